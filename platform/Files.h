@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Files in the current directory, identified by small numbers, with the semantics of the
+// old random-access and sequential files. Every failure is a RuntimeFailure whose number is
+// mapped from errno in one place.
+namespace peklar {
+
+int FreeFile();  // the lowest file number not in use
+
+// Random-access files: read and write, created empty when missing.
+void OpenRandom(int fileNumber, std::string_view name, int recordLength);
+std::vector<std::uint8_t> GetRecord(int fileNumber, long recordNumber);
+void PutRecord(int fileNumber, long recordNumber, const std::vector<std::uint8_t>& bytes);
+long FileLength(int fileNumber);
+bool EndOfFile(int fileNumber);
+
+// Sequential text files.
+void OpenForInput(int fileNumber, std::string_view name);
+void OpenForOutput(int fileNumber, std::string_view name);
+std::string ReadLineFrom(int fileNumber);  // bytes up to CR LF
+std::string ReadItem(int fileNumber);      // one item, read as ReadLine takes its item
+std::int16_t ReadNumberItem(int fileNumber);
+
+// One record of written items: text items quoted, integers bare, commas between, CR LF.
+struct WriteItem {
+  std::optional<std::string> text;
+  long number = 0;
+};
+void WriteRecord(int fileNumber, const std::vector<WriteItem>& items);
+void FlushToDisk(int fileNumber);  // fsync
+
+void Close(int fileNumber);
+void CloseAll();
+void DeleteFile(std::string_view name);
+void RenameFile(std::string_view from, std::string_view to);
+
+// An existing file in the current directory whose name matches ignoring letter case.
+std::optional<std::string> FindFileIgnoringCase(std::string_view name);
+
+// Disk probe by role: can the medium holding the current directory be written, and how many
+// allocation units are free on it.
+struct MediumState {
+  bool writable;
+  std::uint64_t freeUnits;
+};
+MediumState ProbeCurrentMedium();
+
+}  // namespace peklar

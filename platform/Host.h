@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/Display.h"
+#include "platform/Files.h"
+
+// What only the host can do. Two hosts implement it: platform/sdl (a real window, keyboard and
+// audio device, the wall clock) and platform/virtual (a memory framebuffer, scripted keys, a
+// sound log and a virtual clock). The operations of platform/ are the only callers.
+namespace peklar {
+
+struct Note {
+  double frequency;  // Hz; 0 is a silence
+  double seconds;
+  bool bell = false;  // the warning bell of Beep
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Can the display provide the 640 x 350 graphics mode?
+  virtual bool HasGraphics() = 0;
+
+  // Local wall-clock time in seconds since 1970-01-01 00:00 local time (no time zone applied
+  // afterwards); advances continuously.
+  virtual double Now() = 0;
+
+  // Drawing cost (platform/Pacing.h): the SDL host sleeps it away, the virtual host adds it to
+  // virtual time.
+  virtual void Spend(double seconds) = 0;
+
+  // Show the display. Unless `force`, the host may skip it when it presented very recently.
+  virtual void Present(const DisplayState& display, bool force) = 0;
+
+  // Let keys arrive (PushKey) and wait until one key press has arrived or Now() reaches
+  // `until`, whichever comes first. `reason` tells the virtual host which delivery rule holds.
+  enum class Wait { Poll, Block, Pause };
+  virtual void WaitForInput(double until, Wait reason) = 0;
+
+  // Text typed through an input method is collected only while ReadLine reads.
+  virtual void SetTextInput(bool on) = 0;
+
+  // The note queue: entries play back to back in the order queued.
+  virtual void QueueNote(const Note& note) = 0;
+  virtual int PendingNotes() = 0;  // queued entries not yet finished, the sounding one included
+  virtual void WaitForSound() = 0;  // until the sounding entry has finished
+
+  virtual MediumState ProbeMedium() = 0;
+
+  // The run ends: the display is as the program left it.
+  virtual void Finish(const DisplayState& display) = 0;
+};
+
+void InstallHost(Host* host);
+Host& CurrentHost();
+
+}  // namespace peklar
+
+namespace peklar {
+// Everything the platform keeps back to its start-up state (display, keys, sound, clock,
+// files); for hosts and tests.
+void ResetPlatform();
+}  // namespace peklar

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The key buffer and the reading operations. Keys are pushed by the host as they are pressed;
+// a key with a character is one byte, a key without one is byte 0 followed by its scan code.
+namespace peklar {
+
+constexpr std::uint8_t kScanUp = 72;
+constexpr std::uint8_t kScanLeft = 75;
+constexpr std::uint8_t kScanRight = 77;
+constexpr std::uint8_t kScanDown = 80;
+constexpr char kEnter = 13;
+constexpr char kEscape = 27;
+constexpr char kBackspace = 8;
+
+// Host side: a key went down. `key` is the key text ("a", "\r", or "\0H" for Up); an empty key
+// text is a key that gives nothing to read (a shift key) but still ends a Pause.
+void PushKey(const std::string& key);
+int KeyPressCount();    // key presses so far, shift keys included (Pause compares it)
+bool KeyPending();
+void ResetKeyboard();   // empties the buffer; for hosts and tests
+
+std::string ReadKeyNoWait();
+std::string WaitKey();
+std::string ReadLine();
+void FlushKeys();
+
+}  // namespace peklar

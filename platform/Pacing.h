@@ -1,0 +1,13 @@
+#pragma once
+
+// The one cost model that paces drawing at the speed of a period PC: each drawing operation
+// costs a fixed time plus a time per pixel it touches. The SDL host sleeps the cost away, the
+// virtual host adds it to virtual time, so a scripted run has the same timing as a real one.
+namespace peklar {
+
+// Charge one drawing operation that touched `pixels` pixels.
+void ChargeDrawing(long pixels);
+
+double DrawingCostSeconds(long operations, long pixels);
+
+}  // namespace peklar

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Host.h"
+
+// The test host: nothing is shown, time is virtual and advances only when the program waits or
+// draws, keys come from a script, sounds are logged. peklar-headless and the unit tests use it.
+//
+// Script events are taken in order. A wait lets its time pass (counted from the moment the
+// event before it was taken); a key is delivered when the program next waits for input (blocked
+// in WaitKey, ReadLine or Pause, or after it has polled an empty key buffer for one clock tick);
+// a shot is taken at once, at the first operation boundary after the events before it.
+namespace peklar {
+
+struct SoundLogEntry {
+  double start;  // virtual seconds since the run began
+  double frequency;
+  double seconds;
+  bool bell;
+};
+
+class VirtualHost : public Host {
+ public:
+  struct Options {
+    double start = 0;  // local seconds since 1970 (LocalSeconds below); default 1996-05-17 09:00
+    bool graphics = true;
+    MediumState medium{true, 1000000};
+    double maxSeconds = 3600;  // virtual seconds after which the run is ended with status 3
+    std::string shotDirectory = ".";
+  };
+  VirtualHost();
+  explicit VirtualHost(Options options);
+  ~VirtualHost() override;
+
+  // Script events.
+  void ScheduleWait(double seconds);
+  void ScheduleKey(const std::string& keyText);  // "" is a shift key
+  void ScheduleShot(const std::string& name);    // writes shotDirectory/name.png
+  bool ScriptDone() const;
+
+  double Elapsed() const;  // virtual seconds since the run began
+  const std::vector<SoundLogEntry>& SoundLog() const;
+  void WriteSoundLog(std::ostream& out) const;  // the headless sound-log format
+
+  // Host.
+  bool HasGraphics() override;
+  double Now() override;
+  void Spend(double seconds) override;
+  void Present(const DisplayState& display, bool force) override;
+  void WaitForInput(double until, Wait reason) override;
+  void SetTextInput(bool on) override;
+  void QueueNote(const Note& note) override;
+  int PendingNotes() override;
+  void WaitForSound() override;
+  MediumState ProbeMedium() override;
+  void Finish(const DisplayState& display) override;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// Local seconds since 1970-01-01 00:00 for a calendar date and time (proleptic Gregorian).
+double LocalSeconds(int year, int month, int day, int hour, int minute, double second);
+
+// Writes the display as a 640 x 350 RGB PNG (the palette applied; text mode drawn in 8 x 14
+// cells). Returns false when the file cannot be written.
+bool WriteScreenshot(const DisplayState& display, const std::string& path);
+
+// The text screen as standard output shows it at the end of a run in text mode.
+std::string TextScreenDump(const DisplayState& display);
+
+// For unit tests: installs a fresh VirtualHost, resets the platform state, and restores the
+// previous host when it goes out of scope.
+class ScopedVirtualHost {
+ public:
+  ScopedVirtualHost();
+  explicit ScopedVirtualHost(VirtualHost::Options options);
+  ~ScopedVirtualHost();
+  VirtualHost& host() { return *host_; }
+
+ private:
+  std::unique_ptr<VirtualHost> host_;
+  Host* previous_;
+};
+
+}  // namespace peklar
