@@ -35,8 +35,11 @@ struct RuntimeFailure {
 
 // Ends the run from anywhere (farewell, error page, a closed window, the headless time limit).
 // It is not a RuntimeFailure, so no failure mode can swallow it; main() catches it.
+// `interrupted`: the window was closed or a signal arrived; the main sequence then saves what
+// must be saved, as the farewell would, before the run ends.
 struct EndOfRun {
   int exitStatus;
+  bool interrupted = false;
 };
 
 }  // namespace peklar
