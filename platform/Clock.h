@@ -8,7 +8,7 @@
 namespace peklar {
 
 void Pause(int seconds);
-double Timer();  // seconds since midnight, in ticks of the 18.2 Hz clock
+double Timer();           // seconds since midnight, in ticks of the 18.2 Hz clock
 std::string TodayText();  // MM-DD-YYYY
 std::string TimeText();   // HH:MM:SS
 void SetSystemDate(std::string_view monthFirstDate);

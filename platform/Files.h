@@ -37,6 +37,7 @@ void FlushToDisk(int fileNumber);  // fsync
 
 void Close(int fileNumber);
 void CloseAll();
+void ResetFiles();  // closes every file, ignoring failures; for hosts and tests
 void DeleteFile(std::string_view name);
 void RenameFile(std::string_view from, std::string_view to);
 

@@ -10,4 +10,8 @@ void ChargeDrawing(long pixels);
 
 double DrawingCostSeconds(long operations, long pixels);
 
+// A fixed idle time in place of the old counted idle loops (the farewell wipe, the results
+// screen's closing frames): time passes, keys are not looked at.
+void IdleDelay(double seconds);
+
 }  // namespace peklar

@@ -1,0 +1,211 @@
+#include "platform/Keyboard.h"
+
+#include <cstdint>
+#include <deque>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/Display.h"
+#include "platform/Host.h"
+
+namespace peklar {
+
+namespace {
+
+// Keys typed ahead beyond this are dropped, as a full keyboard buffer dropped them.
+constexpr std::size_t kKeyBufferSize = 64;
+// How long one poll of an empty buffer lets the host wait for events.
+constexpr double kPollSeconds = 0.002;
+constexpr std::uint8_t kFirstPrintable = 0x20;
+// GB2312 bytes are 0xA1-0xFE. 0xA0 is not collected on its own: the text painter would take it
+// as the first byte of a pair.
+constexpr std::uint8_t kNotCollected = 0xA0;
+constexpr std::uint8_t kFirstGbByte = 0xA1;
+
+std::deque<std::string> keys;
+int pressCount = 0;
+
+std::string TakeKey() {
+  std::string key = std::move(keys.front());
+  keys.pop_front();
+  return key;
+}
+
+// Shows the screen, then sleeps in the host until a key is pending.
+void WaitUntilPending() {
+  Host& host = CurrentHost();
+  host.Present(CurrentDisplay(), true);
+  while (keys.empty()) {
+    host.WaitForInput(std::numeric_limits<double>::infinity(), Host::Wait::Block);
+  }
+}
+
+bool IsScanCodeKey(const std::string& key) {
+  return key.size() == 2 && key[0] == '\0';
+}
+
+// The host collects typed text only while a line is being entered; also when the entry is left
+// by an exception (the end of the run).
+class TextInputWhileReading {
+ public:
+  TextInputWhileReading() { CurrentHost().SetTextInput(true); }
+  ~TextInputWhileReading() { CurrentHost().SetTextInput(false); }
+  TextInputWhileReading(const TextInputWhileReading&) = delete;
+  TextInputWhileReading& operator=(const TextInputWhileReading&) = delete;
+};
+
+// One line as typed: the prompt, then the echo of each collected byte from the entry column up
+// to column 80 at most, so the echo never wraps.
+class LineEntry {
+ public:
+  LineEntry() {
+    PrintText("? ", LineEnd::No);
+    row_ = CursorRow();
+    column_ = CursorColumn();
+    room_ = static_cast<std::size_t>(kTextColumns - column_ + 1);
+  }
+
+  // Takes one typed byte; true when it was Enter.
+  bool Take(std::uint8_t byte) {
+    if (lead_) {
+      const std::uint8_t lead = *lead_;
+      lead_.reset();
+      // A pair is collected whole when both bytes fit, else not at all; a lead byte followed
+      // by anything but a trail byte is dropped and that byte is taken on its own.
+      if (byte >= kFirstGbByte) {
+        if (line_.size() + 2 <= room_) Collect({static_cast<char>(lead), static_cast<char>(byte)});
+        return false;
+      }
+    }
+    if (byte == kEnter) return true;
+    if (byte == kBackspace) {
+      EraseLast();
+    } else if (byte >= kFirstGbByte) {
+      lead_ = byte;
+    } else if (byte >= kFirstPrintable && byte != kNotCollected && line_.size() < room_) {
+      Collect(std::string(1, static_cast<char>(byte)));
+    }
+    return false;
+  }
+
+  // Enter moves the cursor to column 1 of the row below the entry; a line filled to column 80
+  // has already put it there.
+  std::string Finish() {
+    if (line_.size() < room_) PrintText("", LineEnd::Yes);
+    return line_;
+  }
+
+ private:
+  void Collect(const std::string& character) {
+    line_ += character;
+    widths_.push_back(character.size());
+    PrintText(character, LineEnd::No);
+  }
+
+  void EraseLast() {
+    if (widths_.empty()) return;
+    const std::size_t width = widths_.back();
+    widths_.pop_back();
+    line_.resize(line_.size() - width);
+    const int end = column_ + static_cast<int>(line_.size());
+    Locate(row_, end);
+    PrintText(std::string(width, ' '), LineEnd::No);
+    Locate(row_, end);
+  }
+
+  int row_ = 1;
+  int column_ = 1;
+  std::size_t room_ = 0;
+  std::string line_;
+  std::vector<std::size_t> widths_;  // bytes of each collected character: 1, or 2 for a pair
+  std::optional<std::uint8_t> lead_;
+};
+
+std::string EnterLine() {
+  LineEntry entry;
+  while (true) {
+    WaitUntilPending();
+    const std::string key = TakeKey();
+    if (IsScanCodeKey(key)) continue;
+    for (char c : key) {
+      if (entry.Take(static_cast<std::uint8_t>(c))) return entry.Finish();
+    }
+  }
+}
+
+struct Item {
+  std::string text;
+  bool furtherItem;  // a comma outside quotes follows
+};
+
+// The line read as one text item: leading blanks skipped; a quoted text up to its closing
+// quote, or else the text up to a comma or the end with trailing blanks removed.
+Item TakeItem(std::string_view line) {
+  const std::size_t start = line.find_first_not_of(' ');
+  if (start == std::string_view::npos) return {"", false};
+  if (line[start] == '"') {
+    const std::size_t close = line.find('"', start + 1);
+    if (close == std::string_view::npos) return {std::string(line.substr(start + 1)), false};
+    return {std::string(line.substr(start + 1, close - start - 1)),
+            line.find(',', close + 1) != std::string_view::npos};
+  }
+  const std::size_t comma = line.find(',', start);
+  std::string_view text = line.substr(start, comma - start);
+  text = text.substr(0, text.find_last_not_of(' ') + 1);
+  return {std::string(text), comma != std::string_view::npos};
+}
+
+}  // namespace
+
+void PushKey(const std::string& key) {
+  ++pressCount;
+  if (!key.empty() && keys.size() < kKeyBufferSize) keys.push_back(key);
+}
+
+int KeyPressCount() {
+  return pressCount;
+}
+
+bool KeyPending() {
+  return !keys.empty();
+}
+
+void ResetKeyboard() {
+  keys.clear();
+  pressCount = 0;
+}
+
+std::string ReadKeyNoWait() {
+  if (keys.empty()) {
+    Host& host = CurrentHost();
+    host.Present(CurrentDisplay(), true);
+    host.WaitForInput(host.Now() + kPollSeconds, Host::Wait::Poll);
+  }
+  if (keys.empty()) return "";
+  return TakeKey();
+}
+
+// A key without a character gives its code 0 alone; the scan code is discarded.
+std::string WaitKey() {
+  WaitUntilPending();
+  return std::string(1, TakeKey().front());
+}
+
+std::string ReadLine() {
+  const TextInputWhileReading textInput;
+  while (true) {
+    const Item item = TakeItem(EnterLine());
+    if (!item.furtherItem) return item.text;
+    PrintText("", LineEnd::Yes);
+    PrintText("Redo from start", LineEnd::Yes);
+  }
+}
+
+void FlushKeys() {
+  while (!ReadKeyNoWait().empty()) {
+  }
+}
+
+}  // namespace peklar
