@@ -36,6 +36,7 @@ struct OpenFile {
   int recordLength = 0;
   bool readOnly = false;       // Random: opened for reading only (a read-only file or medium)
   bool lastReadShort = false;  // Random: the last GetRecord got less than a whole record
+  bool append = false;         // Output: opened by OpenForAppend
   std::string content;         // Input: the bytes read when the file was opened
   std::size_t position = 0;    // Input: the next byte to read
 };
@@ -289,6 +290,16 @@ void OpenForOutput(int fileNumber, std::string_view name) {
   files[fileNumber] = std::move(f);
 }
 
+void OpenForAppend(int fileNumber, std::string_view name) {
+  CheckNumberFree(fileNumber);
+  CheckFileName(name);
+  OpenFile f;
+  f.mode = FileMode::Output;
+  f.append = true;
+  f.fd = OpenOrRaise(name, O_WRONLY | O_CREAT | O_APPEND);
+  files[fileNumber] = std::move(f);
+}
+
 std::string ReadLineFrom(int fileNumber) {
   OpenFile& f = Opened(fileNumber, FileMode::Input);
   if (AtEnd(f)) Raise(kInputPastEndOfFile);
@@ -343,6 +354,25 @@ void WriteRecord(int fileNumber, const std::vector<WriteItem>& items) {
   }
   record += "\r\n";
   WriteAll(f.fd, record.data(), record.size(), -1);
+}
+
+void WriteBytes(int fileNumber, std::string_view bytes) {
+  OpenFile& f = Opened(fileNumber, FileMode::Output);
+  if (!f.append) {
+    WriteAll(f.fd, bytes.data(), bytes.size(), -1);
+    return;
+  }
+  // Appended bytes start at the file's present end; a failure part of the way through cuts the
+  // file back there, so it holds either all of the bytes or none of them.
+  struct stat status {};
+  if (::fstat(f.fd, &status) != 0) RaiseFileError(errno);
+  try {
+    WriteAll(f.fd, bytes.data(), bytes.size(), -1);
+  } catch (const RuntimeFailure&) {
+    // Should the cut fail too, the write's own failure is still the one reported.
+    [[maybe_unused]] const int cut = ::ftruncate(f.fd, status.st_size);
+    throw;
+  }
 }
 
 void FlushToDisk(int fileNumber) {

@@ -23,6 +23,8 @@ bool EndOfFile(int fileNumber);
 // Sequential text files.
 void OpenForInput(int fileNumber, std::string_view name);
 void OpenForOutput(int fileNumber, std::string_view name);
+// For writing at the end of the file, created empty when missing; every write goes to the end.
+void OpenForAppend(int fileNumber, std::string_view name);
 std::string ReadLineFrom(int fileNumber);  // bytes up to CR LF
 std::string ReadItem(int fileNumber);      // one item, read as ReadLine takes its item
 std::int16_t ReadNumberItem(int fileNumber);
@@ -33,6 +35,10 @@ struct WriteItem {
   long number = 0;
 };
 void WriteRecord(int fileNumber, const std::vector<WriteItem>& items);
+// The bytes as they are, no quoting, no line end, on a file opened for output or append. On a
+// file opened for append a write that fails leaves the file as it was: nothing of the bytes
+// stays, so a failed write never leaves part of a line for the next write to continue.
+void WriteBytes(int fileNumber, std::string_view bytes);
 void FlushToDisk(int fileNumber);  // fsync
 
 void Close(int fileNumber);

@@ -303,6 +303,36 @@ TEST_F(FilesTest, MediumFillingUpMidWriteIsDiskFull) {
   EXPECT_EQ(GetRecord(1, 2), BytesOf("abcd"));
 }
 
+TEST_F(FilesTest, AppendedBytesGoToTheEndOrNotAtAll) {
+  Write("A.CSV", "old\r\n");
+  OpenForAppend(1, "A.CSV");
+  WriteBytes(1, "one,\"two\"\r\n");
+  Close(1);
+  OpenForAppend(1, "A.CSV");
+  OpenForAppend(2, "NEW.CSV");  // a missing file is created
+  EXPECT_EQ(FileLength(2), 0);
+  WriteBytes(1, "three\r\n");
+  EXPECT_EQ(Contents("A.CSV"), "old\r\none,\"two\"\r\nthree\r\n");
+
+  // The medium fills after three bytes, or the device fails at once: the file is cut back.
+  FileSystemCalls calls = RealSystemCalls();
+  calls.write = FillingWrite;
+  {
+    ScopedSystemCalls seam(calls);
+    bytesLeft = 3;
+    EXPECT_EQ(FailureOf([] { WriteBytes(1, "four\r\n"); }), kDiskFull);
+  }
+  injectedErrno = EIO;
+  calls.write = FailingWrite;
+  {
+    ScopedSystemCalls seam(calls);
+    EXPECT_EQ(FailureOf([] { WriteBytes(1, "five\r\n"); }), kDeviceIoError);
+  }
+  WriteBytes(1, "six\r\n");
+  EXPECT_EQ(Contents("A.CSV"), "old\r\none,\"two\"\r\nthree\r\nsix\r\n");
+  EXPECT_EQ(FailureOf([] { EndOfFile(1); }), kBadFileMode);
+}
+
 TEST_F(FilesTest, ReadFaultIsADeviceError) {
   Write("R", "ABCD");
   OpenRandom(1, "R", 2);

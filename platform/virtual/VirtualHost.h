@@ -14,6 +14,23 @@
 // event before it was taken); a key is delivered when the program next waits for input (blocked
 // in WaitKey, ReadLine or Pause, or after it has polled an empty key buffer for one clock tick);
 // a shot is taken at once, at the first operation boundary after the events before it.
+//
+// In detail:
+// - A wait expires at its deadline (the time the event before it was taken, or 0, plus its
+//   seconds) and counts as taken at that deadline, so consecutive waits add up exactly. Expired
+//   waits and shots are taken at every Present and at every WaitForInput.
+// - Block takes the next key at once, first letting any waits before it pass however long they
+//   are. Pause does the same for waits that end before its limit; otherwise it lasts to its
+//   limit. Poll advances time to its limit and takes the next key once the empty polls in a row
+//   have lasted one clock tick; a key delivered or a Block or Pause wait ends the row, drawing
+//   between the polls does not (the key command reader redraws the clock line between polls).
+// - The two bytes of a GB2312 character scheduled as consecutive keys are delivered together.
+// - With the script exhausted, Block moves time to maxSeconds and ends the run (EndOfRun{3});
+//   any advance of time past maxSeconds does the same.
+// - Notes play back to back from max(now, the end of the last one queued). The sound log lists
+//   each note that has begun by the time it is written: "START FREQUENCY SECONDS[ bell]" with
+//   START in seconds to 3 decimals, FREQUENCY in Hz as a whole number when it is one (0 for a
+//   silence), else to at most 2 decimals, and SECONDS to 4 decimals.
 namespace peklar {
 
 struct SoundLogEntry {
@@ -26,7 +43,7 @@ struct SoundLogEntry {
 class VirtualHost : public Host {
  public:
   struct Options {
-    double start = 0;  // local seconds since 1970 (LocalSeconds below); default 1996-05-17 09:00
+    double start = 832323600;  // local seconds since 1970 (LocalSeconds): 1996-05-17 09:00:00
     bool graphics = true;
     MediumState medium{true, 1000000};
     double maxSeconds = 3600;  // virtual seconds after which the run is ended with status 3
@@ -34,6 +51,8 @@ class VirtualHost : public Host {
   };
   VirtualHost();
   explicit VirtualHost(Options options);
+  VirtualHost(const VirtualHost&) = delete;
+  VirtualHost& operator=(const VirtualHost&) = delete;
   ~VirtualHost() override;
 
   // Script events.
@@ -42,9 +61,9 @@ class VirtualHost : public Host {
   void ScheduleShot(const std::string& name);    // writes shotDirectory/name.png
   bool ScriptDone() const;
 
-  double Elapsed() const;  // virtual seconds since the run began
-  const std::vector<SoundLogEntry>& SoundLog() const;
-  void WriteSoundLog(std::ostream& out) const;  // the headless sound-log format
+  double Elapsed() const;                              // virtual seconds since the run began
+  const std::vector<SoundLogEntry>& SoundLog() const;  // every note queued, with its start
+  void WriteSoundLog(std::ostream& out) const;         // the notes begun so far (above)
 
   // Host.
   bool HasGraphics() override;
@@ -57,6 +76,8 @@ class VirtualHost : public Host {
   int PendingNotes() override;
   void WaitForSound() override;
   MediumState ProbeMedium() override;
+  // Writes the text screen to standard output when the display is in text mode; only the
+  // first call of a run writes.
   void Finish(const DisplayState& display) override;
 
  private:
@@ -81,7 +102,8 @@ class ScopedVirtualHost {
   ScopedVirtualHost();
   explicit ScopedVirtualHost(VirtualHost::Options options);
   ~ScopedVirtualHost();
-  VirtualHost& host() { return *host_; }
+  // The host stays the same object for the scope, so a const scope still gives it out.
+  VirtualHost& host() const { return *host_; }
 
  private:
   std::unique_ptr<VirtualHost> host_;

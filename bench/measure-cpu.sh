@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Processor use of the SDL host while the program waits: starts peklar-idle-probe under Xvfb
+# and reads its processor time (utime + stime, /proc/<pid>/stat) at the start and end of each
+# phase, printing the share of one core for waiting in a Pause and for polling keys.
+#   measure-cpu.sh [BUILD_DIR]    (default: build)
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$top/build}" && pwd)
+probe="$build/platform/sdl/peklar-idle-probe"
+[ -x "$probe" ] || { echo "build the target peklar-idle-probe first: $probe" >&2; exit 1; }
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; exit 1; }
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$work/display")"
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+
+ticks_per_second=$(getconf CLK_TCK)
+# Processor time of process $1 in clock ticks: fields 14 and 15 of its stat line, counted after
+# the command name in parentheses (which may hold blanks).
+cpu_ticks() {
+  local stat
+  stat=$(cat "/proc/$1/stat")
+  stat=${stat##*) }
+  read -r -a fields <<<"$stat"
+  echo $((fields[11] + fields[12]))
+}
+now() { date +%s.%N; }
+wait_for_line() {
+  until grep -q "^$1" "$work/out"; do
+    kill -0 "$pid" 2>/dev/null || { echo "the probe ended early" >&2; cat "$work/out" >&2; exit 1; }
+    sleep 0.01
+  done
+}
+# Share of one core between two readings: ticks and wall-clock seconds.
+share() {
+  awk -v t="$1" -v s="$2" -v hz="$ticks_per_second" 'BEGIN { printf "%.2f", 100 * t / hz / s }'
+}
+
+"$probe" >"$work/out" 2>"$work/err" &
+pid=$!
+pids+=($pid)
+
+wait_for_line pause
+# Skip the first half second of each phase: the window's first presents are not waiting.
+sleep 0.5
+t0=$(now); c0=$(cpu_ticks "$pid")
+wait_for_line poll
+t1=$(now); c1=$(cpu_ticks "$pid")
+sleep 0.5
+t2=$(now); c2=$(cpu_ticks "$pid")
+wait_for_line done
+t3=$(now); c3=$(cpu_ticks "$pid")
+wait "$pid"
+
+pause_seconds=$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')
+poll_seconds=$(awk -v a="$t2" -v b="$t3" 'BEGIN { print b - a }')
+polls=$(sed -n 's/^done //p' "$work/out")
+printf 'waiting in Pause:      %6s %% of one core over %.1f s\n' \
+  "$(share $((c1 - c0)) "$pause_seconds")" "$pause_seconds"
+printf 'polling ReadKeyNoWait: %6s %% of one core over %.1f s (%s polls)\n' \
+  "$(share $((c3 - c2)) "$poll_seconds")" "$poll_seconds" "$polls"
+echo "(goal: under 2 % of one core; clock tick 1/$ticks_per_second s)"

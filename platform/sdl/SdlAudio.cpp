@@ -1,0 +1,136 @@
+#include "platform/sdl/SdlAudio.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstring>
+#include <span>
+
+namespace peklar {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// How long one wait for the sounding entry sleeps before the window gets a look.
+constexpr auto kWaitSlice = 5ms;
+// A device that has asked for no samples for this long is taken as gone: the queue runs on
+// silent, so that nothing waits for it for ever.
+constexpr auto kStalledDevice = 500ms;
+
+}  // namespace
+
+SdlAudio::SdlAudio() {
+  if (SDL_WasInit(SDL_INIT_AUDIO) == 0) return;
+  SDL_AudioSpec wanted{};
+  wanted.freq = kRate;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 1;
+  wanted.samples = kBufferFrames;
+  wanted.callback = &SdlAudio::Callback;
+  wanted.userdata = this;
+  SDL_AudioSpec obtained{};
+  // No changes allowed: SDL converts to whatever the device takes, so the rate stays exact.
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+  if (device_ == 0) return;
+  silent_ = false;
+  SDL_PauseAudioDevice(device_, 0);
+}
+
+SdlAudio::~SdlAudio() {
+  // Closing waits for a running callback to return.
+  if (device_ != 0) SDL_CloseAudioDevice(device_);
+}
+
+void SdlAudio::Callback(void* self, Uint8* stream, int length) {
+  auto& audio = *static_cast<SdlAudio*>(self);
+  {
+    std::lock_guard lock(audio.mutex_);
+    if (audio.silent_) {
+      std::memset(stream, 0, static_cast<std::size_t>(length));
+    } else {
+      audio.wave_.Render(std::span(reinterpret_cast<std::int16_t*>(stream),
+                                   static_cast<std::size_t>(length) / sizeof(std::int16_t)));
+    }
+  }
+  audio.played_.notify_all();
+}
+
+bool SdlAudio::Silent() {
+  std::lock_guard lock(mutex_);
+  return silent_;
+}
+
+void SdlAudio::GoSilent() {
+  if (silent_) return;
+  silent_ = true;
+  // The clock takes over at the sample the device had reached.
+  origin_ = Clock::now() - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                               static_cast<double>(wave_.Position()) / kRate));
+}
+
+void SdlAudio::FollowClock() {
+  if (!silent_) return;
+  std::chrono::duration<double> elapsed = Clock::now() - origin_;
+  auto target = static_cast<std::int64_t>(std::floor(elapsed.count() * kRate));
+  wave_.Skip(target - wave_.Position());
+}
+
+void SdlAudio::Queue(const Note& note) {
+  std::lock_guard lock(mutex_);
+  FollowClock();
+  wave_.Queue(note);
+}
+
+int SdlAudio::Pending() {
+  std::lock_guard lock(mutex_);
+  FollowClock();
+  return wave_.Pending();
+}
+
+void SdlAudio::WaitForSound(const std::function<bool()>& idle) {
+  std::unique_lock lock(mutex_);
+  FollowClock();
+  const std::optional<std::int64_t> end = wave_.FrontEnd();
+  if (!end) return;
+  std::int64_t lastPosition = wave_.Position();
+  Clock::time_point lastProgress = Clock::now();
+  while (wave_.Position() < *end) {
+    auto slice = std::chrono::duration_cast<Clock::duration>(kWaitSlice);
+    if (silent_) {
+      auto left = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+          static_cast<double>(*end - wave_.Position()) / kRate));
+      slice = std::min(slice, left);
+    }
+    played_.wait_for(lock, slice);
+    FollowClock();
+    if (wave_.Position() >= *end) break;
+    if (!silent_) {
+      if (wave_.Position() != lastPosition) {
+        lastPosition = wave_.Position();
+        lastProgress = Clock::now();
+      } else if (Clock::now() - lastProgress > kStalledDevice) {
+        GoSilent();
+      }
+    }
+    lock.unlock();
+    if (!idle()) return;
+    lock.lock();
+    FollowClock();
+  }
+}
+
+void SdlAudio::DeviceRemoved(SDL_AudioDeviceID device) {
+  SDL_AudioDeviceID closing = 0;
+  {
+    std::lock_guard lock(mutex_);
+    if (device == 0 || device != device_) return;
+    GoSilent();
+    closing = device_;
+    device_ = 0;
+  }
+  // Outside the lock: closing waits for the callback, which takes it.
+  SDL_CloseAudioDevice(closing);
+}
+
+}  // namespace peklar

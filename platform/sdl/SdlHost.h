@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/Host.h"
+
+// The real host: an SDL2 window for the display, the SDL keyboard and text input, an SDL audio
+// device for the note queue, and the wall clock. Closing the window, SIGINT or SIGTERM make the
+// next host call end the run (EndOfRun, interrupted).
+namespace peklar {
+
+class SdlHost : public Host {
+ public:
+  struct Options {
+    // For the real-window test: the first finished picture in graphics mode (the first one
+    // shown while the program waits), or else the last one, stays on the screen this long
+    // while nothing else happens, so that a screenshot can be taken.
+    double holdFirstFrameSeconds = 0;
+  };
+
+  SdlHost();
+  explicit SdlHost(Options options);
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  bool HasGraphics() override;
+  double Now() override;
+  void Spend(double seconds) override;
+  void Present(const DisplayState& display, bool force) override;
+  void WaitForInput(double until, Wait reason) override;
+  void SetTextInput(bool on) override;
+  void QueueNote(const Note& note) override;
+  int PendingNotes() override;
+  void WaitForSound() override;
+  MediumState ProbeMedium() override;
+  void Finish(const DisplayState& display) override;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// Local wall-clock time now, as seconds since 1970-01-01 00:00 local time.
+double LocalWallClockSeconds();
+
+}  // namespace peklar

@@ -1,0 +1,323 @@
+#include "platform/virtual/VirtualHost.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <iostream>
+#include <ostream>
+#include <stdexcept>
+
+#include "platform/Failure.h"
+#include "platform/Keyboard.h"
+#include "platform/Sound.h"
+
+namespace peklar {
+
+namespace {
+
+enum class EventKind { Wait, Key, Shot };
+
+struct Event {
+  EventKind kind;
+  double seconds = 0;  // Wait
+  std::string text;    // Key: the key text; Shot: the name
+  // Key: the trail byte of a GB2312 pair, delivered together with the lead byte before it so
+  // that the two bytes of one character are always consecutive in the key buffer.
+  bool withPrevious = false;
+};
+
+bool IsHighByte(const std::string& keyText) {
+  return keyText.size() == 1 && static_cast<unsigned char>(keyText[0]) >= 0x80;
+}
+
+struct QueuedNote {
+  double start;
+  double end;
+};
+
+}  // namespace
+
+struct VirtualHost::State {
+  Options options;
+  double elapsed = 0;
+  std::deque<Event> events;
+  // When the event before the front one was taken; a wait's deadline counts from it.
+  double lastTaken = 0;
+  // Start of the current run of empty key polls; negative when no run is going on.
+  double pollRunStart = -1;
+  // Set while scheduling: the last key scheduled is a lead byte still waiting for its trail.
+  bool leadPending = false;
+  std::vector<QueuedNote> queue;    // every note queued in the run, in order
+  std::size_t firstUnfinished = 0;  // entries before it have finished (time only moves on)
+  std::vector<SoundLogEntry> log;
+  bool textInput = false;
+  bool finished = false;
+
+  // Moves virtual time on; ends the run once it passes the limit.
+  void AdvanceTo(double t) {
+    if (t <= elapsed) return;
+    if (t > options.maxSeconds) {
+      elapsed = std::max(elapsed, options.maxSeconds);
+      throw EndOfRun{3};
+    }
+    elapsed = t;
+  }
+
+  std::size_t Sounding();
+
+  double FrontDeadline() const { return lastTaken + events.front().seconds; }
+
+  // Takes the events at the front that are due now and are not keys: expired waits and shots.
+  void TakeDue(const DisplayState& display) {
+    while (!events.empty()) {
+      Event& e = events.front();
+      if (e.kind == EventKind::Wait) {
+        double deadline = FrontDeadline();
+        if (elapsed < deadline) return;
+        // A wait is taken at its deadline, so that consecutive waits add up exactly.
+        lastTaken = deadline;
+        events.pop_front();
+      } else if (e.kind == EventKind::Shot) {
+        std::string path = options.shotDirectory + "/" + e.text + ".png";
+        if (!WriteScreenshot(display, path)) {
+          std::cerr << "peklar-headless: cannot write the screenshot " << path << "\n";
+        }
+        lastTaken = elapsed;
+        events.pop_front();
+      } else {
+        return;
+      }
+    }
+  }
+
+  bool FrontIsKey() const { return !events.empty() && events.front().kind == EventKind::Key; }
+  bool FrontIsWait() const { return !events.empty() && events.front().kind == EventKind::Wait; }
+
+  // Delivers the key at the front (and the trail byte of its pair, if any).
+  void TakeKey() {
+    do {
+      PushKey(events.front().text);
+      events.pop_front();
+    } while (!events.empty() && events.front().kind == EventKind::Key &&
+             events.front().withPrevious);
+    lastTaken = elapsed;
+    pollRunStart = -1;
+  }
+};
+
+VirtualHost::VirtualHost() : VirtualHost(Options{}) {}
+
+VirtualHost::VirtualHost(Options options) : state_(std::make_unique<State>()) {
+  state_->options = std::move(options);
+}
+
+VirtualHost::~VirtualHost() = default;
+
+void VirtualHost::ScheduleWait(double seconds) {
+  state_->events.push_back(Event{EventKind::Wait, seconds, {}, false});
+  state_->leadPending = false;
+}
+
+void VirtualHost::ScheduleKey(const std::string& keyText) {
+  bool trail = state_->leadPending && IsHighByte(keyText);
+  state_->events.push_back(Event{EventKind::Key, 0, keyText, trail});
+  // GB2312 bytes come in pairs: a high byte after a lead is its trail, the next one a new lead.
+  state_->leadPending = IsHighByte(keyText) && !trail;
+}
+
+void VirtualHost::ScheduleShot(const std::string& name) {
+  state_->events.push_back(Event{EventKind::Shot, 0, name, false});
+  state_->leadPending = false;
+}
+
+bool VirtualHost::ScriptDone() const {
+  return state_->events.empty();
+}
+
+double VirtualHost::Elapsed() const {
+  return state_->elapsed;
+}
+
+const std::vector<SoundLogEntry>& VirtualHost::SoundLog() const {
+  return state_->log;
+}
+
+namespace {
+
+// Frequencies are printed as integers when whole, else with up to two decimals.
+std::string FrequencyText(double frequency) {
+  double rounded = std::round(frequency * 100) / 100;
+  char buffer[64];
+  if (rounded == std::floor(rounded)) {
+    std::snprintf(buffer, sizeof buffer, "%.0f", rounded);
+  } else {
+    std::snprintf(buffer, sizeof buffer, "%.2f", rounded);
+    std::string text = buffer;
+    if (text.back() == '0') text.pop_back();
+    return text;
+  }
+  return buffer;
+}
+
+}  // namespace
+
+void VirtualHost::WriteSoundLog(std::ostream& out) const {
+  for (const SoundLogEntry& e : state_->log) {
+    // Only what has begun to sound by the end of the run appears.
+    if (e.start > state_->elapsed) break;
+    char buffer[160];
+    std::snprintf(buffer, sizeof buffer, "%.3f %s %.4f", e.start,
+                  FrequencyText(e.frequency).c_str(), e.seconds);
+    out << buffer << (e.bell ? " bell" : "") << "\n";
+  }
+}
+
+bool VirtualHost::HasGraphics() {
+  return state_->options.graphics;
+}
+
+double VirtualHost::Now() {
+  return state_->options.start + state_->elapsed;
+}
+
+void VirtualHost::Spend(double seconds) {
+  if (seconds > 0) state_->AdvanceTo(state_->elapsed + seconds);
+}
+
+void VirtualHost::Present(const DisplayState& display, bool /*force*/) {
+  state_->TakeDue(display);
+}
+
+void VirtualHost::WaitForInput(double until, Wait reason) {
+  State& s = *state_;
+  double untilElapsed = until - s.options.start;
+  const DisplayState& display = CurrentDisplay();
+  s.TakeDue(display);
+  switch (reason) {
+    case Wait::Block:
+      s.pollRunStart = -1;
+      for (;;) {
+        if (s.FrontIsKey()) return s.TakeKey();
+        if (s.events.empty()) {
+          // Nothing more will ever be pressed: the run would wait for ever.
+          s.AdvanceTo(s.options.maxSeconds);
+          throw EndOfRun{3};
+        }
+        // A wait before the key: let its time pass, however long.
+        s.AdvanceTo(s.FrontDeadline());
+        s.TakeDue(display);
+      }
+    case Wait::Pause:
+      s.pollRunStart = -1;
+      for (;;) {
+        if (s.FrontIsKey()) return s.TakeKey();
+        if (s.FrontIsWait() && s.FrontDeadline() < untilElapsed) {
+          s.AdvanceTo(s.FrontDeadline());
+          s.TakeDue(display);
+          continue;
+        }
+        s.AdvanceTo(untilElapsed);
+        s.TakeDue(display);
+        return;
+      }
+    case Wait::Poll: {
+      if (KeyPending()) {
+        // Not an empty poll: the run of empty polls is broken.
+        s.pollRunStart = -1;
+        return;
+      }
+      if (s.pollRunStart < 0) s.pollRunStart = s.elapsed;
+      auto due = [&] { return s.FrontIsKey() && s.elapsed - s.pollRunStart >= kClockTickSeconds; };
+      if (due()) return s.TakeKey();
+      s.AdvanceTo(untilElapsed);
+      s.TakeDue(display);
+      if (due()) return s.TakeKey();
+      return;
+    }
+  }
+}
+
+void VirtualHost::SetTextInput(bool on) {
+  state_->textInput = on;
+}
+
+void VirtualHost::QueueNote(const Note& note) {
+  State& s = *state_;
+  double start = s.elapsed;
+  if (!s.queue.empty()) start = std::max(start, s.queue.back().end);
+  s.queue.push_back(QueuedNote{start, start + note.seconds});
+  s.log.push_back(SoundLogEntry{start, note.frequency, note.seconds, note.bell});
+}
+
+// Moves past the entries that have finished by now.
+std::size_t VirtualHost::State::Sounding() {
+  while (firstUnfinished < queue.size() && queue[firstUnfinished].end <= elapsed) {
+    ++firstUnfinished;
+  }
+  return firstUnfinished;
+}
+
+int VirtualHost::PendingNotes() {
+  State& s = *state_;
+  return static_cast<int>(s.queue.size() - s.Sounding());
+}
+
+void VirtualHost::WaitForSound() {
+  State& s = *state_;
+  std::size_t sounding = s.Sounding();
+  if (sounding < s.queue.size()) s.AdvanceTo(s.queue[sounding].end);
+}
+
+MediumState VirtualHost::ProbeMedium() {
+  return state_->options.medium;
+}
+
+void VirtualHost::Finish(const DisplayState& display) {
+  // The run ends once: a second call (the runner making sure) writes nothing more.
+  if (state_->finished) return;
+  state_->finished = true;
+  if (display.mode == DisplayMode::Text) {
+    std::cout << TextScreenDump(display);
+    std::cout.flush();
+  }
+}
+
+double LocalSeconds(int year, int month, int day, int hour, int minute, double second) {
+  // Days since 1970-01-01 in the proleptic Gregorian calendar (the civil-from-days inverse).
+  int y = month <= 2 ? year - 1 : year;
+  int era = (y >= 0 ? y : y - 399) / 400;
+  int yearOfEra = y - era * 400;
+  int monthIndex = month > 2 ? month - 3 : month + 9;
+  int dayOfYear = (153 * monthIndex + 2) / 5 + day - 1;
+  int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  long days = static_cast<long>(era) * 146097 + dayOfEra - 719468;
+  return static_cast<double>(days) * 86400 + hour * 3600 + minute * 60 + second;
+}
+
+namespace {
+
+// The host installed now, or none: CurrentHost() refuses to answer when no host is installed.
+Host* InstalledHostOrNone() {
+  try {
+    return &CurrentHost();
+  } catch (const std::logic_error&) {
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+ScopedVirtualHost::ScopedVirtualHost() : ScopedVirtualHost(VirtualHost::Options{}) {}
+
+ScopedVirtualHost::ScopedVirtualHost(VirtualHost::Options options)
+    : host_(std::make_unique<VirtualHost>(std::move(options))), previous_(InstalledHostOrNone()) {
+  InstallHost(host_.get());
+  ResetPlatform();
+}
+
+ScopedVirtualHost::~ScopedVirtualHost() {
+  InstallHost(previous_);
+}
+
+}  // namespace peklar

@@ -1,0 +1,414 @@
+#include "platform/virtual/VirtualHost.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/Cp437Font.h"
+#include "platform/Failure.h"
+#include "platform/Keyboard.h"
+#include "platform/Sound.h"
+
+namespace peklar {
+namespace {
+
+using Wait = Host::Wait;
+namespace fs = std::filesystem;
+
+// A fresh directory for the files a test writes, removed afterwards.
+class TempDirectory {
+ public:
+  TempDirectory() {
+    std::string pattern = (fs::temp_directory_path() / "peklar-vhost-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempDirectory() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+VirtualHost::Options WithMaxSeconds(double seconds) {
+  VirtualHost::Options options;
+  options.maxSeconds = seconds;
+  return options;
+}
+
+TEST(VirtualHostClock, StartsAtTheDefaultTimeAndAdvancesOnlyWhenSpent) {
+  ScopedVirtualHost scoped;
+  VirtualHost& host = scoped.host();
+  EXPECT_EQ(host.Now(), LocalSeconds(1996, 5, 17, 9, 0, 0));
+  EXPECT_EQ(host.Now(), host.Now());
+  host.Spend(0.25);
+  EXPECT_DOUBLE_EQ(host.Elapsed(), 0.25);
+  EXPECT_DOUBLE_EQ(host.Now() - LocalSeconds(1996, 5, 17, 9, 0, 0), 0.25);
+}
+
+TEST(VirtualHostClock, LocalSecondsCountsCalendarDays) {
+  struct Case {
+    int year, month, day, hour, minute, second;
+    double expected;
+  };
+  const Case cases[] = {
+      {1970, 1, 1, 0, 0, 0, 0},
+      {1996, 5, 17, 9, 0, 0, 832323600},
+      {1996, 2, 29, 12, 30, 15, 825597015},  // a leap day
+      {2000, 3, 1, 0, 0, 0, 951868800},      // after the leap day of a 400-year
+      {2099, 12, 31, 23, 59, 59, 4102444799},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LocalSeconds(c.year, c.month, c.day, c.hour, c.minute, c.second), c.expected)
+        << c.year << "-" << c.month << "-" << c.day;
+  }
+}
+
+TEST(VirtualHostClock, PassingMaxSecondsEndsTheRunWithStatusThree) {
+  ScopedVirtualHost scoped(WithMaxSeconds(10));
+  VirtualHost& host = scoped.host();
+  host.Spend(10);  // reaching the limit is allowed, passing it is not
+  EXPECT_DOUBLE_EQ(host.Elapsed(), 10);
+  try {
+    host.Spend(0.001);
+    FAIL() << "no end of run";
+  } catch (const EndOfRun& end) {
+    EXPECT_EQ(end.exitStatus, 3);
+  }
+}
+
+TEST(VirtualHostKeys, BlockTakesTheNextKeyAtOnce) {
+  ScopedVirtualHost scoped;
+  VirtualHost& host = scoped.host();
+  host.ScheduleKey("a");
+  host.ScheduleKey(std::string("\0H", 2));
+  host.WaitForInput(host.Now() + 10, Wait::Block);
+  EXPECT_EQ(host.Elapsed(), 0);
+  EXPECT_EQ(KeyPressCount(), 1);  // one key per wait, not the whole script
+  EXPECT_EQ(ReadKeyNoWait(), "a");
+  host.WaitForInput(host.Now() + 10, Wait::Block);
+  EXPECT_EQ(ReadKeyNoWait(), std::string("\0H", 2));
+  EXPECT_TRUE(host.ScriptDone());
+}
+
+TEST(VirtualHostKeys, BlockLetsAWaitPassEvenBeyondItsOwnLimit) {
+  ScopedVirtualHost scoped;
+  VirtualHost& host = scoped.host();
+  host.ScheduleWait(5);
+  host.ScheduleKey("x");
+  host.WaitForInput(host.Now() + 0.05, Wait::Block);
+  EXPECT_DOUBLE_EQ(host.Elapsed(), 5);
+  EXPECT_EQ(KeyPressCount(), 1);
+}
+
+TEST(VirtualHostKeys, WaitBeforeAKeyEndsAPauseAtTheWaitsDeadline) {
+  ScopedVirtualHost scoped;
+  VirtualHost& host = scoped.host();
+  host.ScheduleWait(2);
+  host.ScheduleKey("x");
+  host.WaitForInput(host.Now() + 5, Wait::Pause);
+  EXPECT_DOUBLE_EQ(host.Elapsed(), 2);
+  EXPECT_EQ(KeyPressCount(), 1);
+  EXPECT_TRUE(host.ScriptDone());
+}
+
+TEST(VirtualHostKeys, PauseRunsToItsEndWhenTheWaitLastsLonger) {
+  ScopedVirtualHost scoped;
+  VirtualHost& host = scoped.host();
+  host.ScheduleWait(7);
+  host.ScheduleKey("x");
+  host.WaitForInput(host.Now() + 5, Wait::Pause);
+  EXPECT_NEAR(host.Elapsed(), 5, 1e-6);
+  EXPECT_EQ(KeyPressCount(), 0);
+  host.WaitForInput(host.Now() + 5, Wait::Pause);
+  EXPECT_DOUBLE_EQ(host.Elapsed(), 7);
+  EXPECT_EQ(KeyPressCount(), 1);
+}
+
+TEST(VirtualHostKeys, AWaitCountsFromTheMomentTheEventBeforeItWasTaken) {
+  ScopedVirtualHost scoped;
+  VirtualHost& host = scoped.host();
+  host.ScheduleKey("a");
+  host.ScheduleWait(2);
+  host.ScheduleWait(1.5);  // consecutive waits add up
+  host.ScheduleKey("b");
+  host.Spend(3);
+  host.WaitForInput(host.Now() + 1, Wait::Block);  // "a" taken at 3 s
+  host.WaitForInput(host.Now() + 100, Wait::Pause);
+  EXPECT_DOUBLE_EQ(host.Elapsed(), 6.5);
+  EXPECT_EQ(KeyPressCount(), 2);
+}
+
+TEST(VirtualHostKeys, PollDeliversAKeyOnlyAfterOneTickOfEmptyPolls) {
+  ScopedVirtualHost scoped;
+  VirtualHost& host = scoped.host();
+  host.ScheduleKey("k");
+  constexpr double kPollSeconds = 0.002;
+  int polls = 0;
+  while (KeyPressCount() == 0 && polls < 1000) {
+    host.WaitForInput(host.Now() + kPollSeconds, Wait::Poll);
+    ++polls;
+  }
+  ASSERT_EQ(KeyPressCount(), 1);
+  EXPECT_GE(host.Elapsed(), kClockTickSeconds);
+  EXPECT_LT(host.Elapsed(), kClockTickSeconds + 2 * kPollSeconds);
+  EXPECT_EQ(ReadKeyNoWait(), "k");
+}
+
+TEST(VirtualHostKeys, DrawingBetweenPollsKeepsTheRowOfEmptyPolls) {
+  ScopedVirtualHost scoped;
+  VirtualHost& host = scoped.host();
+  DisplayState display;
+  host.ScheduleKey("k");
+  // Polls with drawing between them, as the key command reader redraws its clock line.
+  host.WaitForInput(host.Now() + 0.002, Wait::Poll);
+  host.Spend(0.03);
+  host.Present(display, false);
+  host.WaitForInput(host.Now() + 0.002, Wait::Poll);
+  EXPECT_EQ(KeyPressCount(), 0);  // the row is 0.034 s old, less than a tick
+  host.Spend(0.03);
+  host.Present(display, false);
+  host.WaitForInput(host.Now() + 0.002, Wait::Poll);
+  EXPECT_EQ(KeyPressCount(), 1);
+}
+
+TEST(VirtualHostKeys, APauseBetweenPollsStartsANewRow) {
+  ScopedVirtualHost scoped;
+  VirtualHost& host = scoped.host();
+  host.ScheduleWait(0.1);
+  host.ScheduleKey("k");
+  host.WaitForInput(host.Now() + 0.002, Wait::Poll);  // the row would start at 0
+  host.WaitForInput(host.Now() + 0.05, Wait::Pause);  // to 0.052, the wait still running
+  host.WaitForInput(host.Now() + 0.002, Wait::Poll);  // a new row from 0.052
+  host.Spend(0.05);
+  host.WaitForInput(host.Now() + 0.002, Wait::Poll);  // the wait is over, the row 0.054 s old
+  EXPECT_EQ(KeyPressCount(), 0);
+  host.WaitForInput(host.Now() + 0.002, Wait::Poll);
+  EXPECT_EQ(KeyPressCount(), 1);
+}
+
+TEST(VirtualHostKeys, PollTimeRunsToItsLimitAndLetsWaitsExpire) {
+  ScopedVirtualHost scoped;
+  VirtualHost& host = scoped.host();
+  host.ScheduleWait(0.01);
+  host.ScheduleKey("k");
+  for (int i = 0; i < 4; ++i) host.WaitForInput(host.Now() + 0.002, Wait::Poll);
+  // Limits given as clock times (start + elapsed) carry about 1e-7 s of rounding.
+  EXPECT_NEAR(host.Elapsed(), 0.008, 1e-6);
+  EXPECT_EQ(KeyPressCount(), 0);
+  // The wait expires on the way; the key still needs its tick of polling.
+  while (KeyPressCount() == 0 && host.Elapsed() < 1) {
+    host.WaitForInput(host.Now() + 0.002, Wait::Poll);
+  }
+  EXPECT_EQ(KeyPressCount(), 1);
+  EXPECT_GE(host.Elapsed(), kClockTickSeconds);
+}
+
+TEST(VirtualHostKeys, AGb2312PairArrivesInOneDelivery) {
+  ScopedVirtualHost scoped;
+  VirtualHost& host = scoped.host();
+  // Two characters, then an ASCII key: the pairs are (CD F5) and (B2 E2).
+  for (const char* b : {"\xCD", "\xF5", "\xB2", "\xE2", "a"}) host.ScheduleKey(b);
+  host.WaitForInput(host.Now() + 1, Wait::Block);
+  EXPECT_EQ(KeyPressCount(), 2);
+  host.WaitForInput(host.Now() + 1, Wait::Block);
+  EXPECT_EQ(KeyPressCount(), 4);
+  host.WaitForInput(host.Now() + 1, Wait::Block);
+  EXPECT_EQ(KeyPressCount(), 5);
+  std::string typed;
+  for (std::string k = ReadKeyNoWait(); !k.empty(); k = ReadKeyNoWait()) typed += k;
+  EXPECT_EQ(typed,
+            "\xCD\xF5\xB2\xE2"
+            "a");
+}
+
+TEST(VirtualHostKeys, ExhaustedScriptEndsABlockedWaitAtMaxSeconds) {
+  ScopedVirtualHost scoped(WithMaxSeconds(120));
+  VirtualHost& host = scoped.host();
+  // A Pause with nothing left simply lasts.
+  host.WaitForInput(host.Now() + 3, Wait::Pause);
+  EXPECT_NEAR(host.Elapsed(), 3, 1e-6);
+  try {
+    host.WaitForInput(host.Now() + 1, Wait::Block);
+    FAIL() << "no end of run";
+  } catch (const EndOfRun& end) {
+    EXPECT_EQ(end.exitStatus, 3);
+    EXPECT_FALSE(end.interrupted);
+  }
+  EXPECT_DOUBLE_EQ(host.Elapsed(), 120);
+}
+
+TEST(VirtualHostShots, AShotIsTakenAtTheFirstBoundaryAfterTheEventsBeforeIt) {
+  TempDirectory dir;
+  VirtualHost::Options options;
+  options.shotDirectory = dir.path();
+  ScopedVirtualHost scoped(options);
+  VirtualHost& host = scoped.host();
+  host.ScheduleShot("first");
+  host.ScheduleWait(1);
+  host.ScheduleShot("second");
+  host.ScheduleKey("k");
+  DisplayState display;
+
+  host.Present(display, false);
+  EXPECT_TRUE(fs::exists(dir.path() + "/first.png"));
+  host.Spend(0.5);
+  host.Present(display, false);
+  EXPECT_FALSE(fs::exists(dir.path() + "/second.png"));
+  host.Spend(0.6);
+  host.Present(display, false);
+  EXPECT_TRUE(fs::exists(dir.path() + "/second.png"));
+  // A boundary is not a wait for input: the key stays in the script.
+  EXPECT_EQ(KeyPressCount(), 0);
+  EXPECT_FALSE(host.ScriptDone());
+}
+
+TEST(VirtualHostSound, NotesPlayBackToBackAndAreLoggedAsTheyStart) {
+  ScopedVirtualHost scoped;
+  VirtualHost& host = scoped.host();
+  host.QueueNote({440, 0.1});
+  host.QueueNote({261.63, 0.2});
+  host.QueueNote({0, 0.05});
+  EXPECT_EQ(host.PendingNotes(), 3);
+  host.WaitForSound();  // to the end of the sounding note only
+  EXPECT_DOUBLE_EQ(host.Elapsed(), 0.1);
+  EXPECT_EQ(host.PendingNotes(), 2);
+  host.WaitForSound();
+  EXPECT_DOUBLE_EQ(host.Elapsed(), 0.3);
+  EXPECT_EQ(host.PendingNotes(), 1);
+  host.Spend(1);
+  EXPECT_EQ(host.PendingNotes(), 0);
+  host.WaitForSound();  // nothing sounding: no time passes
+  EXPECT_DOUBLE_EQ(host.Elapsed(), 1.3);
+  host.QueueNote({1500, 1.0 * kClockTickSeconds, true});  // an empty queue starts at once
+  host.QueueNote({27.5, 0.5});                            // still queued when the log is written
+
+  const std::vector<SoundLogEntry>& log = host.SoundLog();
+  ASSERT_EQ(log.size(), 5u);
+  EXPECT_DOUBLE_EQ(log[1].start, 0.1);
+  EXPECT_DOUBLE_EQ(log[2].start, 0.3);
+  EXPECT_DOUBLE_EQ(log[3].start, 1.3);
+  std::ostringstream out;
+  host.WriteSoundLog(out);
+  EXPECT_EQ(out.str(),
+            "0.000 440 0.1000\n"
+            "0.100 261.63 0.2000\n"
+            "0.300 0 0.0500\n"
+            "1.300 1500 0.0549 bell\n");
+}
+
+TEST(VirtualHostMedium, ProbeAnswersWhatTheOptionsSay) {
+  VirtualHost::Options options;
+  options.medium = {false, 7};
+  VirtualHost host(options);
+  EXPECT_FALSE(host.ProbeMedium().writable);
+  EXPECT_EQ(host.ProbeMedium().freeUnits, 7u);
+}
+
+// Reads a PNG back as 8-bit RGB.
+std::vector<std::uint8_t> ReadRgb(const std::string& path, unsigned& width, unsigned& height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+  image.format = PNG_FORMAT_RGB;
+  width = image.width;
+  height = image.height;
+  std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
+  return rgb;
+}
+
+TEST(Screenshot, GraphicsShowsEachAttributeThroughThePalette) {
+  TempDirectory dir;
+  DisplayState display;
+  display.mode = DisplayMode::Graphics;
+  display.palette = kDefaultPalette;
+  display.palette[0] = 11;  // a flashed background: attribute 0 now shows colour value 11
+  display.pixels[1] = 11;
+  display.pixels[kScreenWidth * kScreenHeight - 1] = 6;
+  std::string path = dir.path() + "/g.png";
+  ASSERT_TRUE(WriteScreenshot(display, path));
+
+  unsigned width = 0, height = 0;
+  std::vector<std::uint8_t> rgb = ReadRgb(path, width, height);
+  ASSERT_EQ(width, 640u);
+  ASSERT_EQ(height, 350u);
+  auto at = [&](int x, int y) {
+    std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+    return std::vector<int>{rgb[i], rgb[i + 1], rgb[i + 2]};
+  };
+  EXPECT_EQ(at(0, 0), (std::vector<int>{0x00, 0xAA, 0xFF}));      // value 11
+  EXPECT_EQ(at(1, 0), (std::vector<int>{0x55, 0xFF, 0xFF}));      // light cyan, value 59
+  EXPECT_EQ(at(639, 349), (std::vector<int>{0xAA, 0x55, 0x00}));  // brown, value 20
+  EXPECT_EQ(at(320, 200), at(0, 0));
+}
+
+TEST(Screenshot, TextModeDrawsTheCharacterShapesInLightGreyCells) {
+  TempDirectory dir;
+  DisplayState display;                             // text mode
+  display.text.characters[kTextColumns + 2] = 'A';  // row 2, column 3
+  std::string path = dir.path() + "/t.png";
+  ASSERT_TRUE(WriteScreenshot(display, path));
+  unsigned width = 0, height = 0;
+  std::vector<std::uint8_t> rgb = ReadRgb(path, width, height);
+  ASSERT_EQ(rgb.size(), 640u * 350u * 3u);
+  int lit = 0;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+      bool inCell = x >= 16 && x < 24 && y >= 14 && y < 28;
+      bool expected = inCell && (Cp437Font()['A' * kFontRows + (y - 14)] & (0x80 >> (x - 16))) != 0;
+      // Every pixel is either light grey (the shape) or black.
+      int colour = rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2];
+      ASSERT_EQ(colour, expected ? 0xAAAAAA : 0) << x << "," << y;
+      lit += expected;
+    }
+  }
+  EXPECT_GT(lit, 10);  // the shape is really there
+}
+
+TEST(Screenshot, UnwritablePathIsReported) {
+  DisplayState display;
+  EXPECT_FALSE(WriteScreenshot(display, "/nonexistent-directory/x.png"));
+}
+
+TEST(TextScreenDump, RowsRunToTheLastColumnWrittenAndKeepWrittenBlanks) {
+  DisplayState display;
+  auto write = [&](int row, std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      display.text.characters[(row - 1) * kTextColumns + i] = static_cast<std::uint8_t>(text[i]);
+    }
+    display.text.writtenTo[row - 1] = static_cast<int>(text.size());
+  };
+  write(2, "  Error level is 5 ");
+  write(4, "x");
+  // Characters beyond the written part of a row (left from before a clear) do not show.
+  display.text.characters[3 * kTextColumns + 5] = 'z';
+  EXPECT_EQ(TextScreenDump(display), "\n  Error level is 5 \n\nx\n");
+  EXPECT_EQ(TextScreenDump(DisplayState{}), "");
+}
+
+TEST(TextScreenDump, FinishWritesItOnlyInTextModeAndOnlyOnce) {
+  DisplayState display;
+  display.text.characters[0] = 'A';
+  display.text.writtenTo[0] = 1;
+  testing::internal::CaptureStdout();
+  VirtualHost graphicsHost;
+  DisplayState graphics = display;
+  graphics.mode = DisplayMode::Graphics;
+  graphicsHost.Finish(graphics);
+  VirtualHost textHost;
+  textHost.Finish(display);
+  textHost.Finish(display);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "A\n");
+}
+
+}  // namespace
+}  // namespace peklar

@@ -1,0 +1,90 @@
+# Helpers for scenario checks (sourced by run-scenario.sh before the check script). Each helper
+# prints what is wrong and returns 1, so a check is a list of calls joined by `set -e`.
+set -e
+
+fail() {
+  echo "check: $*" >&2
+  return 1
+}
+
+# Line N (from 1) of standard output is exactly TEXT, trailing blanks included.
+expect_stdout_line() {
+  local n=$1 text=$2 line
+  line=$(sed -n "${n}{p;q}" "$STDOUT")
+  [ "$line" == "$text" ] || fail "stdout line $n is '$line', expected '$text'"
+}
+
+# Standard output has exactly N lines.
+expect_stdout_lines() {
+  local n=$1 count
+  count=$(wc -l <"$STDOUT")
+  [ "$count" -eq "$n" ] || fail "stdout has $count lines, expected $n"
+}
+
+# Standard output holds no line containing TEXT.
+expect_stdout_lacks() {
+  ! grep -qF -- "$1" "$STDOUT" || fail "stdout contains '$1'"
+}
+
+# Standard output (or standard error) holds a line containing TEXT.
+expect_stdout_has() {
+  grep -qF -- "$1" "$STDOUT" || fail "stdout lacks '$1'"
+}
+expect_stderr_has() {
+  grep -qF -- "$1" "$STDERR" || fail "stderr lacks '$1'"
+}
+
+# The file NAME exists (in any letter case) or does not exist in the run directory.
+expect_run_file() {
+  [ -f "$RUN_DIR/$1" ] || fail "the run left no file $1"
+}
+expect_run_file_ignoring_case() {
+  ls -A "$RUN_DIR" | grep -qix -- "$1" || fail "the run left no file $1 (in any letter case)"
+}
+expect_no_run_file() {
+  [ ! -e "$RUN_DIR/$1" ] || fail "the run left a file $1"
+}
+
+# The screenshot NAME.png was written and is a 640 x 350 PNG.
+expect_shot() {
+  local file="$SHOTS/$1.png" header
+  [ -f "$file" ] || fail "no screenshot $1"
+  # The PNG signature, then the IHDR chunk with width and height as 32-bit big-endian numbers.
+  header=$(od -An -tx1 -j16 -N8 "$file" | tr -d ' \n')
+  [ "$header" == "000002800000015e" ] || fail "screenshot $1 is not 640 x 350 ($header)"
+}
+
+# The sound log has N lines (or at least N).
+expect_sound_lines() {
+  local n=$1 count
+  count=$(wc -l <"$SOUND_LOG")
+  [ "$count" -eq "$n" ] || fail "sound log has $count lines, expected $n"
+}
+expect_sound_at_least() {
+  local n=$1 count
+  count=$(wc -l <"$SOUND_LOG")
+  [ "$count" -ge "$n" ] || fail "sound log has $count lines, expected at least $n"
+}
+
+# Every sound-log line has the form "START FREQUENCY DURATION [bell]" and the entries follow
+# one another: none starts before the one before it ends (allowing for the printed rounding).
+expect_sound_log_well_formed() {
+  awk '
+    !/^[0-9]+\.[0-9][0-9][0-9] [0-9]+(\.[0-9][0-9]?)? [0-9]+\.[0-9][0-9][0-9][0-9]( bell)?$/ {
+      print "check: bad sound-log line " NR ": " $0 > "/dev/stderr"; bad = 1; exit 1
+    }
+    NR > 1 && $1 + 0.0011 < end {
+      print "check: sound-log line " NR " starts before the entry before it ends" > "/dev/stderr"
+      bad = 1; exit 1
+    }
+    { end = $1 + $3 }
+    END { exit bad }
+  ' "$SOUND_LOG" || return 1
+}
+
+# The run wrote nothing into its run directory: the same files with the same contents as the
+# runner copied in from the run-time data.
+expect_run_dir_unchanged() {
+  (cd "$RUN_DIR" && find . -type f | LC_ALL=C sort | xargs -r md5sum) |
+    diff "$SCENARIO_WORK/run-before.md5" - >&2 || fail "the run changed its run directory"
+}

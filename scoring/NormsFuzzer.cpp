@@ -1,0 +1,50 @@
+// Arbitrary bytes as the norms file, then the score conversion for a few ages and scores.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/Failure.h"
+#include "registration/Participant.h"
+#include "scoring/Norms.h"
+
+namespace {
+
+// A directory of its own for the norms file, removed when the fuzzer ends.
+struct FuzzDirectory {
+  std::filesystem::path path;
+  FuzzDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "peklar-fuzz-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    path = pattern;
+    std::filesystem::current_path(path);
+  }
+  ~FuzzDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace peklar;
+  static FuzzDirectory directory;
+  SetFailureMode(FailureMode::SkipFailures);
+  std::ofstream(kNormsFileName, std::ios::binary)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  // The first, a middle and the last line; scores inside and far outside 0-60.
+  for (float age : {5.75f, 12.34f, 75.0f}) {
+    participant.decimalAge = age;
+    for (std::int16_t score : {0, 31, 32767, -32768}) PercentileFromScore(score);
+    const TestScore result = ScoreTest(15);
+    if (result.shownPercentile > 100 || result.band < 0 || result.band > 6) std::abort();
+    if (result.iq != IqFromPercentile(result.percentile)) std::abort();
+    if (result.percentile != PercentileFromScore(result.rawScore)) std::abort();
+  }
+  return 0;
+}

@@ -1,0 +1,127 @@
+#include "scoring/ResultsRecord.h"
+
+#include <array>
+#include <charconv>
+#include <cstddef>
+
+#include "app/Failure.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/Gb2312.h"
+#include "registration/Dates.h"
+#include "registration/Participant.h"
+#include "test/TestState.h"
+
+namespace peklar {
+
+namespace {
+
+constexpr std::array<std::string_view, 14> kTestColumns{
+    "date",      "time",           "name",       "birth date", "age years",
+    "age months", "age days",      "decimal age", "number correct", "raw score",
+    "percentile", "iq",            "band",        "elapsed seconds"};
+
+constexpr std::array<std::string_view, 4> kPositionColumns{"item", "answer", "choice",
+                                                           "seconds"};
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+// A real with two decimals, whatever the locale says about decimal points.
+std::string TwoDecimals(double value) {
+  std::array<char, 64> text{};
+  const auto result =
+      std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, 2);
+  return std::string(text.data(), result.ptr);
+}
+
+// The fields joined by commas, each quoted as it needs, and the line end.
+std::string Row(const std::vector<std::string>& fields) {
+  std::string row;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) row += ',';
+    row += CsvField(fields[i]);
+  }
+  row += kLineEnd;
+  return row;
+}
+
+}  // namespace
+
+std::vector<std::string> ResultsRecordColumns() {
+  std::vector<std::string> columns(kTestColumns.begin(), kTestColumns.end());
+  for (int position = 1; position <= kItemsPerTest; ++position) {
+    for (std::string_view column : kPositionColumns) {
+      columns.push_back(std::string(column) + ' ' + std::to_string(position));
+    }
+  }
+  return columns;
+}
+
+std::string CsvField(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  std::string field = "\"";
+  for (char c : text) {
+    if (c == '"') field += '"';
+    field += c;
+  }
+  field += '"';
+  return field;
+}
+
+std::string ResultsRecordHeader() { return Row(ResultsRecordColumns()); }
+
+std::string ResultsRecordRow(const TestScore& score) {
+  std::string today = TodayText();
+  ReorderDate(today);
+  std::vector<std::string> fields{
+      today,
+      TimeText(),
+      // The program's texts are GB2312; the record is UTF-8 throughout.
+      Utf8FromGb(participant.name),
+      Utf8FromGb(participant.birthDate),
+      std::to_string(participant.ageYears),
+      std::to_string(participant.ageMonths),
+      std::to_string(participant.ageDays),
+      TwoDecimals(participant.decimalAge),
+      std::to_string(correctCount),
+      std::to_string(score.rawScore),
+      // Without norms the figures are no measurement: the fields stay empty.
+      score.normsRead ? std::to_string(score.percentile) : std::string(),
+      score.normsRead ? std::to_string(score.iq) : std::string(),
+      score.normsRead ? std::string(kBandLabels.at(static_cast<std::size_t>(score.band)))
+                      : std::string(),
+      std::to_string(elapsedSeconds),
+  };
+  for (int position = 1; position <= kItemsPerTest; ++position) {
+    const ItemRecord& item = itemRecords[static_cast<std::size_t>(position)];
+    fields.push_back(std::to_string(item.item));
+    fields.push_back(std::to_string(item.answerPosition));
+    fields.push_back(std::to_string(item.choice));
+    fields.push_back(TwoDecimals(item.seconds));
+  }
+  return Row(fields);
+}
+
+void AppendResultsRecord(const TestScore& score) {
+  // The whole row is made first and goes out in one write, so a failure cannot leave part of
+  // it in the file.
+  std::string bytes;
+  Step([&] { bytes = ResultsRecordRow(score); });
+  if (bytes.empty()) return;
+  int file = 0;
+  bool opened = false;
+  Step([&] {
+    file = FreeFile();
+    OpenForAppend(file, kResultsRecordFileName);
+    opened = true;
+  });
+  if (!opened) return;
+  Step([&] {
+    if (FileLength(file) == 0) bytes.insert(0, ResultsRecordHeader());
+  });
+  Step([&] { WriteBytes(file, bytes); });
+  Step([&] { FlushToDisk(file); });
+  Step([&] { Close(file); });
+}
+
+}  // namespace peklar

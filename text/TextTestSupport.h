@@ -1,0 +1,132 @@
+#pragma once
+
+// Shared by the text tests: a fresh current directory per test, the virtual host in graphics
+// mode, and small glyph stores written byte by byte.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/Failure.h"
+#include "platform/Display.h"
+#include "platform/virtual/VirtualHost.h"
+#include "text/GlyphStoreFormat.h"
+
+namespace peklar::testing {
+
+// Makes a new empty directory the current one, and goes back and removes it at the end.
+class TemporaryDirectory {
+ public:
+  TemporaryDirectory() : previous_(std::filesystem::current_path()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "peklar-text-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    path_ = pattern;
+    std::filesystem::current_path(path_);
+  }
+  ~TemporaryDirectory() {
+    std::filesystem::current_path(previous_);
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TemporaryDirectory(const TemporaryDirectory&) = delete;
+  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path path_;
+};
+
+inline std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+inline bool Exists(const char* name) {
+  return std::filesystem::exists(name);
+}
+inline long SizeOf(const char* name) {
+  return static_cast<long>(std::filesystem::file_size(name));
+}
+
+// Index entry k (1-based) as the file holds it; 0 past its end.
+inline std::int16_t IndexEntry(long k) {
+  const std::vector<std::uint8_t> index = ReadBytes(kGlyphIndexFile);
+  const std::size_t at = static_cast<std::size_t>(k - 1) * kIndexRecordLength;
+  if (at + 1 >= index.size()) return 0;
+  return static_cast<std::int16_t>(index[at] | index[at + 1] << 8);
+}
+
+// Bitmap record n (1-based) as the file holds it.
+inline GlyphBitmap BitmapRecord(long n) {
+  const std::vector<std::uint8_t> bitmaps = ReadBytes(kGlyphBitmapFile);
+  GlyphBitmap record{};
+  for (std::size_t i = 0; i < record.size(); ++i) {
+    const std::size_t at = static_cast<std::size_t>(n - 1) * kBitmapRecordLength + i;
+    if (at < bitmaps.size()) record[i] = bitmaps[at];
+  }
+  return record;
+}
+
+// Writes a store: an index of `indexRecords` entries, all 0 but those given (record number ->
+// entry), and the bitmap records in order.
+inline void WriteStore(const std::map<long, std::int16_t>& entries,
+                       const std::vector<GlyphBitmap>& bitmaps, long indexRecords = kIndexRecords) {
+  std::vector<std::uint8_t> index(static_cast<std::size_t>(indexRecords) * kIndexRecordLength, 0);
+  for (const auto& [k, entry] : entries) {
+    const auto bits = static_cast<std::uint16_t>(entry);
+    index[(k - 1) * kIndexRecordLength] = static_cast<std::uint8_t>(bits & 0xFF);
+    index[(k - 1) * kIndexRecordLength + 1] = static_cast<std::uint8_t>(bits >> 8);
+  }
+  WriteBytes(kGlyphIndexFile, index);
+  std::vector<std::uint8_t> data;
+  for (const GlyphBitmap& b : bitmaps) data.insert(data.end(), b.begin(), b.end());
+  WriteBytes(kGlyphBitmapFile, data);
+}
+
+// A glyph of 32 non-zero bytes that differs for each seed.
+inline GlyphBitmap PatternGlyph(std::uint8_t seed) {
+  GlyphBitmap glyph{};
+  for (std::size_t i = 0; i < glyph.size(); ++i) {
+    glyph[i] = static_cast<std::uint8_t>(seed + 7 * i + 1);
+    if (glyph[i] == 0) glyph[i] = 0x5A;
+  }
+  return glyph;
+}
+
+inline bool IsBlank(const GlyphBitmap& glyph) {
+  for (const std::uint8_t byte : glyph) {
+    if (byte != 0) return false;
+  }
+  return true;
+}
+
+// A test in its own directory on a fresh virtual host with the graphics mode open; failures
+// travel (the general error page mode) unless the test switches to SkipFailures.
+class TextTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetFailureMode(FailureMode::ErrorPage);
+    OpenGraphicsMode();
+    SetPixelCoordinates();
+  }
+  void TearDown() override { SetFailureMode(FailureMode::AdapterPage); }
+
+  ScopedVirtualHost host_;
+  TemporaryDirectory directory_;
+};
+
+}  // namespace peklar::testing

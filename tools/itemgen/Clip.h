@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "tools/itemgen/Picture.h"
+
+// Cutting strokes at a region's edge to the pixel. Each line is followed pixel by pixel as the
+// display draws it; where it crosses the edge it is cut between two neighbouring pixels, and a
+// piece whose redrawn line would stray over the edge is split again at a pixel of the original
+// line. The pieces inside therefore draw exactly inside the region, and the pieces on the two
+// sides of an edge meet without a gap.
+namespace peklar::itemgen {
+
+using Region = std::function<bool(const Point&)>;
+
+std::vector<Stroke> PiecesInside(const std::vector<Stroke>& strokes, const Region& inside);
+
+}  // namespace peklar::itemgen

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "tools/itemgen/Picture.h"
+#include "tools/itemgen/Shapes.h"
+
+// The figures of sets B, C and D: one to five copies of a figure in a row, of a size, turn,
+// side and line style, with an optional figure inside each, placed in a cell.
+namespace peklar::itemgen {
+
+enum class ShapeKind {
+  None,
+  Circle,
+  Square,
+  Triangle,
+  Diamond,
+  Hexagon,
+  Star,
+  Plus,
+  Saltire,
+  Arrow,
+  Flag,
+  Ell,
+  Bolt,
+  Semicircle,
+  Heart,
+  Pentagon,
+  Bar,
+};
+
+Figure ShapeFigure(ShapeKind kind);
+
+struct FigureSpec {
+  ShapeKind shape = ShapeKind::Circle;
+  double radius = 14;  // visual units
+  int count = 1;
+  double spacing = 0;   // between centres; 0: 2.4 radii
+  double rotation = 0;  // degrees counter-clockwise
+  bool mirror = false;
+  LineStyle style = LineStyle::Solid;
+  ShapeKind inner = ShapeKind::None;
+  double innerRatio = 0.45;
+  LineStyle innerStyle = LineStyle::Solid;
+  bool doubled = false;   // a second outline just inside the first
+  double du = 0, dw = 0;  // the group's centre from the cell's centre, visual units
+  bool vertical = false;  // the copies stacked, not side by side
+};
+
+Picture DrawFigures(const FigureSpec& spec, int width, int height);
+
+}  // namespace peklar::itemgen

@@ -1,0 +1,277 @@
+#include "tools/itemgen/ItemChecks.h"
+
+#include <algorithm>
+#include <set>
+
+#include "test/FigureFile.h"
+#include "tools/itemgen/ItemRender.h"
+#include "tools/itemgen/Raster.h"
+#include "tools/itemgen/Rules.h"
+
+namespace peklar::itemgen {
+
+namespace {
+
+constexpr double kRenderSeeds[] = {0.25, 7.5};
+
+std::string List(const std::vector<int>& numbers) {
+  std::string text = "{";
+  for (std::size_t i = 0; i < numbers.size(); ++i)
+    text += (i ? ", " : "") + std::to_string(numbers[i]);
+  return text + "}";
+}
+
+Bitmap ScreenBitmap(const std::vector<Stroke>& strokes) {
+  Picture p;
+  p.strokes = strokes;
+  return Rasterize(p, kScreenWidth, kScreenHeight);
+}
+
+bool StrokeInside(const Stroke& s, const Rect& r) {
+  return std::all_of(s.begin(), s.end(), [&](const Point& p) { return r.Contains(p.x, p.y); });
+}
+
+void CheckPoints(const Item& item, const DecodedFigure& figure, ItemCheck& check) {
+  const ItemModel& m = item.model;
+  const LayoutShape& shape = Shape(m.layout);
+  for (int slot = 1; slot <= shape.options; ++slot) {
+    const Rect box = OptionBox(m.layout, slot);
+    for (const Stroke& s : figure.slots[slot]) {
+      if (!StrokeInside(s, box)) {
+        check.problems.push_back("option " + std::to_string(slot) + " draws outside its box");
+        break;
+      }
+    }
+  }
+  std::vector<Rect> cells;
+  if (m.grid == 1) {
+    cells.push_back(kPatternPanel);
+  } else {
+    for (int r = 0; r < m.grid; ++r) {
+      for (int c = 0; c < m.grid; ++c) {
+        if (r < m.grid - 1 || c < m.grid - 1) cells.push_back(MatrixCell(m.layout, r, c));
+      }
+    }
+  }
+  for (const Stroke& s : figure.slots[shape.matrixSlot]) {
+    // A stroke stays in one cell: a line between two points of a box stays in the box.
+    if (std::none_of(cells.begin(), cells.end(),
+                     [&](const Rect& r) { return StrokeInside(s, r); })) {
+      check.problems.push_back("the matrix has a stroke that leaves its cell");
+      break;
+    }
+  }
+  const Bitmap matrix = ScreenBitmap(figure.slots[shape.matrixSlot]);
+  if (Crop(matrix, shape.answerCell).Count() != 0) {
+    check.problems.push_back("the matrix draws in the answer cell");
+  }
+  if (!figure.slots[0].empty()) check.problems.push_back("points drawn before any sub-picture");
+}
+
+void CheckAgainstModel(const Item& item, const DecodedFigure& figure, ItemCheck& check) {
+  const ItemModel& m = item.model;
+  const LayoutShape& shape = Shape(m.layout);
+  if (!(ScreenBitmap(figure.slots[shape.matrixSlot]) == ScreenBitmap(item.matrix.strokes))) {
+    check.problems.push_back("the file's matrix is not the model's");
+  }
+  for (int slot = 1; slot <= shape.options; ++slot) {
+    const Rect box = OptionBox(m.layout, slot);
+    const Picture placed = Translated(item.options[slot - 1], box.x1, box.y1);
+    if (!(ScreenBitmap(figure.slots[slot]) == ScreenBitmap(placed.strokes))) {
+      check.problems.push_back("the file's option " + std::to_string(slot) + " is not the model's");
+    }
+  }
+}
+
+void CheckRules(const Item& item, int fileAnswer, ItemCheck& check) {
+  const ItemModel& m = item.model;
+  if (fileAnswer != m.answer) check.problems.push_back("record 1 does not name the model's answer");
+  const std::vector<int> satisfying = SatisfyingOptions(m);
+  if (satisfying != std::vector<int>{m.answer}) {
+    check.problems.push_back("options satisfying every rule: " + List(satisfying) + ", answer " +
+                             std::to_string(m.answer));
+  }
+  const std::vector<int> defensible = DefensibleOptions(m);
+  if (defensible != std::vector<int>{m.answer}) {
+    check.problems.push_back("options another reading of the matrix allows: " + List(defensible));
+  }
+  for (std::size_t i = 0; i < m.options.size(); ++i) {
+    for (std::size_t j = i + 1; j < m.options.size(); ++j) {
+      if (m.options[i] == m.options[j]) {
+        check.problems.push_back("options " + std::to_string(i + 1) + " and " +
+                                 std::to_string(j + 1) + " have the same values");
+      }
+    }
+  }
+  if (m.grid == 1) {
+    // A pattern: exactly one option's patch is the pattern's own.
+    const Rect hole = Shape(m.layout).answerCell;
+    const Bitmap expected = Crop(ScreenBitmap(item.completed.strokes), hole);
+    std::vector<int> matching;
+    for (std::size_t k = 0; k < item.options.size(); ++k) {
+      if (Rasterize(item.options[k], hole.Width(), hole.Height()) == expected) {
+        matching.push_back(static_cast<int>(k) + 1);
+      }
+    }
+    if (matching != std::vector<int>{m.answer}) {
+      check.problems.push_back("options continuing the pattern: " + List(matching));
+    }
+  }
+}
+
+}  // namespace
+
+void CheckFileAndModel(const Item& item, const Bytes& bytes, ItemCheck& check) {
+  const ItemModel& m = item.model;
+  const LayoutShape& shape = Shape(m.layout);
+  check.item = m.number;
+  check.records = static_cast<int>((bytes.size() + 2) / 3);
+  if (bytes.empty()) {
+    check.problems.push_back("the file is empty");
+    return;
+  }
+  if (bytes.size() % 3 != 0) check.problems.push_back("the file ends in a partial record");
+  if (check.records > kMaxFigureRecords)
+    check.problems.push_back("more records than the program reads");
+  const DecodedFigure figure = DecodeDrawing(m.layout, bytes);
+  for (const std::string& p : figure.problems) check.problems.push_back(p);
+  if (figure.answer < 1 || figure.answer > shape.options) {
+    check.problems.push_back("record 1 names option " + std::to_string(figure.answer));
+  }
+  for (int slot = 1; slot <= shape.matrixSlot; ++slot) {
+    if (figure.selectsPerSlot[slot] != 1) {
+      check.problems.push_back("sub-picture for slot " + std::to_string(slot) + " selected " +
+                               std::to_string(figure.selectsPerSlot[slot]) + " times");
+    }
+  }
+  for (const auto& r : DecodeRecords(bytes)) {
+    if (r.command > 2)
+      check.problems.push_back("a record with command " + std::to_string(r.command));
+  }
+  CheckPoints(item, figure, check);
+  CheckAgainstModel(item, figure, check);
+  CheckRules(item, figure.answer, check);
+}
+
+void CheckRendering(const Item& item, const std::string& directory, ItemCheck& check) {
+  const ItemModel& m = item.model;
+  const LayoutShape& shape = Shape(m.layout);
+  const Bitmap expected = ScreenBitmap(item.completed.strokes);
+  check.minOptionDifference = shape.cellWidth * shape.cellHeight;
+  std::set<int> colours;
+  for (double seed : kRenderSeeds) {
+    const Rendering r = RenderItem(directory, m.number, seed);
+    if (r.answerSlot < 1 || r.answerSlot > shape.options) {
+      check.problems.push_back("DrawItem returned answer slot " + std::to_string(r.answerSlot));
+      return;
+    }
+    if (r.colour < 0) {
+      check.problems.push_back("nothing drawn in the option boxes");
+      return;
+    }
+    colours.insert(r.colour);
+    // Options, as drawn, pairwise.
+    for (int a = 1; a <= shape.options; ++a) {
+      for (int b = a + 1; b <= shape.options; ++b) {
+        const Rect ba = OptionBox(m.layout, a), bb = OptionBox(m.layout, b);
+        int differing = 0;
+        for (int y = 0; y < shape.cellHeight; ++y) {
+          for (int x = 0; x < shape.cellWidth; ++x) {
+            differing += At(r.drawn, ba.x1 + x, ba.y1 + y) != At(r.drawn, bb.x1 + x, bb.y1 + y);
+          }
+        }
+        check.minOptionDifference = std::min(check.minOptionDifference, differing);
+      }
+    }
+    // Nothing in the figure colour outside the matrix area and the option boxes; the answer
+    // cell keeps its frame and white inside until the answer fills it.
+    const Rect cell = shape.answerCell;
+    bool outside = false, inCell = false;
+    for (int y = 0; y < kScreenHeight; ++y) {
+      for (int x = 0; x < kScreenWidth; ++x) {
+        bool inBox = kMatrixArea.Contains(x, y);
+        for (int s = 1; s <= shape.options && !inBox; ++s)
+          inBox = OptionBox(m.layout, s).Contains(x, y);
+        if (!inBox && At(r.drawn, x, y) == r.colour) outside = true;
+        if (cell.Contains(x, y)) {
+          const bool frame = x == cell.x1 || x == cell.x2 || y == cell.y1 || y == cell.y2;
+          if (At(r.drawn, x, y) != (frame ? 12 : 15)) inCell = true;
+        }
+      }
+    }
+    if (outside) check.problems.push_back("pixels drawn outside the matrix area and the boxes");
+    if (inCell) check.problems.push_back("the matrix draws in the answer cell, as drawn");
+    int wrong = 0;
+    for (int y = kMatrixArea.y1; y <= kMatrixArea.y2; ++y) {
+      for (int x = kMatrixArea.x1; x <= kMatrixArea.x2; ++x) {
+        const int p = At(r.completed, x, y);
+        if (p != 15 && p != r.colour)
+          ++wrong;
+        else if ((p == r.colour) != expected.At(x, y))
+          ++wrong;
+      }
+    }
+    if (wrong != 0) {
+      check.problems.push_back("the answer copied into the answer cell leaves " +
+                               std::to_string(wrong) + " pixels unlike the model's matrix");
+    }
+  }
+  if (check.minOptionDifference < kMinOptionDifference) {
+    check.problems.push_back("two options differ in only " +
+                             std::to_string(check.minOptionDifference) + " pixels");
+  }
+}
+
+ItemCheck CheckItem(const Item& item, const Bytes& bytes, const std::string& directory) {
+  ItemCheck check;
+  CheckFileAndModel(item, bytes, check);
+  if (check.problems.empty()) CheckRendering(item, directory, check);
+  return check;
+}
+
+namespace {
+
+// The share of a pick by the highest score that falls on `answer` (index), ties shared.
+double PickShare(const std::vector<long>& scores, int answer) {
+  const long best = *std::max_element(scores.begin(), scores.end());
+  const long tied = std::count(scores.begin(), scores.end(), best);
+  return scores[answer] == best ? 1.0 / static_cast<double>(tied) : 0.0;
+}
+
+}  // namespace
+
+Audit OptionsOnlyAudit(const std::vector<Item>& bank) {
+  Audit audit;
+  double total = 0, pixels = 0, chance = 0;
+  for (const Item& item : bank) {
+    const ItemModel& m = item.model;
+    const int n = static_cast<int>(m.options.size());
+    std::vector<long> agreement(n, 0), closeness(n, 0);
+    const LayoutShape& shape = Shape(m.layout);
+    std::vector<Bitmap> drawn;
+    for (const Picture& p : item.options)
+      drawn.push_back(Rasterize(p, shape.cellWidth, shape.cellHeight));
+    for (int i = 0; i < n; ++i) {
+      for (int j = 0; j < n; ++j) {
+        if (i == j) continue;
+        for (std::size_t f = 0; f < m.options[i].size(); ++f) {
+          agreement[i] += m.options[i][f] == m.options[j][f];
+        }
+        closeness[i] -= Difference(drawn[i], drawn[j]);
+      }
+    }
+    const double share = PickShare(agreement, m.answer - 1);
+    audit.perItem.push_back(share);
+    total += share;
+    pixels += PickShare(closeness, m.answer - 1);
+    chance += 1.0 / n;
+  }
+  if (!bank.empty()) {
+    audit.rate = total / static_cast<double>(bank.size());
+    audit.pixelRate = pixels / static_cast<double>(bank.size());
+    audit.chance = chance / static_cast<double>(bank.size());
+  }
+  return audit;
+}
+
+}  // namespace peklar::itemgen

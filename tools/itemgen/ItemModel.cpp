@@ -1,0 +1,52 @@
+#include "tools/itemgen/ItemModel.h"
+
+namespace peklar::itemgen {
+
+namespace {
+
+std::string KindText(RuleKind kind) {
+  switch (kind) {
+    case RuleKind::Constant:
+      return "constant";
+    case RuleKind::Progression:
+      return "progression";
+    case RuleKind::Distribution3:
+      return "distribution of three";
+    case RuleKind::Analogy:
+      return "analogy";
+    case RuleKind::Addition:
+      return "addition";
+    case RuleKind::Subtraction:
+      return "subtraction";
+    case RuleKind::Intersection:
+      return "intersection";
+    case RuleKind::ExclusiveUnion:
+      return "exclusive union";
+    case RuleKind::Distribution2:
+      return "distribution of two";
+    case RuleKind::Continuation:
+      return "continuation";
+  }
+  return "?";
+}
+
+}  // namespace
+
+std::string RuleText(const ItemModel& model, const Rule& rule) {
+  std::string text = KindText(rule.kind);
+  if (rule.attribute >= 0 && rule.attribute < static_cast<int>(model.attributes.size())) {
+    text += " of " + model.attributes[rule.attribute];
+  }
+  if (model.grid == 3) text += rule.along == Along::Rows ? " along rows" : " down columns";
+  return text;
+}
+
+std::string SetName(int item) {
+  return std::string(1, static_cast<char>('A' + (item - 1) / 12));
+}
+
+int NumberInSet(int item) {
+  return (item - 1) % 12 + 1;
+}
+
+}  // namespace peklar::itemgen

@@ -1,0 +1,222 @@
+// Set B: 2 x 2 analogies. What changes from the left cell to the right one in the upper row
+// changes the same way in the lower row; what changes from the upper cell to the lower one in
+// the left column changes the same way in the right column. The first items change one thing
+// along the row (the rows differ in the figure), the later ones two things on one figure.
+#include "tools/itemgen/Sets.h"
+
+#include "tools/itemgen/Codes.h"
+
+namespace peklar::itemgen {
+
+namespace {
+
+using namespace code;
+
+Rule An(int attribute, int modulus = 0) {
+  return {RuleKind::Analogy, attribute, Along::Rows, modulus};
+}
+
+Picture Figures(FigureSpec spec, int w, int h) {
+  return DrawFigures(spec, w, h);
+}
+
+Item B1() {
+  ItemSpec s{13,
+             "size grows along the row; circle above, triangle below",
+             {"shape", "size"},
+             {{kCircle, 12}, {kCircle, 24}, {kTriangle, 12}, {kTriangle, 24}},
+             {An(0), An(1)},
+             {{{{1, 12}}, "size"}, {{{0, kCircle}}, "shape"}},
+             {{{kTriangle, 18}, "a middle size"}, {{kSquare, 12}, "another shape, small"}}};
+  return MakeItem(s, [](const Values& v, int w, int h) {
+    return Figures({.shape = Kind(v[0]), .radius = static_cast<double>(v[1])}, w, h);
+  });
+}
+
+Item B2() {
+  ItemSpec s{14,
+             "one figure becomes two; square above, cross below",
+             {"shape", "number"},
+             {{kSquare, 1}, {kSquare, 2}, {kPlus, 1}, {kPlus, 2}},
+             {An(0), An(1)},
+             {{{{1, 1}}, "number"}, {{{0, kSquare}}, "shape"}},
+             {{{kPlus, 3}, "three instead of two"}, {{kCircle, 1}, "another shape, one"}}};
+  return MakeItem(s, [](const Values& v, int w, int h) {
+    return Figures({.shape = Kind(v[0]), .radius = 14, .count = v[1], .spacing = 36}, w, h);
+  });
+}
+
+Item B3() {
+  ItemSpec s{15,
+             "mirrored along the row; flag above, L below",
+             {"shape", "mirror", "turn"},
+             {{kFlag, 0, 0}, {kFlag, 1, 0}, {kEll, 0, 0}, {kEll, 1, 0}},
+             {An(0), An(1), An(2, 360)},
+             {{{{1, 0}}, "mirroring"}, {{{0, kFlag}}, "shape"}},
+             {{{kEll, 0, 180}, "turned upside down instead of mirrored"},
+              {{kBolt, 0, 0}, "another figure"}}};
+  return MakeItem(s, [](const Values& v, int w, int h) {
+    return Figures({.shape = Kind(v[0]),
+                    .radius = 22,
+                    .rotation = static_cast<double>(v[2]),
+                    .mirror = v[1] != 0},
+                   w, h);
+  });
+}
+
+Item B4() {
+  ItemSpec s{
+      16,
+      "a circle appears inside along the row; square above, triangle below",
+      {"outer figure", "inner figure"},
+      {{kSquare, kNone}, {kSquare, kCircle}, {kTriangle, kNone}, {kTriangle, kCircle}},
+      {An(0), An(1)},
+      {{{{1, kNone}}, "inner figure"}, {{{0, kSquare}}, "outer figure"}},
+      {{{kTriangle, kSquare}, "a square inside"}, {{kCircle, kNone}, "another outer figure"}}};
+  return MakeItem(s, [](const Values& v, int w, int h) {
+    return Figures({.shape = Kind(v[0]), .radius = 26, .inner = Kind(v[1]), .innerRatio = 0.32}, w,
+                   h);
+  });
+}
+
+Item B5() {
+  ItemSpec s{
+      17,
+      "solid becomes dashed along the row; circle becomes hexagon down the column",
+      {"shape", "line"},
+      {{kCircle, kSolid}, {kCircle, kDashed}, {kHexagon, kSolid}, {kHexagon, kDashed}},
+      {An(0), An(1)},
+      {{{{1, kSolid}}, "line"}, {{{0, kCircle}}, "shape"}},
+      {{{kHexagon, kDotted}, "dotted instead of dashed"}, {{kSquare, kSolid}, "another shape"}}};
+  return MakeItem(s, [](const Values& v, int w, int h) {
+    return Figures({.shape = Kind(v[0]), .radius = 24, .style = Style(v[1])}, w, h);
+  });
+}
+
+Item B6() {
+  ItemSpec s{18,
+             "the arrow turns a quarter along the row; large becomes small down the column",
+             {"turn", "size"},
+             {{0, 26}, {90, 26}, {0, 14}, {90, 14}},
+             {An(0, 360), An(1)},
+             {{{{0, 0}}, "turn"}, {{{1, 26}}, "size"}},
+             {{{270, 14}, "turned the other way"}, {{0, 20}, "unturned, a middle size"}}};
+  return MakeItem(s, [](const Values& v, int w, int h) {
+    return Figures({.shape = ShapeKind::Arrow,
+                    .radius = static_cast<double>(v[1]),
+                    .rotation = static_cast<double>(v[0])},
+                   w, h);
+  });
+}
+
+Item B7() {
+  ItemSpec s{19,
+             "a square appears inside along the row; the figure turns 45 degrees down",
+             {"turn", "inner figure"},
+             {{0, kNone}, {0, kSquare}, {45, kNone}, {45, kSquare}},
+             {An(0, 360), An(1)},
+             {{{{1, kNone}}, "inner figure"}, {{{0, 0}}, "turn"}},
+             {{{45, kCircle}, "a circle inside"}, {{0, kCircle}, "unturned, a circle inside"}}};
+  return MakeItem(s, [](const Values& v, int w, int h) {
+    return Figures({.shape = ShapeKind::Square,
+                    .radius = 27,
+                    .rotation = static_cast<double>(v[0]),
+                    .inner = Kind(v[1]),
+                    .innerRatio = 0.42},
+                   w, h);
+  });
+}
+
+Item B8() {
+  ItemSpec s{20,
+             "one becomes three along the row; triangles above, stars below",
+             {"number", "shape"},
+             {{1, kTriangle}, {3, kTriangle}, {1, kStar}, {3, kStar}},
+             {An(0), An(1)},
+             {{{{0, 1}}, "number"}, {{{1, kTriangle}}, "shape"}},
+             {{{2, kStar}, "two instead of three"}, {{1, kHeart}, "another shape, one"}}};
+  return MakeItem(s, [](const Values& v, int w, int h) {
+    return Figures({.shape = Kind(v[1]), .radius = 15, .count = v[0], .spacing = 35}, w, h);
+  });
+}
+
+Item B9() {
+  ItemSpec s{21,
+             "mirrored along the row; solid becomes dotted down the column",
+             {"mirror", "line"},
+             {{0, kSolid}, {1, kSolid}, {0, kDotted}, {1, kDotted}},
+             {An(0), An(1)},
+             {{{{0, 0}}, "mirroring"}, {{{1, kSolid}}, "line"}},
+             {{{1, kDashed}, "dashed instead of dotted"}, {{0, kDashed}, "unmirrored, dashed"}}};
+  return MakeItem(s, [](const Values& v, int w, int h) {
+    return Figures(
+        {.shape = ShapeKind::Bolt, .radius = 26, .mirror = v[0] != 0, .style = Style(v[1])}, w, h);
+  });
+}
+
+Item B10() {
+  // 0: a large circle holding a small square; 1: a large square holding a small circle;
+  // 2: the circle and the square the same size, one over the other.
+  ItemSpec s{22,
+             "inner and outer figure trade places along the row; solid becomes dashed down",
+             {"arrangement", "line"},
+             {{0, kSolid}, {1, kSolid}, {0, kDashed}, {1, kDashed}},
+             {An(0), An(1)},
+             {{{{0, 0}}, "arrangement"}, {{{1, kSolid}}, "line"}},
+             {{{2, kDashed}, "both figures one size"}, {{0, kDotted}, "dotted, not swapped"}}};
+  return MakeItem(s, [](const Values& v, int w, int h) {
+    const LineStyle style = Style(v[1]);
+    const bool swapped = v[0] == 1;
+    const ShapeKind outer = swapped ? ShapeKind::Square : ShapeKind::Circle;
+    const ShapeKind inner = swapped ? ShapeKind::Circle : ShapeKind::Square;
+    const double innerRadius = v[0] == 2 ? 24 : 11;
+    Picture p = Figures({.shape = outer, .radius = 26, .style = style}, w, h);
+    p.Add(Figures({.shape = inner, .radius = innerRadius, .style = style}, w, h));
+    return p;
+  });
+}
+
+Item B11() {
+  ItemSpec s{23,
+             "the flag turns a quarter along the row and is mirrored down the column",
+             {"turn", "mirror"},
+             {{0, 0}, {90, 0}, {0, 1}, {90, 1}},
+             {An(0, 360), An(1)},
+             {{{{0, 0}}, "turn"}, {{{1, 0}}, "mirroring"}},
+             {{{270, 1}, "turned the other way"}, {{180, 0}, "turned half round, unmirrored"}}};
+  return MakeItem(s, [](const Values& v, int w, int h) {
+    return Figures({.shape = ShapeKind::Flag,
+                    .radius = 24,
+                    .rotation = static_cast<double>(v[0]),
+                    .mirror = v[1] != 0},
+                   w, h);
+  });
+}
+
+Item B12() {
+  ItemSpec s{24,
+             "the cross turns 45 degrees along the row; one ring becomes two overlapping",
+             {"turn", "number"},
+             {{0, 1}, {45, 1}, {0, 2}, {45, 2}},
+             {An(0, 360), An(1)},
+             {{{{0, 0}}, "turn"}, {{{1, 1}}, "number"}},
+             {{{45, 3}, "three instead of two"}, {{0, 3}, "unturned, three"}}};
+  return MakeItem(s, [](const Values& v, int w, int h) {
+    return Figures({.shape = ShapeKind::Circle,
+                    .radius = 19,
+                    .count = v[1],
+                    .spacing = 27,
+                    .rotation = static_cast<double>(v[0]),
+                    .inner = ShapeKind::Plus,
+                    .innerRatio = 0.7},
+                   w, h);
+  });
+}
+
+}  // namespace
+
+std::vector<Item> SetB() {
+  return {B1(), B2(), B3(), B4(), B5(), B6(), B7(), B8(), B9(), B10(), B11(), B12()};
+}
+
+}  // namespace peklar::itemgen

@@ -1,0 +1,255 @@
+#include "tools/norms/ResultsCsv.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <ostream>
+#include <sstream>
+
+#include "scoring/Norms.h"
+#include "tools/norms/AgeGroups.h"
+
+namespace peklar::norms {
+
+namespace {
+
+constexpr int kFullScale = 60;
+constexpr int kTestItems = 15;
+constexpr double kOldestAge = 150;
+
+using Record = std::vector<std::string>;
+
+std::string Trimmed(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return std::string(text);
+}
+
+// Lower case, with runs of blanks and underscores as one blank: "Decimal_Age" is "decimal age".
+std::string ColumnName(const std::string& field) {
+  std::string name;
+  for (char c : Trimmed(field)) {
+    const bool gap = c == ' ' || c == '_' || c == '\t';
+    if (gap) {
+      if (!name.empty() && name.back() != ' ') name += ' ';
+    } else {
+      name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+  }
+  return name;
+}
+
+// Records with their line numbers; quoted fields may hold commas, line ends and "" for ".
+std::vector<std::pair<int, Record>> Records(std::string_view csv) {
+  std::vector<std::pair<int, Record>> records;
+  Record record;
+  std::string field;
+  bool quoted = false, fieldWasQuoted = false;
+  int line = 1, recordLine = 1;
+  auto endField = [&] {
+    record.push_back(fieldWasQuoted ? field : Trimmed(field));
+    field.clear();
+    fieldWasQuoted = false;
+  };
+  auto endRecord = [&] {
+    endField();
+    const bool blank = record.size() == 1 && record[0].empty();
+    const bool comment = !record.empty() && !record[0].empty() && record[0][0] == '#';
+    if (!blank && !comment) records.emplace_back(recordLine, record);
+    record.clear();
+  };
+  for (std::size_t i = 0; i < csv.size(); ++i) {
+    const char c = csv[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < csv.size() && csv[i + 1] == '"') {
+        field += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        if (c == '\n') ++line;
+        field += c;
+      }
+    } else if (c == '"' && Trimmed(field).empty()) {
+      quoted = fieldWasQuoted = true;
+      field.clear();
+    } else if (c == ',') {
+      endField();
+    } else if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < csv.size() && csv[i + 1] == '\n') ++i;
+      endRecord();
+      recordLine = ++line;
+    } else {
+      field += c;
+    }
+  }
+  if (quoted) throw CsvError("line " + std::to_string(recordLine) + ": a quote is not closed");
+  if (!field.empty() || !record.empty()) endRecord();
+  return records;
+}
+
+std::optional<double> Number(const std::string& field) {
+  std::string text = Trimmed(field);
+  if (!text.empty() && text[0] == '+') text.erase(0, 1);
+  double value = 0;
+  const char* end = text.data() + text.size();
+  auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+struct Columns {
+  std::size_t age = 0;
+  std::size_t score = 1;
+  int outOf = kFullScale;
+};
+
+// The columns a header names; nothing when the first record is a result, not a header.
+std::optional<Columns> HeaderColumns(const Record& first, std::optional<int> outOf) {
+  // A file without a header begins with a result: an age and a score.
+  if (first.size() >= 2 && Number(first[0]) && Number(first[1])) return std::nullopt;
+  std::optional<std::size_t> age, raw, correct;
+  for (std::size_t c = 0; c < first.size(); ++c) {
+    const std::string name = ColumnName(first[c]);
+    if (name == "decimal age" || (name == "age" && !age)) age = c;
+    if (name == "raw score") raw = c;
+    if (name == "number correct" || name == "correct count" || name == "correct") correct = c;
+  }
+  if (!age || (!raw && !correct)) {
+    throw CsvError(
+        "line 1: the header names no \"decimal age\" (or \"age\") column and no \"raw score\" "
+        "or \"number correct\" column");
+  }
+  if (raw) return Columns{*age, *raw, kFullScale};
+  return Columns{*age, *correct, outOf.value_or(kTestItems)};
+}
+
+}  // namespace
+
+std::vector<Result> ReadResults(std::string_view csv, std::optional<int> outOf) {
+  if (outOf && *outOf != kFullScale && *outOf != kTestItems) {
+    throw CsvError("the score is out of 60 or out of 15");
+  }
+  const std::vector<std::pair<int, Record>> records = Records(csv);
+  if (records.empty()) return {};
+  std::optional<Columns> header = HeaderColumns(records.front().second, outOf);
+  const Columns columns = header.value_or(Columns{0, 1, outOf.value_or(kFullScale)});
+  std::vector<Result> results;
+  for (std::size_t r = header ? 1 : 0; r < records.size(); ++r) {
+    const auto& [line, record] = records[r];
+    const std::string where = "line " + std::to_string(line) + ": ";
+    if (record.size() <= std::max(columns.age, columns.score)) {
+      throw CsvError(where + "too few fields");
+    }
+    const std::optional<double> age = Number(record[columns.age]);
+    const std::optional<double> score = Number(record[columns.score]);
+    if (!age || *age < 0 || *age >= kOldestAge) {
+      throw CsvError(where + "the age \"" + record[columns.age] + "\" is not an age in years");
+    }
+    if (!score || *score < 0 || *score > columns.outOf || *score != std::floor(*score)) {
+      throw CsvError(where + "the score \"" + record[columns.score] +
+                     "\" is not a whole number from 0 to " + std::to_string(columns.outOf));
+    }
+    results.push_back({*age, static_cast<int>(*score) * (kFullScale / columns.outOf)});
+  }
+  return results;
+}
+
+int EmpiricalPercentile(std::vector<int> scores, int percentile) {
+  if (scores.empty()) throw std::invalid_argument("no scores");
+  std::sort(scores.begin(), scores.end());
+  const double rank = (static_cast<double>(scores.size()) - 1) * percentile / 100.0;
+  const std::size_t below = static_cast<std::size_t>(std::floor(rank));
+  const std::size_t above = std::min(below + 1, scores.size() - 1);
+  const double value =
+      scores[below] + (rank - static_cast<double>(below)) * (scores[above] - scores[below]);
+  // To the nearest whole score, halves to the even one.
+  double rounded = std::floor(value);
+  const double rest = value - rounded;
+  if (rest > 0.5 || (rest == 0.5 && std::fmod(rounded, 2.0) != 0)) rounded += 1;
+  return static_cast<int>(rounded);
+}
+
+Anchors EmpiricalAnchors(const std::vector<int>& scores) {
+  Anchors anchors{};
+  for (std::size_t k = 0; k < anchors.size(); ++k) {
+    anchors[k] = EmpiricalPercentile(scores, kPercentiles[k]);
+  }
+  return anchors;
+}
+
+int RunNormsFromResults(const std::vector<std::string>& args, std::ostream& err) {
+  std::vector<std::string> paths;
+  std::optional<int> outOf;
+  for (std::size_t a = 0; a < args.size(); ++a) {
+    if (args[a] == "--out-of" && a + 1 < args.size()) {
+      outOf = args[a + 1] == "15" ? kTestItems : args[a + 1] == "60" ? kFullScale : -1;
+      ++a;
+    } else {
+      paths.push_back(args[a]);
+    }
+  }
+  if (paths.size() != 2 || outOf == -1) {
+    err << "usage: peklar-norms-from-results RESULTS.csv OUTPUT [--out-of 15|60]\n";
+    return 2;
+  }
+  std::ifstream in(paths[0], std::ios::binary);
+  if (!in) {
+    err << "cannot read " << paths[0] << "\n";
+    return 1;
+  }
+  const std::string csv{std::istreambuf_iterator<char>(in), {}};
+  std::vector<Result> results;
+  try {
+    results = ReadResults(csv, outOf);
+  } catch (const CsvError& error) {
+    err << paths[0] << ": " << error.what() << "\n";
+    return 1;
+  }
+  // Each result goes to the line the program would read for its age, taken to hundredths as
+  // the registration form stores it.
+  std::map<int, std::vector<int>> byLine;
+  for (const Result& result : results) {
+    const float age = static_cast<float>(std::floor(result.age * 100 + 0.5) / 100);
+    byLine[NormsRow(age)].push_back(result.rawScore);
+  }
+  std::string thin;
+  std::vector<Anchors> anchors;
+  for (const AgeGroup& group : AgeGroups()) {
+    const std::vector<int>& scores = byLine[group.line];
+    if (scores.size() < kMinimumPerGroup) {
+      thin += "\n  line " + std::to_string(group.line) + " (ages " + group.label +
+              "): " + std::to_string(scores.size());
+      continue;
+    }
+    anchors.push_back(EmpiricalAnchors(scores));
+    if (!Rising(anchors.back())) {
+      err << "note: the anchors of ages " << group.label
+          << " do not rise strictly; the percentile stays flat across equal anchors\n";
+    }
+  }
+  if (!thin.empty()) {
+    err << "too few results to estimate the anchors (at least " << kMinimumPerGroup
+        << " per age group); results in the groups that have too few:" << thin << "\n";
+    return 1;
+  }
+  std::ofstream out(paths[1], std::ios::binary);
+  out << NormsFileText(
+      "PEKLAR norms from " + std::to_string(results.size()) + " collected results (tools/norms)",
+      anchors);
+  out.close();
+  if (!out) {
+    err << "cannot write " << paths[1] << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace peklar::norms

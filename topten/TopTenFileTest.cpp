@@ -1,0 +1,379 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Failure.h"
+#include "platform/FileSystemCalls.h"
+#include "platform/Files.h"
+#include "platform/Gb2312.h"
+#include "platform/virtual/VirtualHost.h"
+#include "registration/Participant.h"
+#include "test/TestState.h"
+#include "topten/TopTenTable.h"
+
+namespace peklar {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+const std::string kDefaultRow = "无名氏|0|1980-01-01";
+// One row of default values as the file holds it: the name's GB2312 bytes in quotes.
+const std::string kDefaultLine = "\"\xCE\xDE\xC3\xFB\xCA\xCF\",0,\"1980-01-01\"\r\n";
+
+// Each test runs in a fresh directory of its own, with a fresh table and a virtual host.
+class TopTenFile : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "peklar-topten-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    directory_ = pattern;
+    previous_ = fs::current_path();
+    fs::current_path(directory_);
+    topTenTable = TopTenTable{};
+    topTenLoaded = false;
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    std::error_code ignored;
+    fs::remove_all(directory_, ignored);
+    SetFailureMode(FailureMode::AdapterPage);
+  }
+
+  static void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+  }
+  static std::string Read(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  static std::set<std::string> Files() {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(".")) names.insert(entry.path().filename());
+    return names;
+  }
+  // Rows 1-10 as "name|count|date", the name in UTF-8.
+  static std::vector<std::string> Rows() {
+    std::vector<std::string> rows;
+    for (int r = 1; r <= kListRows; ++r) {
+      const TopTenRow& row = topTenTable.Row(r);
+      rows.push_back(Utf8FromGb(row.name) + "|" + std::to_string(row.count) + "|" + row.date);
+    }
+    return rows;
+  }
+  static std::vector<std::string> WithDefaults(std::vector<std::string> rows) {
+    rows.resize(kListRows, kDefaultRow);
+    return rows;
+  }
+  // The file read back item by item, ten rows of name, count and date.
+  static std::vector<TopTenRow> ReadBack(const std::string& name) {
+    std::vector<TopTenRow> rows;
+    OpenForInput(1, name);
+    for (int r = 1; r <= kListRows; ++r) {
+      TopTenRow row;
+      row.name = ReadItem(1);
+      row.count = ReadNumberItem(1);
+      row.date = ReadItem(1);
+      rows.push_back(row);
+    }
+    EXPECT_TRUE(EndOfFile(1));
+    Close(1);
+    return rows;
+  }
+
+  ScopedVirtualHost host_;
+
+ private:
+  fs::path directory_;
+  fs::path previous_;
+};
+
+TEST_F(TopTenFile, LoadReadsTenRowsAndFillsTheRestWithDefaults) {
+  struct Case {
+    const char* what;
+    std::string fileName;  // "" for no file
+    std::string content;
+    std::vector<std::string> expected;  // completed with default rows
+  };
+  std::string elevenRows;
+  for (int k = 1; k <= 11; ++k) {
+    elevenRows += "\"R" + std::to_string(k) + "\"," + std::to_string(k) + ",\"1990-01-01\"\r\n";
+  }
+  const std::vector<Case> cases{
+      {"no file", "", "", {}},
+      {"an empty file", "PEKLAR.B10", "", {}},
+      {"three rows, ranked",
+       "PEKLAR.B10",
+       "\"ZHANG\",12,\"1995-03-04\"\r\n\"LI\",9,\"1994-01-01\"\r\n\"WANG\",14,\"1996-05-17\"\r\n",
+       {"WANG|14|1996-05-17", "ZHANG|12|1995-03-04", "LI|9|1994-01-01"}},
+      {"equal counts keep their order unless passed over",
+       "PEKLAR.B10",
+       "\"A\",5,\"1990-01-01\"\r\n\"B\",5,\"1990-01-02\"\r\n\"C\",7,\"1990-01-03\"\r\n",
+       {"C|7|1990-01-03", "B|5|1990-01-02", "A|5|1990-01-01"}},
+      {"an empty quoted name", "PEKLAR.B10", "\"\",5,\"1990-01-01\"\r\n", {"无名氏|5|1990-01-01"}},
+      {"an empty date", "PEKLAR.B10", "\"A\",5,\"\"\r\n", {"A|5|1980-01-01"}},
+      {"a file that ends within a row", "PEKLAR.B10", "\"A\",5", {"A|5|1980-01-01"}},
+      {"eleven rows: only the first ten are read",
+       "PEKLAR.B10",
+       elevenRows,
+       {"R10|10|1990-01-01", "R9|9|1990-01-01", "R8|8|1990-01-01", "R7|7|1990-01-01",
+        "R6|6|1990-01-01", "R5|5|1990-01-01", "R4|4|1990-01-01", "R3|3|1990-01-01",
+        "R2|2|1990-01-01", "R1|1|1990-01-01"}},
+      {"counts that are no number or do not fit 16 bits read as 0",
+       "PEKLAR.B10",
+       "\"A\",abc,\"1990-01-01\"\r\n\"B\",70000,\"1990-01-02\"\r\n\"C\",3,\"1990-01-03\"\r\n"
+       "\"D\",-2,\"1990-01-04\"\r\n\"E\",2.5,\"1990-01-05\"\r\n",
+       // The negative row sinks to row 10, where the empty row 11 passes it after the defaults
+       // were filled in: row 10 shows empty texts until the list is next loaded.
+       {"C|3|1990-01-03", "E|2|1990-01-05", "A|0|1990-01-01", "B|0|1990-01-02", kDefaultRow,
+        kDefaultRow, kDefaultRow, kDefaultRow, kDefaultRow, "|0|"}},
+      {"unquoted items lose their surrounding blanks",
+       "PEKLAR.B10",
+       "  Li Ming  , 7 , 1990-02-03 \r\n",
+       {"Li Ming|7|1990-02-03"}},
+      {"the name is matched ignoring case",
+       "Peklar.b10",
+       "\"MIXED\",4,\"1991-01-01\"\r\n",
+       {"MIXED|4|1991-01-01"}},
+  };
+  for (const Case& c : cases) {
+    for (const auto& entry : fs::directory_iterator(".")) fs::remove(entry.path());
+    if (!c.fileName.empty()) Write(c.fileName, c.content);
+    topTenTable = TopTenTable{};
+    SetFailureMode(FailureMode::ErrorPage);
+    LoadTopTen();
+    EXPECT_EQ(CurrentFailureMode(), FailureMode::SkipFailures) << c.what;
+    EXPECT_TRUE(topTenLoaded) << c.what;
+    EXPECT_EQ(Rows(), WithDefaults(c.expected)) << c.what;
+    for (const auto& entry : fs::directory_iterator(".")) fs::remove(entry.path());
+  }
+}
+
+TEST_F(TopTenFile, SavesDefaultRowsAsTheseBytes) {
+  LoadTopTen();
+  SaveTopTen();
+  EXPECT_EQ(Files(), std::set<std::string>{"peklar.b10"});
+  std::string expected;
+  for (int r = 1; r <= kListRows; ++r) expected += kDefaultLine;
+  EXPECT_EQ(Read("peklar.b10"), expected);
+}
+
+TEST_F(TopTenFile, ReplacesTheFileUnderTheNameItHas) {
+  for (const std::string name : {"PEKLAR.B10", "Peklar.B10", "peklar.b10"}) {
+    for (const auto& entry : fs::directory_iterator(".")) fs::remove(entry.path());
+    Write(name, "\"OLD\",3,\"1990-01-01\"\r\n");
+    topTenTable = TopTenTable{};
+    LoadTopTen();
+    ASSERT_EQ(Utf8FromGb(topTenTable.Row(1).name), "OLD") << name;
+    participant.name = "NEW";
+    correctCount = 9;
+    InsertResult();
+    SaveTopTen();
+    EXPECT_EQ(Files(), std::set<std::string>{name});
+    std::string expected = "\"NEW\",9,\"1996-05-17\"\r\n\"OLD\",3,\"1990-01-01\"\r\n";
+    for (int r = 3; r <= kListRows; ++r) expected += kDefaultLine;
+    EXPECT_EQ(Read(name), expected) << name;
+  }
+  correctCount = 0;
+}
+
+TEST_F(TopTenFile, WhatIsSavedReadsBackAsWritten) {
+  LoadTopTen();
+  const std::string longName(1 << 20, 'x');
+  const std::vector<TopTenRow> written{
+      {"He said \"hi\"", 12, "1996-05-17"},
+      {"a,b", 11, "1996\"05"},
+      {"A\0B"s, 10, "x\0y"s},
+      {"line\r\nend", 9, "1996-05-17"},
+      {"  blanks  ", 8, " d "},
+      {longName, 7, "1996-05-17"},
+      {"neg", -7, "1996-05-17"},
+  };
+  for (std::size_t k = 0; k < written.size(); ++k) {
+    topTenTable.Row(static_cast<int>(k) + 1) = written[k];
+  }
+  SaveTopTen();
+  const std::string file = Read("peklar.b10");
+  // A double quote has no escape in the file; it is written as an apostrophe.
+  EXPECT_EQ(file.substr(0, 24), "\"He said 'hi'\",12,\"1996-");
+  EXPECT_NE(file.find("\"neg\",-7,"), std::string::npos);
+  const std::vector<TopTenRow> back = ReadBack("peklar.b10");
+  for (std::size_t k = 0; k < written.size(); ++k) {
+    std::string name = written[k].name, date = written[k].date;
+    std::replace(name.begin(), name.end(), '"', '\'');
+    std::replace(date.begin(), date.end(), '"', '\'');
+    EXPECT_EQ(back[k].name, name) << k;
+    EXPECT_EQ(back[k].count, written[k].count) << k;
+    EXPECT_EQ(back[k].date, date) << k;
+  }
+  // The list loads again, the long name whole; the negative count ranks below the rows of 0
+  // and falls out of the list to row 11.
+  topTenTable = TopTenTable{};
+  LoadTopTen();
+  EXPECT_EQ(topTenTable.Row(6).name, longName);
+  EXPECT_EQ(topTenTable.Row(kTableRows).count, -7);
+}
+
+// Failing system calls, for the save that must leave the old file as it was.
+int writesBeforeFailure = 0;
+ssize_t WriteThenFail(int fd, const void* data, size_t count) {
+  if (writesBeforeFailure-- > 0) return ::write(fd, data, count);
+  errno = ENOSPC;
+  return -1;
+}
+ssize_t WriteNothing(int, const void*, size_t) {
+  return 0;
+}
+int FsyncFails(int) {
+  errno = EIO;
+  return -1;
+}
+int RenameFails(const char*, const char*) {
+  errno = EIO;
+  return -1;
+}
+int OpenFails(const char*, int, mode_t) {
+  errno = EACCES;
+  return -1;
+}
+
+TEST_F(TopTenFile, AFailedSaveLeavesTheOldFileByteForByte) {
+  struct Case {
+    const char* what;
+    void (*inject)(FileSystemCalls&);
+  };
+  const std::vector<Case> cases{
+      {"the file cannot be created", [](FileSystemCalls& c) { c.open = OpenFails; }},
+      {"the first write fails",
+       [](FileSystemCalls& c) {
+         writesBeforeFailure = 0;
+         c.write = WriteThenFail;
+       }},
+      {"the disk fills after three rows",
+       [](FileSystemCalls& c) {
+         writesBeforeFailure = 3;
+         c.write = WriteThenFail;
+       }},
+      {"a write makes no progress", [](FileSystemCalls& c) { c.write = WriteNothing; }},
+      {"the flush to disk fails", [](FileSystemCalls& c) { c.fsync = FsyncFails; }},
+      {"the rename fails", [](FileSystemCalls& c) { c.rename = RenameFails; }},
+  };
+  const std::string old = "\"OLD\",3,\"1990-01-01\"\r\n\"ODD\",2,\"1990-01-02\"";
+  for (const Case& c : cases) {
+    for (const auto& entry : fs::directory_iterator(".")) fs::remove(entry.path());
+    Write("PEKLAR.B10", old);
+    topTenTable = TopTenTable{};
+    LoadTopTen();
+    participant.name = "NEW";
+    correctCount = 9;
+    InsertResult();
+    {
+      FileSystemCalls calls = RealSystemCalls();
+      c.inject(calls);
+      ScopedSystemCalls scoped(calls);
+      SaveTopTen();  // skipped silently under SkipFailures
+    }
+    EXPECT_EQ(Read("PEKLAR.B10"), old) << c.what;
+    EXPECT_EQ(Files(), std::set<std::string>{"PEKLAR.B10"}) << c.what;
+    // Nothing stays open: the next save goes through.
+    SaveTopTen();
+    EXPECT_EQ(Read("PEKLAR.B10").substr(0, 22), "\"NEW\",9,\"1996-05-17\"\r\n") << c.what;
+  }
+  correctCount = 0;
+}
+
+TEST_F(TopTenFile, ALeftOverTemporaryFileDoesNotDisturbTheSave) {
+  Write("peklar.b10.new", "half a list from a run that was killed");
+  LoadTopTen();
+  SaveTopTen();
+  EXPECT_EQ(Files(), std::set<std::string>{"peklar.b10"});
+  EXPECT_EQ(Read("peklar.b10").substr(0, kDefaultLine.size()), kDefaultLine);
+}
+
+TEST_F(TopTenFile, TheProbeDecidesWhetherAnythingIsWritten) {
+  struct Case {
+    bool writable;
+    std::uint64_t freeUnits;
+    bool saves;
+  };
+  for (const Case& c : {Case{false, 1000000, false}, Case{true, 2, false}, Case{true, 0, false},
+                        Case{false, 2, false}, Case{true, 3, true}}) {
+    VirtualHost::Options options;
+    options.medium = MediumState{c.writable, c.freeUnits};
+    ScopedVirtualHost medium(options);
+    for (const auto& entry : fs::directory_iterator(".")) fs::remove(entry.path());
+    Write("PEKLAR.B10", "\"OLD\",3,\"1990-01-01\"");
+    topTenTable = TopTenTable{};
+    LoadTopTen();
+    EXPECT_EQ(ProbeSaveMedium(), c.saves);
+    topTenTable.Row(1).name = "NEW";
+    SaveTopTen();
+    EXPECT_EQ(Files(), std::set<std::string>{"PEKLAR.B10"});
+    EXPECT_EQ(Read("PEKLAR.B10").substr(0, 6), c.saves ? "\"NEW\"," : "\"OLD\",")
+        << c.writable << " " << c.freeUnits;
+  }
+}
+
+TEST_F(TopTenFile, HostileFilesLoadAtMostTenRowsAndSaveReadably) {
+  std::string manyRows;
+  for (int k = 0; k < 10000; ++k) manyRows += "\"N" + std::to_string(k) + "\",1,\"d\"\r\n";
+  std::string binary;
+  std::srand(7);
+  for (int k = 0; k < 5000; ++k) binary += static_cast<char>(std::rand() & 0xFF);
+  struct Case {
+    const char* what;
+    std::string content;
+  };
+  const std::vector<Case> cases{
+      {"a 1 MB name", "\"" + std::string(1 << 20, 'n') + "\",5,\"1990-01-01\"\r\n"},
+      {"an unquoted 1 MB name", std::string(1 << 20, 'n') + ",5,1990-01-01"},
+      {"NUL bytes", "\"a\0b\",3,\"19\090\"\r\n\0\0\0,\0,\0"s},
+      {"CR without LF", "\"A\",1,\"d1\"\r\"B\",2,\"d2\"\r\"C\",3\r\r\r"},
+      {"unbalanced quotes", "\"A,1,\"d1\"\r\n\"B\",2,\"d2\r\n\"C"},
+      {"only quotes", std::string(101, '"')},
+      {"only commas and line ends", ",,,,\r\n,,\n\n\r,"},
+      {"10,000 rows", manyRows},
+      {"binary bytes", binary},
+  };
+  for (const Case& c : cases) {
+    for (const auto& entry : fs::directory_iterator(".")) fs::remove(entry.path());
+    Write("PEKLAR.B10", c.content);
+    topTenTable = TopTenTable{};
+    LoadTopTen();
+    ASSERT_TRUE(topTenLoaded) << c.what;
+    SaveTopTen();
+    const std::vector<TopTenRow> back = ReadBack("PEKLAR.B10");
+    for (int r = 1; r <= kListRows; ++r) {
+      std::string name = topTenTable.Row(r).name, date = topTenTable.Row(r).date;
+      std::replace(name.begin(), name.end(), '"', '\'');
+      std::replace(date.begin(), date.end(), '"', '\'');
+      EXPECT_EQ(back[r - 1].name, name) << c.what << " row " << r;
+      EXPECT_EQ(back[r - 1].count, topTenTable.Row(r).count) << c.what << " row " << r;
+      EXPECT_EQ(back[r - 1].date, date) << c.what << " row " << r;
+    }
+  }
+}
+
+TEST_F(TopTenFile, TenThousandRowsLoadTheFirstTen) {
+  std::string manyRows;
+  for (int k = 1; k <= 10000; ++k) {
+    manyRows += "\"N" + std::to_string(k) + "\"," + std::to_string(k % 100) + ",\"d\"\r\n";
+  }
+  Write("PEKLAR.B10", manyRows);
+  LoadTopTen();
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"N10|10|d", "N9|9|d", "N8|8|d", "N7|7|d", "N6|6|d",
+                                              "N5|5|d", "N4|4|d", "N3|3|d", "N2|2|d", "N1|1|d"}));
+}
+
+}  // namespace
+}  // namespace peklar

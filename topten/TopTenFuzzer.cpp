@@ -1,0 +1,60 @@
+// Arbitrary bytes as the top-ten file, then LoadTopTen; the list is saved and the saved file
+// must read back item for item as the table it was written from.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/Failure.h"
+#include "platform/Files.h"
+#include "platform/virtual/VirtualHost.h"
+#include "topten/TopTenTable.h"
+
+namespace {
+
+struct FuzzDirectory {
+  std::filesystem::path path;
+  FuzzDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "peklar-fuzz-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    path = pattern;
+    std::filesystem::current_path(path);
+  }
+  ~FuzzDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
+std::string Quotable(std::string text) {
+  std::replace(text.begin(), text.end(), '"', '\'');
+  return text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace peklar;
+  static FuzzDirectory directory;
+  static ScopedVirtualHost host;  // the save's medium probe asks the host
+  std::filesystem::remove("peklar.b10");
+  std::ofstream("PEKLAR.B10", std::ios::binary)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  topTenTable = TopTenTable{};
+  LoadTopTen();
+  SaveTopTen();
+  OpenForInput(1, "PEKLAR.B10");
+  for (int r = 1; r <= kListRows; ++r) {
+    const TopTenRow& row = topTenTable.Row(r);
+    if (ReadItem(1) != Quotable(row.name)) std::abort();
+    if (ReadNumberItem(1) != row.count) std::abort();
+    if (ReadItem(1) != Quotable(row.date)) std::abort();
+  }
+  if (!EndOfFile(1)) std::abort();
+  Close(1);
+  return 0;
+}
