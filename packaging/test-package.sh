@@ -33,6 +33,8 @@ mkdir -p "$work" || fail "cannot create $work"
 # --- The package ---------------------------------------------------------------------------
 if ! timeout 480 "$cpack" --config "$config" -G DEB -B "$work/cpack" >"$work/cpack.log" 2>&1; then
   cat "$work/cpack.log" >&2
+  # CPack builds the project first; a failing build is reported in this log.
+  find "$work/cpack" -name PreinstallOutput.log -exec tail -n 40 {} + >&2
   fail "cpack failed"
 fi
 debs=("$work"/cpack/peklar_*.deb)
@@ -109,6 +111,8 @@ printf 'shot first\nwait 5\nkey Space\nwait 5\n' >"$work/headless/script"
 status=$?
 [ $status -eq 0 ] || [ $status -eq 3 ] ||
   fail "installed peklar-headless ended with status $status: $(cat "$work/headless/stderr")"
+# A run still going when the script was done has waited for input, so the picture was taken.
+[ $status -ne 3 ] || [ -s "$work/headless/shots/first.png" ] || fail "no screenshot from peklar-headless"
 
 # --- The launcher ----------------------------------------------------------------------------
 # A copy of the unpacked root whose program is a stand-in: it records where it was started and
@@ -121,6 +125,8 @@ printf '%s\n%s\n' "$(pwd -P)" "$#" >"$STAND_IN_LOG"
 exit "${STAND_IN_STATUS:-0}"
 EOF
 chmod 755 "$fake/usr/libexec/peklar/peklar"
+# Installed data may be read-only; the copies must still be writable (the glyph store grows).
+chmod a-w "$fake/usr/share/peklar/data"/*
 
 # launch SHELL HOME XDG_DATA_HOME CWD [ARG...]: runs the stand-in's launcher from CWD with a
 # clean environment; HOME or XDG_DATA_HOME given as "-" is left unset. Sets $status.

@@ -17,12 +17,11 @@ namespace peklar {
 namespace {
 
 constexpr std::array<std::string_view, 14> kTestColumns{
-    "date",      "time",           "name",       "birth date", "age years",
-    "age months", "age days",      "decimal age", "number correct", "raw score",
-    "percentile", "iq",            "band",        "elapsed seconds"};
+    "date",       "time",     "name",        "birth date",     "age years",
+    "age months", "age days", "decimal age", "number correct", "raw score",
+    "percentile", "iq",       "band",        "elapsed seconds"};
 
-constexpr std::array<std::string_view, 4> kPositionColumns{"item", "answer", "choice",
-                                                           "seconds"};
+constexpr std::array<std::string_view, 4> kPositionColumns{"item", "answer", "choice", "seconds"};
 
 constexpr std::string_view kLineEnd = "\r\n";
 
@@ -68,7 +67,9 @@ std::string CsvField(std::string_view text) {
   return field;
 }
 
-std::string ResultsRecordHeader() { return Row(ResultsRecordColumns()); }
+std::string ResultsRecordHeader() {
+  return Row(ResultsRecordColumns());
+}
 
 std::string ResultsRecordRow(const TestScore& score) {
   std::string today = TodayText();

@@ -2,6 +2,7 @@
 // the results record, fifteen seconds to read it, and the light-cyan frames that close it.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "app/Failure.h"
@@ -35,8 +36,8 @@ struct ResultsLine {
   Content content;
   int attr;  // texts and the name
   int row;
-  int column;              // the name's column is worked out from its length
-  std::string_view text;   // a text in UTF-8, or a number's picture
+  int column;             // the name's column is worked out from its length
+  std::string_view text;  // a text in UTF-8, or a number's picture
   Figure figure;
 };
 
@@ -65,7 +66,9 @@ constexpr std::array<ResultsLine, 16> kResultsLines{{
 constexpr int kMarkerAttr = 1311;
 constexpr int kMarkerRow = 22;
 inline constexpr char kBandMarker[] = "\xA6\xB9";  // an unassigned pair the glyph store fills
-constexpr int MarkerColumn(int band) { return 6 * band + 22; }
+constexpr int MarkerColumn(int band) {
+  return 6 * band + 22;
+}
 
 // The name is centred on column 41 by its length without trailing blanks.
 constexpr double kNameCentre = 41;

@@ -90,13 +90,15 @@ struct SdlHost::State {
   // The program's display when it has changed since the window last looked at it; the window
   // looks at most every kPresentInterval, and at once when the program blocks in a wait.
   const DisplayState* unshown = nullptr;
+  const DisplayState* shown = nullptr;  // the display the window shows
   Clock::time_point lastLook{};
   Clock::time_point lastPump{};
   // A present may have read window events into Xlib's queue, where the connection does not
   // show them: the next wait asks SDL.
   bool presentedSincePump = true;
   bool held = false;
-  // The end of the run has been announced by one EndOfRun; waits after it end at once.
+  // The end of the run has been announced by one EndOfRun; a wait after it cannot be
+  // satisfied and ends the run again.
   bool stopThrown = false;
 
   double Now() const {
@@ -127,6 +129,7 @@ struct SdlHost::State {
           RequestStop();
         } else if (video && IsPictureEvent(e.window)) {
           video->Redraw();
+          presentedSincePump = true;
         }
         break;
       case SDL_RENDER_TARGETS_RESET:
@@ -137,7 +140,10 @@ struct SdlHost::State {
         break;
       case SDL_KEYDOWN:
         if (IsFullScreenToggle(e.key.keysym)) {
-          if (video && e.key.repeat == 0) video->ToggleFullScreen();
+          if (video && e.key.repeat == 0) {
+            video->ToggleFullScreen();
+            presentedSincePump = true;
+          }
         } else if (auto key = KeyTextFromKeyDown(e.key.keysym, e.key.repeat != 0, textInput)) {
           PushKey(*key);
         }
@@ -199,17 +205,19 @@ struct SdlHost::State {
   }
 
   // Brings the window up to date with the display the program last presented; `waiting`: the
-  // program is about to wait.
+  // program is about to wait for a key or the end of a Pause.
   void ShowUnshown(bool waiting) {
-    if (!unshown || !video) return;
-    lastLook = Clock::now();
-    if (video->Show(*unshown)) presentedSincePump = true;
-    const DisplayState& display = *unshown;
-    unshown = nullptr;
-    // The first finished picture: the first one shown while the program waits.
-    if (waiting && !held && options.holdFirstFrameSeconds > 0 &&
-        display.mode == DisplayMode::Graphics) {
-      Hold(display);
+    if (!video) return;
+    if (unshown) {
+      lastLook = Clock::now();
+      if (video->Show(*unshown)) presentedSincePump = true;
+      shown = unshown;
+      unshown = nullptr;
+    }
+    // The first finished picture: the first one on the screen while the program waits.
+    if (waiting && !held && options.holdFirstFrameSeconds > 0 && shown &&
+        shown->mode == DisplayMode::Graphics) {
+      Hold(*shown);
     }
   }
 
@@ -364,7 +372,7 @@ int SdlHost::PendingNotes() {
 void SdlHost::WaitForSound() {
   State& s = *state_;
   s.CheckStopForWait();
-  s.ShowUnshown(true);
+  s.ShowUnshown(false);
   s.audio->WaitForSound([&s] {
     s.PumpAll();
     return !StopRequested();

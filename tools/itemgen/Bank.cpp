@@ -10,7 +10,7 @@ std::vector<Item> Bank() {
     for (Item& item : set()) bank.push_back(std::move(item));
   }
   for (std::size_t i = 0; i < bank.size(); ++i) {
-    if (false && bank[i].model.number != static_cast<int>(i) + 1) {  // DEVONLY
+    if (bank[i].model.number != static_cast<int>(i) + 1) {
       throw std::logic_error("item " + std::to_string(bank[i].model.number) + " out of place");
     }
   }

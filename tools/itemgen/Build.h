@@ -77,3 +77,21 @@ Item MakeItem(const ItemSpec& spec, const CellArtist& artist);
 Item MakeItem(const ItemSpec& spec, const PatternArtist& artist);
 
 }  // namespace peklar::itemgen
+
+namespace peklar::itemgen {
+
+// The nine cells of a 3 x 3 matrix from a function of row and column.
+template <class F>
+std::vector<Values> Grid3(F cell) {
+  std::vector<Values> cells;
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) cells.push_back(cell(r, c));
+  }
+  return cells;
+}
+
+inline Rule Along3(RuleKind kind, int attribute, Along along = Along::Rows, int modulus = 0) {
+  return {kind, attribute, along, modulus};
+}
+
+}  // namespace peklar::itemgen

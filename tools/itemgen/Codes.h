@@ -27,12 +27,20 @@ constexpr int kPentagon = Of(ShapeKind::Pentagon);
 constexpr int kBar = Of(ShapeKind::Bar);
 
 constexpr int kSolid = 0, kDashed = 1, kDotted = 2;
+constexpr int kDoubled = 3;  // solid, with a second outline just inside
 
 inline ShapeKind Kind(int v) {
   return static_cast<ShapeKind>(v);
 }
 inline LineStyle Style(int v) {
-  return static_cast<LineStyle>(v);
+  return v == kDoubled ? LineStyle::Solid : static_cast<LineStyle>(v);
+}
+
+// The spec drawn with the line of code `line`.
+inline FigureSpec Lined(FigureSpec spec, int line) {
+  spec.style = Style(line);
+  spec.doubled = line == kDoubled;
+  return spec;
 }
 
 }  // namespace peklar::itemgen::code

@@ -103,6 +103,34 @@ void CheckRules(const Item& item, int fileAnswer, ItemCheck& check) {
       }
     }
   }
+  // Options pairwise, as the model draws them; the drawing check below confirms it on the
+  // screen, this one names the options.
+  const LayoutShape& shape = Shape(m.layout);
+  for (std::size_t i = 0; i < item.options.size(); ++i) {
+    for (std::size_t j = i + 1; j < item.options.size(); ++j) {
+      const int d = Difference(Rasterize(item.options[i], shape.cellWidth, shape.cellHeight),
+                               Rasterize(item.options[j], shape.cellWidth, shape.cellHeight));
+      if (d < kMinOptionDifference) {
+        check.problems.push_back("options " + std::to_string(i + 1) + " (" + m.optionNotes[i] +
+                                 ") and " + std::to_string(j + 1) + " (" + m.optionNotes[j] +
+                                 ") differ in only " + std::to_string(d) + " pixels");
+      }
+    }
+  }
+  // Content keeps clear of the outline of its cell: the outline is the first stroke of an
+  // option, and nothing else comes within kOutlineClearance pixels of the edge.
+  if (m.grid > 1) {
+    const Rect inner{kOutlineClearance, kOutlineClearance, shape.cellWidth - 1 - kOutlineClearance,
+                     shape.cellHeight - 1 - kOutlineClearance};
+    for (std::size_t k = 0; k < item.options.size(); ++k) {
+      const auto& strokes = item.options[k].strokes;
+      if (std::any_of(strokes.begin() + 1, strokes.end(),
+                      [&](const Stroke& s) { return !StrokeInside(s, inner); })) {
+        check.problems.push_back("option " + std::to_string(k + 1) + " (" + m.optionNotes[k] +
+                                 ") comes too near its outline");
+      }
+    }
+  }
   if (m.grid == 1) {
     // A pattern: exactly one option's patch is the pattern's own.
     const Rect hole = Shape(m.layout).answerCell;

@@ -11,6 +11,7 @@
 namespace peklar::itemgen {
 
 constexpr int kMinOptionDifference = 30;  // pixels between any two options, as drawn
+constexpr int kOutlineClearance = 3;      // pixels from a cell's edge to its content
 
 struct ItemCheck {
   int item = 0;

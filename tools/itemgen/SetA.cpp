@@ -230,7 +230,7 @@ Item A8() {
              {P({1})},
              {kContinue},
              {Mirrored(1), Shifted(1, -100, 0, "the patch to the left")},
-             {{P({0}), "even spacing"}, {P({0}, 0, -100, 0), "even spacing, from the left"}}};
+             {{P({0}), "even spacing"}, {P({0}, 0, -90, 0), "even spacing, half a gap off"}}};
   return MakeItem(s, [](const Values& v) {
     std::vector<Stroke> out;
     int x = 20, gap = 3;
@@ -258,7 +258,7 @@ Item A9() {
     const int length = v[2];
     for (int course = 0; course * 10 + 58 <= kBottom; ++course) {
       const int top = 58 + course * 10, bottom = top + 10;
-      const bool shifted = v[0] == 1 && (course + v[1]) % 2 == 1;
+      const bool shifted = v[0] == 1 ? (course + v[1]) % 2 == 1 : v[1] == 1;
       for (int x = 19 - 10 * length + (shifted ? length / 2 : 0); x <= kRight; x += length) {
         if (x >= kLeft) out.push_back({{x, top + 1}, {x, bottom - 1}});
       }

@@ -97,10 +97,10 @@ Item B6() {
   ItemSpec s{18,
              "the arrow turns a quarter along the row; large becomes small down the column",
              {"turn", "size"},
-             {{0, 26}, {90, 26}, {0, 14}, {90, 14}},
+             {{0, 30}, {90, 30}, {0, 18}, {90, 18}},
              {An(0, 360), An(1)},
-             {{{{0, 0}}, "turn"}, {{{1, 26}}, "size"}},
-             {{{270, 14}, "turned the other way"}, {{0, 20}, "unturned, a middle size"}}};
+             {{{{0, 0}}, "turn"}, {{{1, 30}}, "size"}},
+             {{{180, 18}, "turned the wrong way"}, {{0, 24}, "unturned, a middle size"}}};
   return MakeItem(s, [](const Values& v, int w, int h) {
     return Figures({.shape = ShapeKind::Arrow,
                     .radius = static_cast<double>(v[1]),
@@ -141,16 +141,15 @@ Item B8() {
 }
 
 Item B9() {
-  ItemSpec s{21,
-             "mirrored along the row; solid becomes dotted down the column",
-             {"mirror", "line"},
-             {{0, kSolid}, {1, kSolid}, {0, kDotted}, {1, kDotted}},
+  ItemSpec s{21, "mirrored along the row; one becomes two down the column", {"mirror", "number"},
+             {{0, 1}, {1, 1}, {0, 2}, {1, 2}},
              {An(0), An(1)},
-             {{{{0, 0}}, "mirroring"}, {{{1, kSolid}}, "line"}},
-             {{{1, kDashed}, "dashed instead of dotted"}, {{0, kDashed}, "unmirrored, dashed"}}};
+             {{{{0, 0}}, "mirroring"}, {{{1, 1}}, "number"}},
+             {{{1, 3}, "three instead of two"}, {{0, 3}, "unmirrored, three"}}};
   return MakeItem(s, [](const Values& v, int w, int h) {
-    return Figures(
-        {.shape = ShapeKind::Bolt, .radius = 26, .mirror = v[0] != 0, .style = Style(v[1])}, w, h);
+    return Figures({.shape = ShapeKind::Bolt, .radius = 22, .count = v[1], .spacing = 32,
+                    .mirror = v[0] != 0},
+                   w, h);
   });
 }
 

@@ -109,11 +109,11 @@ Picture Place(const Figure& figure, double cx, double cy, LineStyle style) {
   Picture picture;
   for (const Outline& o : figure) {
     if (style == LineStyle::Dashed) {
-      PlaceBroken(picture, o, cx, cy, 5, 3.5);
+      PlaceBroken(picture, o, cx, cy, 4.5, 4);
       continue;
     }
     if (style == LineStyle::Dotted) {
-      PlaceBroken(picture, o, cx, cy, 1.2, 3.2);
+      PlaceBroken(picture, o, cx, cy, 0.8, 3.4);
       continue;
     }
     Stroke stroke;

@@ -23,6 +23,8 @@ peklar_steps=(
   "signal INT"
 )
 
+[ -x "$program" ] || { echo "FAIL: no program $program"; exit 1; }
+program=$(realpath "$program")
 if ! command -v Xvfb >/dev/null; then
   echo "SKIP: Xvfb is not installed"
   exit 77

@@ -1,0 +1,371 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/Failure.h"
+#include "platform/Display.h"
+#include "platform/FileSystemCalls.h"
+#include "platform/Gb2312.h"
+#include "platform/Keyboard.h"
+#include "platform/virtual/VirtualHost.h"
+#include "registration/Participant.h"
+#include "scoring/ResultsRecord.h"
+#include "test/EndOfTest.h"
+#include "test/TestState.h"
+#include "test/TestSupport.h"
+#include "text/PaintText.h"
+#include "text/TextTestSupport.h"
+#include "topten/TopTenTable.h"
+
+namespace peklar {
+namespace {
+
+using testing::CellText;
+using testing::TemporaryDirectory;
+
+// Forwards to a virtual host and notes what the results screen looked like and when: the display
+// as the hold began, and the virtual times at which the hold began and ended.
+class WatchingHost : public Host {
+ public:
+  explicit WatchingHost(VirtualHost& inner) : inner_(inner) { InstallHost(this); }
+  ~WatchingHost() override { InstallHost(&inner_); }
+  WatchingHost(const WatchingHost&) = delete;
+  WatchingHost& operator=(const WatchingHost&) = delete;
+
+  std::optional<DisplayState> held;
+  double holdStart = -1, holdEnd = -1;
+
+  bool HasGraphics() override { return inner_.HasGraphics(); }
+  double Now() override { return inner_.Now(); }
+  void Spend(double seconds) override { inner_.Spend(seconds); }
+  void Present(const DisplayState& d, bool force) override { inner_.Present(d, force); }
+  void WaitForInput(double until, Wait reason) override {
+    if (reason == Wait::Pause && !held) {
+      held = CurrentDisplay();
+      holdStart = inner_.Elapsed();
+    }
+    inner_.WaitForInput(until, reason);
+    if (reason == Wait::Pause) holdEnd = inner_.Elapsed();
+  }
+  void SetTextInput(bool on) override { inner_.SetTextInput(on); }
+  void QueueNote(const Note& note) override { inner_.QueueNote(note); }
+  int PendingNotes() override { return inner_.PendingNotes(); }
+  void WaitForSound() override { inner_.WaitForSound(); }
+  MediumState ProbeMedium() override { return inner_.ProbeMedium(); }
+  void Finish(const DisplayState& d) override { inner_.Finish(d); }
+
+ private:
+  VirtualHost& inner_;
+};
+
+using Anchors = std::array<int, 7>;
+
+// A norms file whose every age-group line holds the same anchors, so any age reads them.
+void WriteNorms(const Anchors& s) {
+  std::ofstream out(kNormsFileName, std::ios::binary);
+  out << "test norms\r\nAge       5 10 25 50 75 90 95\r\n";
+  for (int line = 3; line <= 32; ++line) {
+    char text[64];
+    std::snprintf(text, sizeof text, "group    %2d %2d %2d %2d %2d %2d %2d\r\n", s[0], s[1], s[2],
+                  s[3], s[4], s[5], s[6]);
+    out << text;
+  }
+}
+
+// The worked example's line: a score of 28 gives percentile 84, 36 gives 102, 60 gives 150.
+constexpr Anchors kExampleAnchors{10, 12, 15, 20, 25, 30, 33};
+
+// The attributes of a rectangle of a display, row by row.
+std::vector<int> Region(const DisplayState& d, int x1, int y1, int x2, int y2) {
+  std::vector<int> pixels;
+  for (int y = y1; y <= y2; ++y) {
+    for (int x = x1; x <= x2; ++x) pixels.push_back(d.pixels[y * kScreenWidth + x]);
+  }
+  return pixels;
+}
+
+// The colours of the ink in `length` text cells from (row, column).
+std::set<int> InkColours(const DisplayState& d, int row, int column, int length) {
+  std::set<int> colours;
+  for (int v : Region(d, kCellWidth * (column - 1), kCellHeight * (row - 1),
+                      kCellWidth * (column + length - 1) - 1, kCellHeight * row - 1)) {
+    if (v != 0) colours.insert(v);
+  }
+  return colours;
+}
+
+// The pixels of the 16 x 16 glyph cell that a pair painted at (row, column) covers.
+std::vector<int> GlyphCell(const DisplayState& d, int row, int column) {
+  const int x0 = 8 * column - 8, y0 = 14 * row - 16;
+  return Region(d, x0, y0, x0 + 15, y0 + 15);
+}
+
+bool HasInk(const std::vector<int>& pixels) {
+  for (int v : pixels) {
+    if (v != 0) return true;
+  }
+  return false;
+}
+
+class ResultsScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"HZIDX.LIB", "HZSML.LIB"}) {
+      std::filesystem::copy_file(std::filesystem::path(PEKLAR_DATA_DIR) / name, name);
+    }
+    SetFailureMode(FailureMode::ErrorPage);
+    OpenGraphicsMode();
+    SetPixelCoordinates();
+    participant = {Gb("王小明"), "1970-03-09", 26, 2, 8, 26.19f};
+    correctCount = 7;
+    topTenTable = TopTenTable{};
+  }
+  void TearDown() override {
+    SetFailureMode(FailureMode::AdapterPage);
+    participant = {};
+    correctCount = 0;
+    topTenTable = TopTenTable{};
+  }
+
+  // Shows the results screen and gives back the display as it was held.
+  DisplayState Show() {
+    watching_.reset();  // the old watcher puts the virtual host back first
+    watching_ = std::make_unique<WatchingHost>(host_.host());
+    ShowResults();
+    EXPECT_TRUE(watching_->held.has_value());
+    return watching_->held.value_or(DisplayState{});
+  }
+
+  // Painting `gb` alone at (row, column) on a cleared screen puts ink where `shown` has the same
+  // colours: the text is on the screen, in its place. Returns the number of ink pixels.
+  long ExpectPainted(const DisplayState& shown, int row, int column, int attr,
+                     const std::string& gb) {
+    ClearScreen();
+    textAttr = static_cast<std::int16_t>(attr);
+    Locate(row, column);
+    PaintText(gb);
+    long ink = 0, same = 0;
+    const DisplayState& alone = CurrentDisplay();
+    for (std::size_t i = 0; i < alone.pixels.size(); ++i) {
+      if (alone.pixels[i] == 0) continue;
+      ++ink;
+      if (shown.pixels[i] == alone.pixels[i]) ++same;
+    }
+    EXPECT_EQ(same, ink) << "row " << row << " column " << column;
+    return ink;
+  }
+
+  // Keeps a picture of the screen in the build tree, to be looked at.
+  static void SaveShot(const DisplayState& shown, const char* name) {
+    const std::filesystem::path dir = std::filesystem::path(PEKLAR_BINARY_DIR) / "shots";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(WriteScreenshot(shown, (dir / name).string())) << name;
+  }
+
+  TemporaryDirectory directory_;
+  ScopedVirtualHost host_;
+  std::unique_ptr<WatchingHost> watching_;
+};
+
+TEST_F(ResultsScreenTest, ShowsTheTextsAndTheFiguresInTheirGaps) {
+  WriteNorms(kExampleAnchors);  // 7 correct: raw score 28, percentile 84, IQ 123, band 1
+  const DisplayState shown = Show();
+
+  // The border: eight frames of light cyan, the ninth pixel inward still background.
+  for (int i = 0; i <= 7; ++i) {
+    EXPECT_EQ(shown.pixels[i * kScreenWidth + i], 11) << i;
+    EXPECT_EQ(shown.pixels[(349 - i) * kScreenWidth + 320], 11) << i;
+    EXPECT_EQ(shown.pixels[175 * kScreenWidth + 639 - i], 11) << i;
+  }
+  EXPECT_EQ(shown.pixels[8 * kScreenWidth + 8], 0);
+  EXPECT_EQ(shown.pixels[341 * kScreenWidth + 320], 0);
+  EXPECT_EQ(shown.palette[0], 4);  // red background
+
+  // The numbers, right-aligned in the blank gaps, in yellow.
+  struct Gap {
+    int row, column;
+    const char* text;  // the four cells of the gap
+  };
+  for (const Gap& g :
+       {Gap{8, 38, " 26 "}, Gap{8, 46, "  2 "}, Gap{8, 52, "  8 "}, Gap{10, 30, " 15 "},
+        Gap{10, 52, "  7 "}, Gap{14, 45, " 84 "}, Gap{16, 45, "123 "}}) {
+    EXPECT_EQ(CellText(shown, g.row, g.column, static_cast<int>(std::string(g.text).size())),
+              g.text)
+        << g.row << "," << g.column;
+    EXPECT_EQ(InkColours(shown, g.row, g.column, 4), std::set<int>{14}) << g.row;
+  }
+
+  // Each text in its place.
+  struct Text {
+    int attr, row, column;
+    const char* utf8;
+  };
+  for (const Text& t :
+       {Text{1021, 4, 16, "岚 拓 标 准 推 理 测 试 结 果"},
+        Text{1511, 8, 24, "你的实足年龄是    岁零    月    日"},
+        Text{1511, 10, 24, "在总共    道题的测试中你对了    题"}, Text{1021, 12, 31, "由此推算出"},
+        Text{1511, 14, 31, "你的百分位点为    点"}, Text{1511, 16, 31, "你的智商成绩为    分"},
+        Text{1011, 18, 34, "你相应的智力为"},
+        Text{1511, 20, 21, "超优  优秀  中上  中等  中下  低能  缺陷"}}) {
+    EXPECT_GT(ExpectPainted(shown, t.row, t.column, t.attr, Gb(t.utf8)), 0) << t.utf8;
+  }
+  EXPECT_GT(ExpectPainted(shown, 6, 38, 1411, Gb("王小明")), 0);  // six bytes: column 38
+
+  // The band marker under "优秀" and nowhere else.
+  for (int band = 0; band <= 6; ++band) {
+    EXPECT_EQ(HasInk(GlyphCell(shown, 22, 6 * band + 22)), band == 1) << band;
+  }
+  EXPECT_GT(ExpectPainted(shown, 22, 28, 1311, "\xA6\xB9"), 0);
+  SaveShot(shown, "results-normal.png");
+
+  // The result entered the list.
+  EXPECT_EQ(topTenTable.Row(1).name, participant.name);
+  EXPECT_EQ(topTenTable.Row(1).count, 7);
+  EXPECT_EQ(topTenTable.Row(1).date, "1996-05-17");
+}
+
+TEST_F(ResultsScreenTest, MarkerSitsUnderTheBandOfTheIq) {
+  struct Case {
+    int correct;
+    Anchors anchors;
+    const char* percentile;  // columns 45-47
+    const char* iq;
+    int band;
+  };
+  // 5 correct is a raw score of 20; each line puts 20 where it gives the percentile wanted.
+  const Case cases[] = {
+      {5, {7, 8, 23, 24, 25, 26, 27}, " 22", " 80", 5},    // 80: "低能"
+      {5, {7, 8, 9, 34, 35, 36, 37}, " 36", " 90", 4},     // 90: "中下"
+      {5, {2, 3, 4, 5, 30, 31, 32}, " 65", "110", 3},      // 110: "中等"
+      {5, {12, 13, 14, 15, 16, 31, 32}, " 79", "120", 2},  // 120: "中上"
+      {5, {11, 12, 13, 14, 15, 16, 21}, " 94", "130", 1},  // 130: "优秀"
+      {5, {10, 11, 12, 13, 14, 15, 20}, " 95", "131", 0},  // 131: "超优"
+      {5, {19, 24, 25, 26, 27, 28, 29}, "  6", " 69", 6},  // 69: "缺陷"
+      {9, kExampleAnchors, "100", "136", 0},               // percentile 102 shown as 100
+      {15, kExampleAnchors, "100", "169", 0},              // percentile 150
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.iq);
+    WriteNorms(c.anchors);
+    correctCount = static_cast<std::int16_t>(c.correct);
+    const DisplayState shown = Show();
+    EXPECT_EQ(CellText(shown, 14, 45, 3), c.percentile);
+    EXPECT_EQ(CellText(shown, 16, 45, 3), c.iq);
+    EXPECT_EQ(CellText(shown, 10, 53, 2), c.correct == 15 ? "15" : " " + std::to_string(c.correct));
+    for (int band = 0; band <= 6; ++band) {
+      EXPECT_EQ(HasInk(GlyphCell(shown, 22, 6 * band + 22)), band == c.band) << band;
+    }
+    EXPECT_GT(ExpectPainted(shown, 22, 6 * c.band + 22, 1311, "\xA6\xB9"), 0);
+    if (c.correct == 9) SaveShot(shown, "results-capped.png");
+  }
+}
+
+TEST_F(ResultsScreenTest, NameIsCentredByItsLengthWithoutTrailingBlanks) {
+  WriteNorms(kExampleAnchors);
+  struct Case {
+    const char* name;
+    int column;
+  };
+  for (const Case& c : {Case{"ABC", 40}, Case{"ABCDE", 38}, Case{"ABCDEF", 38}, Case{"ABCDEFG", 38},
+                        Case{"ABCDEFGHIJKLMNO", 34}, Case{"ABC  ", 40}, Case{"", 41}}) {
+    SCOPED_TRACE(c.name);
+    participant.name = c.name;
+    const DisplayState shown = Show();
+    ExpectPainted(shown, 6, c.column, 1411, c.name);
+    const std::string trimmed = std::string(c.name).substr(0, std::string(c.name).find(' '));
+    EXPECT_EQ(CellText(shown, 6, c.column - 1, static_cast<int>(trimmed.size()) + 2),
+              " " + trimmed + " ");
+    EXPECT_EQ(HasInk(Region(shown, 8, 68, 631, 83)), !trimmed.empty());
+  }
+}
+
+TEST_F(ResultsScreenTest, KeyEndsTheHoldAtOnceButTheClosingFramesRunInFull) {
+  WriteNorms(kExampleAnchors);
+  const std::vector<int> allLightCyan(kScreenWidth * kScreenHeight, 11);
+
+  Show();
+  const double fullHold = watching_->holdEnd - watching_->holdStart;
+  const double closing = host_.host().Elapsed() - watching_->holdEnd;
+  EXPECT_NEAR(fullHold, 15.0, 0.06);
+  EXPECT_EQ(Region(CurrentDisplay(), 0, 0, 639, 349), allLightCyan);
+
+  host_.host().ScheduleKey("x");  // delivered as soon as the screen waits
+  const double start = host_.host().Elapsed();
+  Show();
+  EXPECT_DOUBLE_EQ(watching_->holdEnd, watching_->holdStart);
+  EXPECT_NEAR(host_.host().Elapsed() - watching_->holdEnd, closing, 1e-9);
+  EXPECT_EQ(Region(CurrentDisplay(), 0, 0, 639, 349), allLightCyan);
+  EXPECT_TRUE(KeyPending());  // the key stays for whoever reads next
+  // The 193 frames and their idle times, on virtual time, at the pace of a period PC.
+  EXPECT_GT(closing, 1.0);
+  EXPECT_LT(closing, 2.0);
+  RecordProperty("closing_seconds", std::to_string(closing));
+  RecordProperty("drawing_seconds", std::to_string(watching_->holdStart - start));
+}
+
+TEST_F(ResultsScreenTest, WithoutNormsNoFiguresAreMadeUp) {
+  // The program is past LoadTopTen here, so a missing file is a skipped step.
+  SetFailureMode(FailureMode::SkipFailures);
+  struct Case {
+    const char* what;
+    bool writeZeros;
+  };
+  for (const Case& c : {Case{"no norms file", false}, Case{"a file of zero anchors", true}}) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(kNormsFileName);
+    if (c.writeZeros) WriteNorms({0, 0, 0, 0, 0, 0, 0});
+    topTenTable = TopTenTable{};
+    const DisplayState shown = Show();
+    EXPECT_EQ(CellText(shown, 14, 45, 4), " -- ");
+    EXPECT_EQ(CellText(shown, 16, 45, 4), " -- ");
+    EXPECT_EQ(InkColours(shown, 14, 45, 3), std::set<int>{14});
+    EXPECT_EQ(CellText(shown, 8, 39, 2), "26");
+    EXPECT_EQ(CellText(shown, 10, 53, 2), " 7");
+    EXPECT_GT(ExpectPainted(shown, 6, 38, 1411, participant.name), 0);
+    EXPECT_FALSE(HasInk(Region(shown, 8, 14 * 22 - 16, 631, 14 * 22 - 1)));  // no marker
+    if (!c.writeZeros) SaveShot(shown, "results-no-norms.png");
+    EXPECT_EQ(topTenTable.Row(1).name, participant.name);
+    EXPECT_EQ(topTenTable.Row(1).count, 7);
+  }
+}
+
+ssize_t FailingWrite(int, const void*, size_t) {
+  errno = EIO;
+  return -1;
+}
+
+TEST_F(ResultsScreenTest, ARecordThatCannotBeWrittenChangesNothingElse) {
+  WriteNorms(kExampleAnchors);
+  SetFailureMode(FailureMode::SkipFailures);
+  const DisplayState written = Show();
+  const std::string before = [] {
+    std::ifstream in(kResultsRecordFileName, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }();
+  ASSERT_NE(before.find(ResultsRecordHeader()), std::string::npos);
+
+  topTenTable = TopTenTable{};
+  FileSystemCalls calls = RealSystemCalls();
+  calls.write = FailingWrite;
+  ScopedSystemCalls seam(calls);
+  const DisplayState shown = Show();
+  EXPECT_EQ(shown.pixels, written.pixels);
+  EXPECT_EQ(Region(CurrentDisplay(), 0, 0, 639, 349),
+            std::vector<int>(kScreenWidth * kScreenHeight, 11));
+  EXPECT_EQ(topTenTable.Row(1).name, participant.name);
+  std::ifstream in(kResultsRecordFileName, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+}
+
+}  // namespace
+}  // namespace peklar

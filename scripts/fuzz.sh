@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds every libFuzzer target with clang (AddressSanitizer and UndefinedBehaviorSanitizer on)
+# and runs each for a bounded time, printing the executions and the outcome of each.
+#   fuzz.sh [SECONDS_PER_TARGET]   (default 30)
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-30}
+dir="$top/build-fuzz"
+"$top/scripts/install-packages.sh"
+CC=clang CXX=clang++ cmake -S "$top" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPEKLAR_FUZZ=ON >/dev/null
+targets=$(cmake --build "$dir" --target help | sed -n 's/^\.\.\. \([A-Za-z]*Fuzzer\)$/\1/p' | sort -u)
+[ -n "$targets" ] || { echo "no fuzz targets"; exit 1; }
+# shellcheck disable=SC2086
+cmake --build "$dir" -j "$(nproc)" --target $targets
+status=0
+passed=0
+failed=0
+for t in $targets; do
+  exe=$(find "$dir" -type f -name "$t" -perm -u+x | head -n 1)
+  corpus=$(mktemp -d)
+  log="$dir/$t.log"
+  if (cd "$corpus" && "$exe" -max_total_time="$seconds" -print_final_stats=1 "$corpus" >"$log" 2>&1); then
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+    echo "fuzz $t: ${runs:-?} executions in ${seconds} s, no crash"
+    passed=$((passed + 1))
+  else
+    echo "fuzz $t: FAILED (see $log)"
+    tail -n 30 "$log"
+    failed=$((failed + 1))
+    status=1
+  fi
+  rm -rf "$corpus"
+done
+echo "fuzz: $passed passed, $failed failed"
+exit $status
