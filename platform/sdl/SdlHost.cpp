@@ -59,6 +59,17 @@ bool IsPictureEvent(const SDL_WindowEvent& e) {
   }
 }
 
+// Without a display SDL falls back on drivers whose windows nobody sees and which deliver no
+// keys; a program waiting there for a key would wait for ever. They count only when asked for
+// by name (SDL_VIDEODRIVER, as a CI run does).
+bool IsUnseenDriver(const char* driver) {
+  if (driver == nullptr) return true;
+  const std::string name = driver;
+  if (name != "offscreen" && name != "dummy") return false;
+  const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+  return requested == nullptr || std::string(requested).find(name) == std::string::npos;
+}
+
 }  // namespace
 
 double LocalWallClockSeconds() {
@@ -252,6 +263,10 @@ SdlHost::SdlHost(Options options) : state_(std::make_unique<State>()) {
     s.whyNoGraphics = std::string("cannot take events: ") + SDL_GetError();
   } else if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     s.whyNoGraphics = std::string("no display: ") + SDL_GetError();
+  } else if (IsUnseenDriver(SDL_GetCurrentVideoDriver())) {
+    s.whyNoGraphics = std::string("no display (SDL found only its ") +
+                      SDL_GetCurrentVideoDriver() + " video driver)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
   } else {
     s.video = SdlVideo::Open(s.whyNoGraphics);
     // SDL starts with text input on; the program wants it only while a line is read.

@@ -188,7 +188,7 @@ Item D11() {
 }
 
 Item D12() {
-  constexpr std::array<int, 3> shapes = {kPentagon, kDiamond, kCircle};
+  constexpr std::array<int, 3> shapes = {kTriangle, kDiamond, kCircle};
   constexpr std::array<int, 3> sizes = {6, 8, 10};
   ItemSpec s{48, "three shapes, one to three of them and three sizes in every row",
              {"shape", "number", "size"},

@@ -36,13 +36,13 @@ Figure StrokeFigure(Stroke3 s) {
     case kV: return bar(0, -21, 0, 21);
     case kRise: return bar(-24, -18, 24, 18);
     case kFall: return bar(-24, 18, 24, -18);
-    case kRing: return Transformed(Circle(), 13);
-    case kBox: return Transformed(Square(), 14);
+    case kRing: return Transformed(Circle(), 9);
+    case kBox: return Transformed(Square(), 13 / 0.78);
     case kTop: return bar(-22, 22, 22, 22);
     case kBottom: return bar(-22, -22, 22, -22);
     case kLeft: return bar(-31, -17, -31, 17);
     case kRight: return bar(31, -17, 31, 17);
-    case kDiamond: return Stretched(RegularPolygon(4, 90), 15, 19);
+    case kDiamond: return Stretched(RegularPolygon(4, 90), 18, 17);
   }
   return {};
 }
