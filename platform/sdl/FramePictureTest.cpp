@@ -20,11 +20,11 @@ std::unique_ptr<DisplayState> GraphicsDisplay() {
 
 TEST(FramePicture, ThePageGoesThroughThePalette) {
   auto display = GraphicsDisplay();
-  display->pixels[0] = 6;                            // brown: colour value 20
-  display->pixels[1] = 11;                           // light cyan: 59
-  display->pixels[kScreenWidth] = 15;                // white, second row
+  display->pixels[0] = 6;                                  // brown: colour value 20
+  display->pixels[1] = 11;                                 // light cyan: 59
+  display->pixels[kScreenWidth] = 15;                      // white, second row
   display->pixels[kScreenWidth * kScreenHeight - 1] = 12;  // light red, last pixel
-  display->palette[0] = 11;                          // SetBackground 11
+  display->palette[0] = 11;                                // SetBackground 11
   // Rows 700 pixels apart, as a texture's pitch may be; the gap must stay untouched.
   constexpr int kPitch = 700;
   constexpr std::uint32_t kUntouched = 0x12345678;
@@ -60,8 +60,7 @@ TEST(FramePicture, TheTextScreenIsLightGreyCharactersOnBlack) {
   for (int y = 0; y < kScreenHeight; ++y) {
     for (int x = 0; x < kScreenWidth; ++x) {
       const bool inCell = x >= 16 && x < 24 && y >= 14 && y < 28;
-      const bool on =
-          inCell && (Cp437Font()['A' * kFontRows + (y - 14)] & (0x80 >> (x - 16))) != 0;
+      const bool on = inCell && (Cp437Font()['A' * kFontRows + (y - 14)] & (0x80 >> (x - 16))) != 0;
       ASSERT_EQ(out[y * kScreenWidth + x], on ? kTextForegroundArgb : kTextBackgroundArgb)
           << x << "," << y;
       lit += on;
@@ -77,13 +76,13 @@ TEST(PictureLayout, ThePictureIsTheLargest43RectangleEnlargedByWholeFactorsFirst
     SDL_Rect picture;
   };
   const Case cases[] = {
-      {960, 720, 1, 2, {0, 0, 960, 720}},         // the default window: rows doubled
+      {960, 720, 1, 2, {0, 0, 960, 720}},  // the default window: rows doubled
       {640, 480, 1, 1, {0, 0, 640, 480}},
-      {1920, 1080, 2, 3, {240, 0, 1440, 1080}},   // full HD: bars left and right
+      {1920, 1080, 2, 3, {240, 0, 1440, 1080}},  // full HD: bars left and right
       {2560, 1440, 3, 4, {320, 0, 1920, 1440}},
       {1000, 720, 1, 2, {20, 0, 960, 720}},
-      {800, 800, 1, 1, {0, 100, 800, 600}},       // taller than 4:3: bars above and below
-      {301, 200, 1, 1, {17, 0, 267, 200}},        // smaller than the page: smoothed down
+      {800, 800, 1, 1, {0, 100, 800, 600}},  // taller than 4:3: bars above and below
+      {301, 200, 1, 1, {17, 0, 267, 200}},   // smaller than the page: smoothed down
       {0, 0, 1, 1, {0, 0, 0, 0}},
   };
   for (const Case& c : cases) {

@@ -65,8 +65,9 @@ void SdlAudio::GoSilent() {
   if (silent_) return;
   silent_ = true;
   // The clock takes over at the sample the device had reached.
-  origin_ = Clock::now() - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-                               static_cast<double>(wave_.Position()) / kRate));
+  origin_ = Clock::now() -
+            std::chrono::duration_cast<Clock::duration>(
+                std::chrono::duration<double>(static_cast<double>(wave_.Position()) / kRate));
 }
 
 void SdlAudio::FollowClock() {
@@ -98,8 +99,8 @@ void SdlAudio::WaitForSound(const std::function<bool()>& idle) {
   while (wave_.Position() < *end) {
     auto slice = std::chrono::duration_cast<Clock::duration>(kWaitSlice);
     if (silent_) {
-      auto left = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-          static_cast<double>(*end - wave_.Position()) / kRate));
+      auto left = std::chrono::duration_cast<Clock::duration>(
+          std::chrono::duration<double>(static_cast<double>(*end - wave_.Position()) / kRate));
       slice = std::min(slice, left);
     }
     played_.wait_for(lock, slice);

@@ -39,8 +39,8 @@ class SdlAudio {
  private:
   using Clock = std::chrono::steady_clock;
   static void Callback(void* self, Uint8* stream, int length);
-  void GoSilent();         // with the lock held
-  void FollowClock();      // silent: moves the queue on to the present moment; lock held
+  void GoSilent();     // with the lock held
+  void FollowClock();  // silent: moves the queue on to the present moment; lock held
 
   std::mutex mutex_;
   std::condition_variable played_;

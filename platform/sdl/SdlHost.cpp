@@ -27,7 +27,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-// A present that is not forced is skipped when the last one was this recent.
+// The window looks at the display at most this often while the program draws or polls keys;
+// a wait that blocks shows the display at once.
 constexpr auto kPresentInterval = 16ms;
 // Drawing costs are slept away once they add up to this.
 constexpr auto kSmallestSleep = 1ms;
@@ -264,8 +265,8 @@ SdlHost::SdlHost(Options options) : state_(std::make_unique<State>()) {
   } else if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     s.whyNoGraphics = std::string("no display: ") + SDL_GetError();
   } else if (IsUnseenDriver(SDL_GetCurrentVideoDriver())) {
-    s.whyNoGraphics = std::string("no display (SDL found only its ") +
-                      SDL_GetCurrentVideoDriver() + " video driver)";
+    s.whyNoGraphics = std::string("no display (SDL found only its ") + SDL_GetCurrentVideoDriver() +
+                      " video driver)";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   } else {
     s.video = SdlVideo::Open(s.whyNoGraphics);
@@ -396,7 +397,9 @@ void SdlHost::WaitForSound() {
   s.CheckStop();
 }
 
-MediumState SdlHost::ProbeMedium() { return ProbeDirectoryMedium("."); }
+MediumState SdlHost::ProbeMedium() {
+  return ProbeDirectoryMedium(".");
+}
 
 void SdlHost::Finish(const DisplayState& display) {
   // Never throws: the run is over.

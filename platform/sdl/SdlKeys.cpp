@@ -17,17 +17,17 @@ struct CharacterKey {
 };
 
 constexpr std::array<CharacterKey, 22> kCharacterKeys = {{
-    {SDL_SCANCODE_1, '1', '!'},         {SDL_SCANCODE_2, '2', '@'},
-    {SDL_SCANCODE_3, '3', '#'},         {SDL_SCANCODE_4, '4', '$'},
-    {SDL_SCANCODE_5, '5', '%'},         {SDL_SCANCODE_6, '6', '^'},
-    {SDL_SCANCODE_7, '7', '&'},         {SDL_SCANCODE_8, '8', '*'},
-    {SDL_SCANCODE_9, '9', '('},         {SDL_SCANCODE_0, '0', ')'},
-    {SDL_SCANCODE_MINUS, '-', '_'},     {SDL_SCANCODE_EQUALS, '=', '+'},
+    {SDL_SCANCODE_1, '1', '!'},           {SDL_SCANCODE_2, '2', '@'},
+    {SDL_SCANCODE_3, '3', '#'},           {SDL_SCANCODE_4, '4', '$'},
+    {SDL_SCANCODE_5, '5', '%'},           {SDL_SCANCODE_6, '6', '^'},
+    {SDL_SCANCODE_7, '7', '&'},           {SDL_SCANCODE_8, '8', '*'},
+    {SDL_SCANCODE_9, '9', '('},           {SDL_SCANCODE_0, '0', ')'},
+    {SDL_SCANCODE_MINUS, '-', '_'},       {SDL_SCANCODE_EQUALS, '=', '+'},
     {SDL_SCANCODE_LEFTBRACKET, '[', '{'}, {SDL_SCANCODE_RIGHTBRACKET, ']', '}'},
-    {SDL_SCANCODE_BACKSLASH, '\\', '|'}, {SDL_SCANCODE_NONUSHASH, '\\', '|'},
-    {SDL_SCANCODE_SEMICOLON, ';', ':'}, {SDL_SCANCODE_APOSTROPHE, '\'', '"'},
-    {SDL_SCANCODE_GRAVE, '`', '~'},     {SDL_SCANCODE_COMMA, ',', '<'},
-    {SDL_SCANCODE_PERIOD, '.', '>'},    {SDL_SCANCODE_SLASH, '/', '?'},
+    {SDL_SCANCODE_BACKSLASH, '\\', '|'},  {SDL_SCANCODE_NONUSHASH, '\\', '|'},
+    {SDL_SCANCODE_SEMICOLON, ';', ':'},   {SDL_SCANCODE_APOSTROPHE, '\'', '"'},
+    {SDL_SCANCODE_GRAVE, '`', '~'},       {SDL_SCANCODE_COMMA, ',', '<'},
+    {SDL_SCANCODE_PERIOD, '.', '>'},      {SDL_SCANCODE_SLASH, '/', '?'},
 }};
 
 // Keypad keys type their character whatever the state of Num Lock, like the main keys.
@@ -39,13 +39,20 @@ struct KeypadKey {
 };
 
 constexpr std::array<KeypadKey, 15> kKeypadKeys = {{
-    {SDL_SCANCODE_KP_0, '0', true},       {SDL_SCANCODE_KP_1, '1', true},
-    {SDL_SCANCODE_KP_2, '2', true},       {SDL_SCANCODE_KP_3, '3', true},
-    {SDL_SCANCODE_KP_4, '4', true},       {SDL_SCANCODE_KP_5, '5', true},
-    {SDL_SCANCODE_KP_6, '6', true},       {SDL_SCANCODE_KP_7, '7', true},
-    {SDL_SCANCODE_KP_8, '8', true},       {SDL_SCANCODE_KP_9, '9', true},
-    {SDL_SCANCODE_KP_PERIOD, '.', true},  {SDL_SCANCODE_KP_DIVIDE, '/', false},
-    {SDL_SCANCODE_KP_MULTIPLY, '*', false}, {SDL_SCANCODE_KP_MINUS, '-', false},
+    {SDL_SCANCODE_KP_0, '0', true},
+    {SDL_SCANCODE_KP_1, '1', true},
+    {SDL_SCANCODE_KP_2, '2', true},
+    {SDL_SCANCODE_KP_3, '3', true},
+    {SDL_SCANCODE_KP_4, '4', true},
+    {SDL_SCANCODE_KP_5, '5', true},
+    {SDL_SCANCODE_KP_6, '6', true},
+    {SDL_SCANCODE_KP_7, '7', true},
+    {SDL_SCANCODE_KP_8, '8', true},
+    {SDL_SCANCODE_KP_9, '9', true},
+    {SDL_SCANCODE_KP_PERIOD, '.', true},
+    {SDL_SCANCODE_KP_DIVIDE, '/', false},
+    {SDL_SCANCODE_KP_MULTIPLY, '*', false},
+    {SDL_SCANCODE_KP_MINUS, '-', false},
     {SDL_SCANCODE_KP_PLUS, '+', false},
 }};
 
@@ -57,19 +64,32 @@ struct ControlKey {
 };
 
 constexpr std::array<ControlKey, 27> kControlKeys = {{
-    {SDL_SCANCODE_RETURN, kEnter, 0},  {SDL_SCANCODE_KP_ENTER, kEnter, 0},
-    {SDL_SCANCODE_ESCAPE, kEscape, 0}, {SDL_SCANCODE_BACKSPACE, kBackspace, 0},
-    {SDL_SCANCODE_TAB, '\t', 0},       {SDL_SCANCODE_UP, 0, kScanUp},
-    {SDL_SCANCODE_LEFT, 0, kScanLeft}, {SDL_SCANCODE_RIGHT, 0, kScanRight},
-    {SDL_SCANCODE_DOWN, 0, kScanDown}, {SDL_SCANCODE_HOME, 0, 71},
-    {SDL_SCANCODE_PAGEUP, 0, 73},      {SDL_SCANCODE_END, 0, 79},
-    {SDL_SCANCODE_PAGEDOWN, 0, 81},    {SDL_SCANCODE_INSERT, 0, 82},
-    {SDL_SCANCODE_DELETE, 0, 83},      {SDL_SCANCODE_F1, 0, 59},
-    {SDL_SCANCODE_F2, 0, 60},          {SDL_SCANCODE_F3, 0, 61},
-    {SDL_SCANCODE_F4, 0, 62},          {SDL_SCANCODE_F5, 0, 63},
-    {SDL_SCANCODE_F6, 0, 64},          {SDL_SCANCODE_F7, 0, 65},
-    {SDL_SCANCODE_F8, 0, 66},          {SDL_SCANCODE_F9, 0, 67},
-    {SDL_SCANCODE_F10, 0, 68},         {SDL_SCANCODE_F11, 0, static_cast<char>(133)},
+    {SDL_SCANCODE_RETURN, kEnter, 0},
+    {SDL_SCANCODE_KP_ENTER, kEnter, 0},
+    {SDL_SCANCODE_ESCAPE, kEscape, 0},
+    {SDL_SCANCODE_BACKSPACE, kBackspace, 0},
+    {SDL_SCANCODE_TAB, '\t', 0},
+    {SDL_SCANCODE_UP, 0, kScanUp},
+    {SDL_SCANCODE_LEFT, 0, kScanLeft},
+    {SDL_SCANCODE_RIGHT, 0, kScanRight},
+    {SDL_SCANCODE_DOWN, 0, kScanDown},
+    {SDL_SCANCODE_HOME, 0, 71},
+    {SDL_SCANCODE_PAGEUP, 0, 73},
+    {SDL_SCANCODE_END, 0, 79},
+    {SDL_SCANCODE_PAGEDOWN, 0, 81},
+    {SDL_SCANCODE_INSERT, 0, 82},
+    {SDL_SCANCODE_DELETE, 0, 83},
+    {SDL_SCANCODE_F1, 0, 59},
+    {SDL_SCANCODE_F2, 0, 60},
+    {SDL_SCANCODE_F3, 0, 61},
+    {SDL_SCANCODE_F4, 0, 62},
+    {SDL_SCANCODE_F5, 0, 63},
+    {SDL_SCANCODE_F6, 0, 64},
+    {SDL_SCANCODE_F7, 0, 65},
+    {SDL_SCANCODE_F8, 0, 66},
+    {SDL_SCANCODE_F9, 0, 67},
+    {SDL_SCANCODE_F10, 0, 68},
+    {SDL_SCANCODE_F11, 0, static_cast<char>(133)},
     {SDL_SCANCODE_F12, 0, static_cast<char>(134)},
 }};
 
@@ -98,12 +118,13 @@ std::optional<char> Letter(const SDL_Keysym& key) {
   return std::nullopt;
 }
 
-std::string OneByte(char c) { return std::string(1, c); }
+std::string OneByte(char c) {
+  return std::string(1, c);
+}
 
 }  // namespace
 
-std::optional<std::string> KeyTextFromKeyDown(const SDL_Keysym& key, bool repeat,
-                                              bool textInput) {
+std::optional<std::string> KeyTextFromKeyDown(const SDL_Keysym& key, bool repeat, bool textInput) {
   const bool shift = (key.mod & KMOD_SHIFT) != 0;
   const bool ctrl = (key.mod & KMOD_CTRL) != 0;
   const bool alt = (key.mod & KMOD_ALT) != 0;

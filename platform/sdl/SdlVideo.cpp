@@ -117,7 +117,9 @@ bool SdlVideo::Show(const DisplayState& display) {
   return true;
 }
 
-void SdlVideo::Redraw() { Compose(); }
+void SdlVideo::Redraw() {
+  Compose();
+}
 
 void SdlVideo::TexturesLost() {
   if (!CreateTextures()) return;
@@ -162,6 +164,8 @@ void SdlVideo::ToggleFullScreen() {
   Compose();
 }
 
-std::uint32_t SdlVideo::WindowId() const { return SDL_GetWindowID(window_.get()); }
+std::uint32_t SdlVideo::WindowId() const {
+  return SDL_GetWindowID(window_.get());
+}
 
 }  // namespace peklar

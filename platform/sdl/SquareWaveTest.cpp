@@ -117,9 +117,9 @@ TEST(SquareWave, SquareMeanIsTheBoxFilteredWave) {
   struct Case {
     double phase, width, mean;
   };
-  for (const Case& c : {Case{0.0, 0.25, 1.0}, Case{0.5, 0.25, -1.0}, Case{0.25, 0.5, 0.0},
-                        Case{0.375, 0.25, 0.0}, Case{0.0, 1.0, 0.0}, Case{0.0, 2.5, 0.2},
-                        Case{3.0, 0.1, 1.0}, Case{0.9, 0.2, 0.0}}) {
+  for (const Case& c :
+       {Case{0.0, 0.25, 1.0}, Case{0.5, 0.25, -1.0}, Case{0.25, 0.5, 0.0}, Case{0.375, 0.25, 0.0},
+        Case{0.0, 1.0, 0.0}, Case{0.0, 2.5, 0.2}, Case{3.0, 0.1, 1.0}, Case{0.9, 0.2, 0.0}}) {
     EXPECT_NEAR(SquareMean(c.phase, c.width), c.mean, 1e-12) << c.phase << " " << c.width;
   }
 }

@@ -14,12 +14,14 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 constexpr int kStopSignals[] = {SIGINT, SIGTERM};
 struct sigaction previous[2];
 
-extern "C" void OnStopSignal(int) { stopRequested.store(true); }
+extern "C" void OnStopSignal(int) {
+  stopRequested.store(true);
+}
 
 }  // namespace
 
 void InstallStopSignals() {
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
   // Interrupted system calls resume; the flag is looked at between the host's short waits.
@@ -31,8 +33,12 @@ void RestoreStopSignals() {
   for (int i = 0; i < 2; ++i) sigaction(kStopSignals[i], &previous[i], nullptr);
 }
 
-bool StopRequested() { return stopRequested.load(); }
+bool StopRequested() {
+  return stopRequested.load();
+}
 
-void RequestStop() { stopRequested.store(true); }
+void RequestStop() {
+  stopRequested.store(true);
+}
 
 }  // namespace peklar

@@ -15,7 +15,9 @@ namespace {
 
 using namespace peklar;
 
-void Say(const std::string& line) { std::cout << line << std::endl; }
+void Say(const std::string& line) {
+  std::cout << line << std::endl;
+}
 
 std::string Hex(const std::string& bytes) {
   std::string text;

@@ -79,6 +79,11 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
 export SDL_AUDIODRIVER=dummy
+# In a sanitizer build, memory errors are still caught here, but not leaks: the window system's
+# libraries (D-Bus, Mesa, which SDL unloads at exit) leave reports that are not the program's,
+# and the leak checker itself is unreliable among their threads. The unit tests and the
+# headless scenarios check the program's own code for leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 echo "Xvfb on $DISPLAY"
 
 window_id() {
