@@ -290,6 +290,38 @@ void OpenForOutput(int fileNumber, std::string_view name) {
   files[fileNumber] = std::move(f);
 }
 
+void OpenForNewOutput(int fileNumber, std::string_view name) {
+  CheckNumberFree(fileNumber);
+  CheckFileName(name);
+  OpenFile f;
+  f.mode = FileMode::Output;
+  // O_EXCL refuses whatever already stands under the name, a symbolic link included, so the
+  // bytes written can only land in a file created here.
+  f.fd = OpenOrRaise(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
+  files[fileNumber] = std::move(f);
+}
+
+void CheckWritable(std::string_view name) {
+  CheckFileName(name);
+  const int fd = OpenRegular(name, O_WRONLY);
+  if (fd < 0) RaiseFileError(errno);
+  ::close(fd);
+}
+
+std::optional<std::uint8_t> LastByteOf(std::string_view name) {
+  CheckFileName(name);
+  const int fd = OpenRegular(name, O_RDONLY);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::uint8_t> last;
+  struct stat status {};
+  if (::fstat(fd, &status) == 0 && status.st_size > 0) {
+    std::uint8_t byte = 0;
+    if (SystemCalls().pread(fd, &byte, 1, status.st_size - 1) == 1) last = byte;
+  }
+  ::close(fd);
+  return last;
+}
+
 void OpenForAppend(int fileNumber, std::string_view name) {
   CheckNumberFree(fileNumber);
   CheckFileName(name);

@@ -25,6 +25,13 @@ void OpenForInput(int fileNumber, std::string_view name);
 void OpenForOutput(int fileNumber, std::string_view name);
 // For writing at the end of the file, created empty when missing; every write goes to the end.
 void OpenForAppend(int fileNumber, std::string_view name);
+// The last byte of an existing, non-empty file; nothing when there is none or it cannot be read.
+std::optional<std::uint8_t> LastByteOf(std::string_view name);
+// Creates the file; fails when anything, even a symbolic link, already has the name.
+void OpenForNewOutput(int fileNumber, std::string_view name);
+// Fails as opening the existing file for writing would (a read-only file: 70), and changes
+// nothing.
+void CheckWritable(std::string_view name);
 std::string ReadLineFrom(int fileNumber);  // bytes up to CR LF
 std::string ReadItem(int fileNumber);      // one item, read as ReadLine takes its item
 std::int16_t ReadNumberItem(int fileNumber);

@@ -118,7 +118,12 @@ void AppendResultsRecord(const TestScore& score) {
   });
   if (!opened) return;
   Step([&] {
-    if (FileLength(file) == 0) bytes.insert(0, ResultsRecordHeader());
+    if (FileLength(file) == 0) {
+      bytes.insert(0, ResultsRecordHeader());
+    } else if (LastByteOf(kResultsRecordFileName) != std::uint8_t{'\n'}) {
+      // A row cut short earlier (a full disk, a kill) must not swallow this one.
+      bytes.insert(0, "\r\n");
+    }
   });
   Step([&] { WriteBytes(file, bytes); });
   Step([&] { FlushToDisk(file); });

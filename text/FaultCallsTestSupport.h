@@ -16,13 +16,29 @@
 namespace peklar::testing {
 
 // The calls by what they do; an open counts as writing when it asks for write access.
-enum class Call { OpenForReading, OpenForWriting, Read, Pread, Write, Pwrite, Fsync, Rename, Unlink };
+enum class Call {
+  OpenForReading,
+  OpenForWriting,
+  Read,
+  Pread,
+  Write,
+  Pwrite,
+  Fsync,
+  Rename,
+  Unlink
+};
 constexpr std::size_t kCallKinds = 9;
 
 constexpr const char* CallName(Call call) {
-  constexpr std::array<const char*, kCallKinds> kNames{
-      "open for reading", "open for writing", "read",   "pread", "write",
-      "pwrite",           "fsync",            "rename", "unlink"};
+  constexpr std::array<const char*, kCallKinds> kNames{"open for reading",
+                                                       "open for writing",
+                                                       "read",
+                                                       "pread",
+                                                       "write",
+                                                       "pwrite",
+                                                       "fsync",
+                                                       "rename",
+                                                       "unlink"};
   return kNames[static_cast<std::size_t>(call)];
 }
 
@@ -111,9 +127,9 @@ inline ssize_t Pwrite(int fd, const void* buffer, size_t count, off_t offset) {
   long partial = -1;
   if (const int error = Decide(Call::Pwrite, &partial)) {
     if (partial >= 0 && static_cast<size_t>(partial) < count) {
-      return partial == 0 ? 0
-                          : RealSystemCalls().pwrite(fd, buffer, static_cast<size_t>(partial),
-                                                     offset);
+      return partial == 0
+                 ? 0
+                 : RealSystemCalls().pwrite(fd, buffer, static_cast<size_t>(partial), offset);
     }
     errno = error;
     return -1;

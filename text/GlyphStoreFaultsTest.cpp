@@ -47,7 +47,8 @@ constexpr Code kNew{0xD6, 0xD0};
 constexpr Code kOtherNew{0xD6, 0xD1};
 
 void WriteThreeGlyphStore() {
-  WriteStore({{1411, 1}, {1412, 2}, {1413, 3}}, {PatternGlyph(1), PatternGlyph(2), PatternGlyph(3)});
+  WriteStore({{1411, 1}, {1412, 2}, {1413, 3}},
+             {PatternGlyph(1), PatternGlyph(2), PatternGlyph(3)});
 }
 
 GlyphBitmap Fetch(Code code) {
@@ -111,8 +112,7 @@ TEST_F(GlyphStoreFaults, GrowthThatFailsPaintsBlankAndLeavesTheStoreUsable) {
     }
     EXPECT_TRUE(IsBlank(Fetch(kNew))) << Describe(fault);
     EXPECT_TRUE(IsBlank(Fetch(kOtherNew))) << Describe(fault);
-    EXPECT_GT(IndexEntry(GlyphRecordNumber(kOtherNew.lead, kOtherNew.trail)), 3)
-        << Describe(fault);
+    EXPECT_GT(IndexEntry(GlyphRecordNumber(kOtherNew.lead, kOtherNew.trail)), 3) << Describe(fault);
     const Bytes bitmaps = ReadBytes(kGlyphBitmapFile);
     ASSERT_GE(bitmaps.size(), storedBitmaps.size()) << Describe(fault);
     EXPECT_TRUE(std::equal(storedBitmaps.begin(), storedBitmaps.end(), bitmaps.begin()))
@@ -146,8 +146,7 @@ TEST_F(GlyphStoreFaults, BeforeTheListIsLoadedAFailingStoreTravelsWithItsNumber)
     {
       const FaultyCalls faulty({Fault{Call::Pwrite, 0, c.error, -1, true}});
       Locate(5, 10);
-      EXPECT_EQ(FailureOf([] { PaintText(Pair(kStored[0]) + Pair(kNew)); }), c.failure)
-          << c.error;
+      EXPECT_EQ(FailureOf([] { PaintText(Pair(kStored[0]) + Pair(kNew)); }), c.failure) << c.error;
     }
     EXPECT_EQ(FreeFile(), 1) << c.error;
     EXPECT_EQ(ReadBytes(kGlyphIndexFile), index) << c.error;
@@ -248,20 +247,32 @@ TEST_F(GlyphStoreFaults, ReadErrorsPaintBlankAndWriteNothing) {
 }
 
 // Damaged store files are used as they are: whatever they still hold whole keeps painting and
-// is never overwritten; what is lost paints blank.
+// is never overwritten; what is lost paints blank. Each glyph shows as P (its pattern), B (blank)
+// or C (cut: the bytes that are left, then zeros), in a first and a second round of fetches with
+// a new code fetched between them.
+GlyphBitmap Cut(const GlyphBitmap& glyph, std::size_t bytes) {
+  GlyphBitmap cut{};
+  std::copy_n(glyph.begin(), bytes, cut.begin());
+  return cut;
+}
+
 TEST_F(GlyphStoreFaults, DamagedStoreFilesKeepWhatTheyStillHold) {
   struct Case {
     const char* what;
-    long indexBytes;    // the index cut to this length (-1: whole)
-    long bitmapBytes;   // the bitmap file cut to this length (-1: whole, -2: missing)
-    int wholeRecords;   // stored glyphs still wholly readable through the index
+    long indexBytes;   // the index cut to this length (-1: whole)
+    long bitmapBytes;  // the bitmap file cut to this length (-1: whole, -2: missing)
+    const char* first;
+    const char* second;
   };
   const std::vector<Case> cases{
-      {"an index cut after record 1412 and a byte", 2 * 1412 + 1, -1, 2},
-      {"an index of one record", 2, -1, 0},
-      {"a bitmap file cut within its last record", -1, 3 * 32 - 20, 2},
-      {"a bitmap file cut to one record", -1, 32, 1},
-      {"a missing bitmap file", -1, -2, 0},
+      // The last entry keeps its low byte, which alone still names record 3.
+      {"an index cut after record 1412 and a byte", 2 * 1412 + 1, -1, "PPP", "PPP"},
+      // The stored codes look new: they grow blank records, the old ones stay unreferenced.
+      {"an index of one record", 2, -1, "BBB", "BBB"},
+      // The new code's record number rounds down onto the cut record, which turns blank.
+      {"a bitmap file cut within its last record", -1, 3 * 32 - 20, "PPC", "PPB"},
+      {"a bitmap file cut to one record", -1, 32, "PBB", "PBB"},
+      {"a missing bitmap file", -1, -2, "BBB", "BBB"},
   };
   SetFailureMode(FailureMode::SkipFailures);
   for (const Case& c : cases) {
@@ -276,33 +287,31 @@ TEST_F(GlyphStoreFaults, DamagedStoreFilesKeepWhatTheyStillHold) {
     } else {
       WriteBytes(kGlyphBitmapFile, bitmaps);
     }
+    auto expected = [&](char shown, std::size_t i) {
+      const GlyphBitmap pattern = PatternGlyph(static_cast<std::uint8_t>(i + 1));
+      if (shown == 'P') return pattern;
+      if (shown == 'C') return Cut(pattern, bitmaps.size() - 32 * i);
+      return GlyphBitmap{};
+    };
 
-    std::vector<GlyphBitmap> shown;
-    EXPECT_NO_THROW({
-      for (const Code& code : kStored) shown.push_back(Fetch(code));
-      shown.push_back(Fetch(kNew));
-    }) << c.what;
-    ASSERT_EQ(shown.size(), 4u) << c.what;
-    for (int i = 0; i < 3; ++i) {
-      if (i < c.wholeRecords) {
-        EXPECT_EQ(shown[static_cast<std::size_t>(i)], PatternGlyph(static_cast<std::uint8_t>(i + 1)))
-            << c.what << " glyph " << i + 1;
+    for (const char* round : {c.first, c.second}) {
+      for (std::size_t i = 0; i < kStored.size(); ++i) {
+        GlyphBitmap shown{};
+        EXPECT_NO_THROW(shown = Fetch(kStored[i])) << c.what;
+        EXPECT_EQ(shown, expected(round[i], i)) << c.what << ", glyph " << i + 1;
+      }
+      if (round == c.first) {
+        EXPECT_TRUE(IsBlank(Fetch(kNew))) << c.what;
       }
     }
-    EXPECT_TRUE(IsBlank(shown[3])) << c.what;
     // The whole records that were there are still there, byte for byte.
     const Bytes after = ReadBytes(kGlyphBitmapFile);
     const std::size_t whole = bitmaps.size() / 32 * 32;
     ASSERT_GE(after.size(), whole) << c.what;
-    EXPECT_TRUE(std::equal(bitmaps.begin(), bitmaps.begin() + static_cast<long>(whole),
-                           after.begin()))
+    EXPECT_TRUE(
+        std::equal(bitmaps.begin(), bitmaps.begin() + static_cast<long>(whole), after.begin()))
         << c.what;
     EXPECT_EQ(FreeFile(), 1) << c.what;
-    // And a second round paints the same: the store settled after the first.
-    for (int i = 0; i < 3; ++i) {
-      EXPECT_EQ(Fetch(kStored[static_cast<std::size_t>(i)]), shown[static_cast<std::size_t>(i)])
-          << c.what << " glyph " << i + 1;
-    }
   }
 }
 
@@ -324,14 +333,15 @@ TEST_F(GlyphStoreFaults, AFullDiskDoesNotTouchAStoreThatHasEveryGlyph) {
   codes.push_back({0xA6, 0xB9});
   ASSERT_EQ(codes.size(), 7445u + 2u);
 
-  const FaultyCalls full({Fault{Call::Pwrite, 0, ENOSPC, -1, true},
-                          Fault{Call::Write, 0, ENOSPC, -1, true}});
+  const FaultyCalls full(
+      {Fault{Call::Pwrite, 0, ENOSPC, -1, true}, Fault{Call::Write, 0, ENOSPC, -1, true}});
   OpenGlyphStore();
   int painted = 0;
   for (const Code& code : codes) {
     GlyphBitmap bitmap{};
     FetchGlyph(code.lead, code.trail, bitmap);
-    const long entry = IndexEntry(GlyphRecordNumber(code.lead, code.trail));
+    const std::size_t k = static_cast<std::size_t>(GlyphRecordNumber(code.lead, code.trail));
+    const long entry = static_cast<std::int16_t>(index[2 * k - 2] | index[2 * k - 1] << 8);
     ASSERT_GT(entry, 0);
     GlyphBitmap stored{};
     std::copy_n(bitmaps.begin() + (entry - 1) * 32, 32, stored.begin());

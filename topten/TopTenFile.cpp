@@ -78,11 +78,21 @@ bool ProbeSaveMedium() {
 void SaveTopTen() {
   if (!ProbeSaveMedium()) return;
   // An existing file is replaced under the name it has, whatever its letter case.
-  const std::string target = FindFileIgnoringCase(kTopTenFileName).value_or(kSavedName);
+  const std::optional<std::string> existing = FindFileIgnoringCase(kTopTenFileName);
+  const std::string target = existing.value_or(kSavedName);
   Step([&] {
+    // A list file that cannot be written (a read-only file) is left alone, as writing it in
+    // place would have left it; the rename alone would replace it.
+    if (existing) CheckWritable(*existing);
+    // Whatever stands under the temporary name (a file left by a killed run, or a symbolic
+    // link) goes first; the new file is then created afresh, never written through a link.
+    try {
+      DeleteFile(kTemporaryName);
+    } catch (const RuntimeFailure&) {
+    }
     const int file = FreeFile();
     try {
-      OpenForOutput(file, kTemporaryName);
+      OpenForNewOutput(file, kTemporaryName);
       for (int r = 1; r <= kListRows; ++r) {
         const TopTenRow& row = topTenTable.Row(r);
         WriteRecord(file, {WriteItem{Quotable(row.name)}, WriteItem{std::nullopt, row.count},

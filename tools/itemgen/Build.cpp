@@ -156,6 +156,8 @@ Item MakePatternItem(ItemModel model, const PatternArtist& artist) {
   for (const Stroke& s : PiecesInside(inPanel, [&](const Point& p) { return !InRect(hole, p); })) {
     item.matrix.Add(s);
   }
+  item.uncut.Add(item.matrix.strokes.front());  // the panel's outline
+  for (const Stroke& s : inPanel) item.uncut.Add(s);
   item.completed = item.matrix;
   item.completed.Add(
       Translated(PatternPatch(artist, model.cells.front(), model.layout), hole.x1, hole.y1));

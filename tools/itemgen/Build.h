@@ -68,7 +68,7 @@ struct ItemSpec {
   std::vector<Values> cells;  // row by row, the last the missing cell (the answer's values)
   std::vector<Rule> rules;
   std::vector<Factor> factors;
-  std::vector<std::pair<Values, std::string>> extras;
+  std::vector<std::pair<Values, std::string>> extras = {};  // six-option items only
 };
 
 // Fills the model (layout and grid from the item number, the options from the factorial

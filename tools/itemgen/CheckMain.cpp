@@ -18,11 +18,12 @@ int main(int argc, char** argv) {
   try {
     const std::vector<Item> bank = Bank();
     const BankCheck result = CheckBankFiles(bank, argv[1]);
-    std::printf("item  file      records  min-diff  answer  audit-share  result\n");
+    std::printf("item  file      records  min-diff  cut  answer  audit-share  result\n");
     for (std::size_t i = 0; i < result.items.size(); ++i) {
       const ItemCheck& c = result.items[i];
-      std::printf("%4d  %-8s  %7d  %8d  %6d  %11.3f  %s\n", c.item, FigureFileName(c.item).c_str(),
-                  c.records, c.minOptionDifference, bank[i].model.answer, result.audit.perItem[i],
+      std::printf("%4d  %-8s  %7d  %8d  %3d  %6d  %11.3f  %s\n", c.item,
+                  FigureFileName(c.item).c_str(), c.records, c.minOptionDifference, c.cutPixels,
+                  bank[i].model.answer, result.audit.perItem[i],
                   c.problems.empty() ? "ok" : "FAILED");
       for (const std::string& p : c.problems) std::printf("      %s\n", p.c_str());
     }

@@ -8,20 +8,20 @@ namespace peklar::itemgen {
 
 namespace {
 
-// Appends the part of a line given by its pixels [first, last] (all inside), splitting it where
-// the line redrawn between two of them would leave the region.
-void AppendRun(Stroke& piece, const std::vector<Point>& pixels, std::size_t first, std::size_t last,
-               const Region& inside) {
+// Appends the part of a line given by its pixels [first, last] (all inside), split at pixels
+// of the line until each part, redrawn between its ends, sets exactly the line's own pixels.
+void AppendRun(Stroke& piece, const std::vector<Point>& pixels, std::size_t first,
+               std::size_t last) {
   const std::vector<Point> redrawn = LinePixels(pixels[first], pixels[last]);
-  const bool stays = std::all_of(redrawn.begin(), redrawn.end(), inside);
-  if (stays || last - first <= 1) {
+  const bool same = std::equal(redrawn.begin(), redrawn.end(), pixels.begin() + first);
+  if (same || last - first <= 1) {
     if (piece.empty() || piece.back() != pixels[first]) piece.push_back(pixels[first]);
     if (last != first) piece.push_back(pixels[last]);
     return;
   }
   const std::size_t middle = (first + last) / 2;
-  AppendRun(piece, pixels, first, middle, inside);
-  AppendRun(piece, pixels, middle, last, inside);
+  AppendRun(piece, pixels, first, middle);
+  AppendRun(piece, pixels, middle, last);
 }
 
 }  // namespace
@@ -54,7 +54,13 @@ std::vector<Stroke> PiecesInside(const std::vector<Stroke>& strokes, const Regio
           pieces.push_back(piece);
           piece.clear();
         }
-        AppendRun(piece, pixels, k, end, inside);
+        if (k == 0 && end + 1 == pixels.size()) {
+          // The whole line is inside: it stays as it is.
+          if (piece.empty() || piece.back() != pixels.front()) piece.push_back(pixels.front());
+          piece.push_back(pixels.back());
+        } else {
+          AppendRun(piece, pixels, k, end);
+        }
         k = end + 1;
         if (end + 1 < pixels.size()) {
           pieces.push_back(piece);

@@ -117,8 +117,7 @@ Image ItemTile(const Item& item, const std::string& directory, int scale) {
   std::vector<std::string> lines;
   lines.push_back("Item " + std::to_string(m.number) + " (" + SetName(m.number) +
                   std::to_string(NumberInSet(m.number)) + ")  answer: box " +
-                  std::to_string(r.answerSlot) + " (file option " + std::to_string(m.answer) +
-                  ")");
+                  std::to_string(r.answerSlot) + " (file option " + std::to_string(m.answer) + ")");
   std::string rules;
   for (const Rule& rule : m.rules) rules += (rules.empty() ? "" : "; ") + RuleText(m, rule);
   const std::size_t columns = static_cast<std::size_t>(width / 8 - 1);

@@ -1,6 +1,57 @@
 #include "tools/itemgen/FigureCell.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
+
 namespace peklar::itemgen {
+
+namespace {
+
+constexpr double kDoubleGap = 3.2;  // visual units between a doubled line's two outlines
+
+// The outline of a unit figure drawn `gap` visual units inside it, once the figure is scaled to
+// `radius`: the figure shrunk about the centre of its corners so that every side moves in by
+// the same distance (for the regular figures of the library).
+Figure InnerOutline(const Figure& figure, double radius, double gap) {
+  double cu = 0, cw = 0;
+  int n = 0;
+  for (const Outline& o : figure) {
+    for (const VisualPoint& p : o.points) {
+      cu += p.u;
+      cw += p.w;
+      ++n;
+    }
+  }
+  if (n == 0) return figure;
+  cu /= n;
+  cw /= n;
+  // The nearest side: the smallest distance from the centre to a side's line.
+  double inradius = std::numeric_limits<double>::max();
+  for (const Outline& o : figure) {
+    const std::size_t m = o.points.size();
+    for (std::size_t i = 0; i + 1 < m + (o.closed ? 1 : 0); ++i) {
+      const VisualPoint& a = o.points[i];
+      const VisualPoint& b = o.points[(i + 1) % m];
+      const double length = std::hypot(b.u - a.u, b.w - a.w);
+      if (length == 0) continue;
+      inradius = std::min(inradius,
+                          std::fabs((b.u - a.u) * (a.w - cw) - (b.w - a.w) * (a.u - cu)) / length);
+    }
+  }
+  // A small figure gets a narrower gap, so that its inner outline does not shrink to a second,
+  // smaller figure of its own.
+  const double scale = 1 - std::min(gap, 0.45 * inradius * radius) / (inradius * radius);
+  Figure inner = figure;
+  for (Outline& o : inner) {
+    for (VisualPoint& p : o.points) p = {cu + (p.u - cu) * scale, cw + (p.w - cw) * scale};
+  }
+  return inner;
+}
+
+}  // namespace
 
 Figure ShapeFigure(ShapeKind kind) {
   switch (kind) {
@@ -47,16 +98,35 @@ Picture DrawFigures(const FigureSpec& spec, int width, int height) {
   const double cy = (height - 1) / 2.0 - spec.dw / kPixelAspect;
   const double spacing = spec.spacing != 0 ? spec.spacing : 2.4 * spec.radius;
   Picture picture;
-  for (int i = 0; i < spec.count; ++i) {
-    const double offset = (i - (spec.count - 1) / 2.0) * spacing;
-    const double x = spec.vertical ? cx : cx + offset;
-    const double y = spec.vertical ? cy + offset / kPixelAspect : cy;
+  // Where each copy goes: in one row (or column), or in rows of at most perRow, the upper
+  // rows taking the odd one.
+  std::vector<std::pair<double, double>> places;
+  if (spec.perRow > 0 && spec.count > spec.perRow) {
+    const int rows = (spec.count + spec.perRow - 1) / spec.perRow;
+    int left = spec.count;
+    for (int row = 0; row < rows; ++row) {
+      const int here = (left + (rows - row) - 1) / (rows - row);
+      for (int i = 0; i < here; ++i) {
+        places.push_back({cx + (i - (here - 1) / 2.0) * spacing,
+                          cy + (row - (rows - 1) / 2.0) * spec.rowSpacing / kPixelAspect});
+      }
+      left -= here;
+    }
+  } else {
+    for (int i = 0; i < spec.count; ++i) {
+      const double offset = (i - (spec.count - 1) / 2.0) * spacing;
+      places.push_back(spec.vertical ? std::pair{cx, cy + offset / kPixelAspect}
+                                     : std::pair{cx + offset, cy});
+    }
+  }
+  for (const auto& [x, y] : places) {
     const Figure outer =
         Transformed(ShapeFigure(spec.shape), spec.radius, spec.rotation, spec.mirror);
     picture.Add(Place(outer, x, y, spec.style));
     if (spec.doubled) {
       const Figure second =
-          Transformed(ShapeFigure(spec.shape), spec.radius - 3.2, spec.rotation, spec.mirror);
+          Transformed(InnerOutline(ShapeFigure(spec.shape), spec.radius, kDoubleGap), spec.radius,
+                      spec.rotation, spec.mirror);
       picture.Add(Place(second, x, y, spec.style));
     }
     if (spec.inner != ShapeKind::None) {

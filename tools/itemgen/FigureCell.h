@@ -40,9 +40,11 @@ struct FigureSpec {
   ShapeKind inner = ShapeKind::None;
   double innerRatio = 0.45;
   LineStyle innerStyle = LineStyle::Solid;
-  bool doubled = false;   // a second outline just inside the first
-  double du = 0, dw = 0;  // the group's centre from the cell's centre, visual units
-  bool vertical = false;  // the copies stacked, not side by side
+  bool doubled = false;    // a second outline just inside the first
+  double du = 0, dw = 0;   // the group's centre from the cell's centre, visual units
+  bool vertical = false;   // the copies stacked, not side by side
+  int perRow = 0;          // more copies than this go in two or more rows (0: one row)
+  double rowSpacing = 20;  // between the rows' centres, visual units
 };
 
 Picture DrawFigures(const FigureSpec& spec, int width, int height);

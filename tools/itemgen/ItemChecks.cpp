@@ -144,6 +144,14 @@ void CheckRules(const Item& item, int fileAnswer, ItemCheck& check) {
     if (matching != std::vector<int>{m.answer}) {
       check.problems.push_back("options continuing the pattern: " + List(matching));
     }
+    // The completed panel is the pattern itself, but for the odd pixel where a slanted line
+    // was cut at the cell's edge.
+    const Bitmap uncut = ScreenBitmap(item.uncut.strokes);
+    check.cutPixels = Difference(uncut, ScreenBitmap(item.completed.strokes));
+    if (check.cutPixels > kMaxCutPixels) {
+      check.problems.push_back("cutting the pattern round the answer cell moves " +
+                               std::to_string(check.cutPixels) + " pixels");
+    }
   }
 }
 
@@ -184,7 +192,9 @@ void CheckFileAndModel(const Item& item, const Bytes& bytes, ItemCheck& check) {
 void CheckRendering(const Item& item, const std::string& directory, ItemCheck& check) {
   const ItemModel& m = item.model;
   const LayoutShape& shape = Shape(m.layout);
-  const Bitmap expected = ScreenBitmap(item.completed.strokes);
+  // The matrix area as it should look once the answer is in place: for a pattern the pattern
+  // itself, for a grid every cell drawn from its values.
+  const Bitmap expected = ScreenBitmap(m.grid == 1 ? item.uncut.strokes : item.completed.strokes);
   check.minOptionDifference = shape.cellWidth * shape.cellHeight;
   std::set<int> colours;
   for (double seed : kRenderSeeds) {

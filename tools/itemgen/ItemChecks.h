@@ -12,12 +12,14 @@ namespace peklar::itemgen {
 
 constexpr int kMinOptionDifference = 30;  // pixels between any two options, as drawn
 constexpr int kOutlineClearance = 3;      // pixels from a cell's edge to its content
+constexpr int kMaxCutPixels = 0;          // set A: see ItemCheck::cutPixels
 
 struct ItemCheck {
   int item = 0;
   std::vector<std::string> problems;  // empty: the item passes
   int records = 0;
   int minOptionDifference = 0;  // the smallest, over all pairs of options, as drawn
+  int cutPixels = 0;            // set A: pixels where the completed panel is not the pattern
 };
 
 // Everything that needs only the bytes and the model: the file decodes, record 1 names a

@@ -60,6 +60,9 @@ struct Item {
   // The matrix area as the model says it looks once the right option fills the answer cell:
   // the matrix and the answer's content drawn from the missing cell's values.
   Picture completed;  // screen coordinates
+  // Set A: the pattern cut to the panel only, before it is cut round the answer cell; the cut
+  // may move a pixel here and there where a slanted line crosses the cell's edge.
+  Picture uncut;
 };
 
 std::string RuleText(const ItemModel& model, const Rule& rule);

@@ -24,10 +24,10 @@ Item B1() {
   ItemSpec s{13,
              "size grows along the row; circle above, triangle below",
              {"shape", "size"},
-             {{kCircle, 12}, {kCircle, 24}, {kTriangle, 12}, {kTriangle, 24}},
+             {{kCircle, 14}, {kCircle, 28}, {kTriangle, 14}, {kTriangle, 28}},
              {An(0), An(1)},
-             {{{{1, 12}}, "size"}, {{{0, kCircle}}, "shape"}},
-             {{{kTriangle, 18}, "a middle size"}, {{kSquare, 12}, "another shape, small"}}};
+             {{{{1, 14}}, "size"}, {{{0, kCircle}}, "shape"}},
+             {{{kTriangle, 21}, "a middle size"}, {{kCircle, 21}, "a middle size, shape"}}};
   return MakeItem(s, [](const Values& v, int w, int h) {
     return Figures({.shape = Kind(v[0]), .radius = static_cast<double>(v[1])}, w, h);
   });
@@ -40,39 +40,39 @@ Item B2() {
              {{kSquare, 1}, {kSquare, 2}, {kPlus, 1}, {kPlus, 2}},
              {An(0), An(1)},
              {{{{1, 1}}, "number"}, {{{0, kSquare}}, "shape"}},
-             {{{kPlus, 3}, "three instead of two"}, {{kCircle, 1}, "another shape, one"}}};
+             {{{kPlus, 3}, "three instead of two"}, {{kSquare, 3}, "three, shape"}}};
   return MakeItem(s, [](const Values& v, int w, int h) {
     return Figures({.shape = Kind(v[0]), .radius = 14, .count = v[1], .spacing = 36}, w, h);
   });
 }
 
 Item B3() {
+  // Pose 0: as drawn, 1: mirrored left to right, 2: upside down.
   ItemSpec s{15,
              "mirrored along the row; flag above, L below",
-             {"shape", "mirror", "turn"},
-             {{kFlag, 0, 0}, {kFlag, 1, 0}, {kEll, 0, 0}, {kEll, 1, 0}},
-             {An(0), An(1), An(2, 360)},
+             {"shape", "pose"},
+             {{kFlag, 0}, {kFlag, 1}, {kEll, 0}, {kEll, 1}},
+             {An(0), An(1)},
              {{{{1, 0}}, "mirroring"}, {{{0, kFlag}}, "shape"}},
-             {{{kEll, 0, 180}, "turned upside down instead of mirrored"},
-              {{kBolt, 0, 0}, "another figure"}}};
+             {{{kEll, 2}, "upside down instead of mirrored"}, {{kFlag, 2}, "upside down, shape"}}};
   return MakeItem(s, [](const Values& v, int w, int h) {
     return Figures({.shape = Kind(v[0]),
-                    .radius = 22,
-                    .rotation = static_cast<double>(v[2]),
-                    .mirror = v[1] != 0},
+                    .radius = 24,
+                    .rotation = v[1] == 2 ? 180.0 : 0.0,
+                    .mirror = v[1] == 1},
                    w, h);
   });
 }
 
 Item B4() {
-  ItemSpec s{
-      16,
-      "a circle appears inside along the row; square above, triangle below",
-      {"outer figure", "inner figure"},
-      {{kSquare, kNone}, {kSquare, kCircle}, {kTriangle, kNone}, {kTriangle, kCircle}},
-      {An(0), An(1)},
-      {{{{1, kNone}}, "inner figure"}, {{{0, kSquare}}, "outer figure"}},
-      {{{kTriangle, kSquare}, "a square inside"}, {{kCircle, kNone}, "another outer figure"}}};
+  ItemSpec s{16,
+             "a circle appears inside along the row; square above, triangle below",
+             {"outer figure", "inner figure"},
+             {{kSquare, kNone}, {kSquare, kCircle}, {kTriangle, kNone}, {kTriangle, kCircle}},
+             {An(0), An(1)},
+             {{{{1, kNone}}, "inner figure"}, {{{0, kSquare}}, "outer figure"}},
+             {{{kTriangle, kSquare}, "a square inside"},
+              {{kSquare, kSquare}, "a square inside, outer figure"}}};
   return MakeItem(s, [](const Values& v, int w, int h) {
     return Figures({.shape = Kind(v[0]), .radius = 26, .inner = Kind(v[1]), .innerRatio = 0.32}, w,
                    h);
@@ -87,7 +87,7 @@ Item B5() {
       {{kCircle, kSolid}, {kCircle, kDashed}, {kHexagon, kSolid}, {kHexagon, kDashed}},
       {An(0), An(1)},
       {{{{1, kSolid}}, "line"}, {{{0, kCircle}}, "shape"}},
-      {{{kHexagon, kDotted}, "dotted instead of dashed"}, {{kSquare, kSolid}, "another shape"}}};
+      {{{kHexagon, kDotted}, "dotted instead of dashed"}, {{kCircle, kDotted}, "dotted, shape"}}};
   return MakeItem(s, [](const Values& v, int w, int h) {
     return Figures({.shape = Kind(v[0]), .radius = 24, .style = Style(v[1])}, w, h);
   });
@@ -100,7 +100,7 @@ Item B6() {
              {{0, 30}, {90, 30}, {0, 18}, {90, 18}},
              {An(0, 360), An(1)},
              {{{{0, 0}}, "turn"}, {{{1, 30}}, "size"}},
-             {{{180, 18}, "turned the wrong way"}, {{0, 24}, "unturned, a middle size"}}};
+             {{{180, 18}, "turned the wrong way"}, {{180, 30}, "turned the wrong way, size"}}};
   return MakeItem(s, [](const Values& v, int w, int h) {
     return Figures({.shape = ShapeKind::Arrow,
                     .radius = static_cast<double>(v[1]),
@@ -134,22 +134,24 @@ Item B8() {
              {{1, kTriangle}, {3, kTriangle}, {1, kStar}, {3, kStar}},
              {An(0), An(1)},
              {{{{0, 1}}, "number"}, {{{1, kTriangle}}, "shape"}},
-             {{{2, kStar}, "two instead of three"}, {{1, kHeart}, "another shape, one"}}};
+             {{{2, kStar}, "two instead of three"}, {{2, kTriangle}, "two, shape"}}};
   return MakeItem(s, [](const Values& v, int w, int h) {
     return Figures({.shape = Kind(v[1]), .radius = 15, .count = v[0], .spacing = 35}, w, h);
   });
 }
 
 Item B9() {
-  ItemSpec s{21, "mirrored along the row; one becomes two down the column", {"mirror", "number"},
+  ItemSpec s{21,
+             "mirrored along the row; one becomes two down the column",
+             {"mirror", "number"},
              {{0, 1}, {1, 1}, {0, 2}, {1, 2}},
              {An(0), An(1)},
              {{{{0, 0}}, "mirroring"}, {{{1, 1}}, "number"}},
              {{{1, 3}, "three instead of two"}, {{0, 3}, "unmirrored, three"}}};
   return MakeItem(s, [](const Values& v, int w, int h) {
-    return Figures({.shape = ShapeKind::Bolt, .radius = 22, .count = v[1], .spacing = 32,
-                    .mirror = v[0] != 0},
-                   w, h);
+    return Figures(
+        {.shape = ShapeKind::Bolt, .radius = 22, .count = v[1], .spacing = 32, .mirror = v[0] != 0},
+        w, h);
   });
 }
 
@@ -162,7 +164,7 @@ Item B10() {
              {{0, kSolid}, {1, kSolid}, {0, kDashed}, {1, kDashed}},
              {An(0), An(1)},
              {{{{0, 0}}, "arrangement"}, {{{1, kSolid}}, "line"}},
-             {{{2, kDashed}, "both figures one size"}, {{0, kDotted}, "dotted, not swapped"}}};
+             {{{2, kDashed}, "both figures one size"}, {{2, kSolid}, "both one size, line"}}};
   return MakeItem(s, [](const Values& v, int w, int h) {
     const LineStyle style = Style(v[1]);
     const bool swapped = v[0] == 1;
@@ -182,7 +184,7 @@ Item B11() {
              {{0, 0}, {90, 0}, {0, 1}, {90, 1}},
              {An(0, 360), An(1)},
              {{{{0, 0}}, "turn"}, {{{1, 0}}, "mirroring"}},
-             {{{270, 1}, "turned the other way"}, {{180, 0}, "turned half round, unmirrored"}}};
+             {{{270, 1}, "turned the other way"}, {{270, 0}, "turned the other way, unmirrored"}}};
   return MakeItem(s, [](const Values& v, int w, int h) {
     return Figures({.shape = ShapeKind::Flag,
                     .radius = 24,

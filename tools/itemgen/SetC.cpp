@@ -15,30 +15,42 @@ using namespace code;
 constexpr Along kRows = Along::Rows, kColumns = Along::Columns;
 constexpr RuleKind kProgression = RuleKind::Progression, kConstant = RuleKind::Constant;
 
-double D(int v) { return static_cast<double>(v); }
+double D(int v) {
+  return static_cast<double>(v);
+}
 
 // Values turn, size, ring: an arrow, in a ring when the ring value is 1.
 Picture ArrowInRing(const Values& v, int w, int h) {
-  Picture p = DrawFigures({.shape = ShapeKind::Arrow, .radius = D(v[1]), .rotation = D(v[0])}, w, h);
+  Picture p =
+      DrawFigures({.shape = ShapeKind::Arrow, .radius = D(v[1]), .rotation = D(v[0])}, w, h);
   if (v[2] == 1) p.Add(DrawFigures({.shape = ShapeKind::Circle, .radius = D(v[1]) + 3}, w, h));
   return p;
 }
 
 Item C1() {
   constexpr std::array<int, 3> shapes = {kCircle, kSquare, kTriangle};
-  ItemSpec s{25, "one more figure in each cell along the row", {"number", "shape", "size"},
-             Grid3([&](int r, int c) { return Values{c + 1, shapes[r], 8}; }),
+  ItemSpec s{25,
+             "one more figure in each cell along the row",
+             {"number", "shape", "size"},
+             Grid3([&](int r, int c) {
+               return Values{c + 1, shapes[r], 9};
+             }),
              {Along3(kProgression, 0), Along3(kConstant, 1), Along3(kConstant, 2)},
              {{{{0, 2}}, "number"}, {{{1, kSquare}}, "shape"}, {{{2, 5}}, "size"}}};
   return MakeItem(s, [](const Values& v, int w, int h) {
-    return DrawFigures({.shape = Kind(v[1]), .radius = D(v[2]), .count = v[0], .spacing = 22}, w, h);
+    return DrawFigures({.shape = Kind(v[1]), .radius = D(v[2]), .count = v[0], .spacing = 22}, w,
+                       h);
   });
 }
 
 Item C2() {
   constexpr std::array<int, 3> shapes = {kDiamond, kHexagon, kCircle};
-  ItemSpec s{26, "the figure grows along the row", {"size", "shape", "line"},
-             Grid3([&](int r, int c) { return Values{7 + 6 * c, shapes[r], kSolid}; }),
+  ItemSpec s{26,
+             "the figure grows along the row",
+             {"size", "shape", "line"},
+             Grid3([&](int r, int c) {
+               return Values{7 + 6 * c, shapes[r], kSolid};
+             }),
              {Along3(kProgression, 0), Along3(kConstant, 1), Along3(kConstant, 2)},
              {{{{0, 13}}, "size"}, {{{1, kHexagon}}, "shape"}, {{{2, kDoubled}}, "line"}}};
   return MakeItem(s, [](const Values& v, int w, int h) {
@@ -48,8 +60,12 @@ Item C2() {
 
 Item C3() {
   constexpr std::array<int, 3> shapes = {kStar, kTriangle, kSquare};
-  ItemSpec s{27, "the figure moves from left to right along the row", {"place", "shape", "size"},
-             Grid3([&](int r, int c) { return Values{-22 + 22 * c, shapes[r], 9}; }),
+  ItemSpec s{27,
+             "the figure moves from left to right along the row",
+             {"place", "shape", "size"},
+             Grid3([&](int r, int c) {
+               return Values{-22 + 22 * c, shapes[r], 9};
+             }),
              {Along3(kProgression, 0), Along3(kConstant, 1), Along3(kConstant, 2)},
              {{{{0, 0}}, "place"}, {{{1, kTriangle}}, "shape"}, {{{2, 13}}, "size"}}};
   return MakeItem(s, [](const Values& v, int w, int h) {
@@ -58,42 +74,60 @@ Item C3() {
 }
 
 Item C4() {
-  ItemSpec s{28, "the arrow turns 45 degrees from cell to cell along the row",
+  ItemSpec s{28,
+             "the arrow turns 45 degrees from cell to cell along the row",
              {"turn", "size", "ring"},
-             Grid3([](int r, int c) { return Values{90 * r + 45 * c, 16, 0}; }),
+             Grid3([](int r, int c) {
+               return Values{90 * r + 45 * c, 16, 0};
+             }),
              {Along3(kProgression, 0, kRows, 360), Along3(kConstant, 1), Along3(kConstant, 2)},
              {{{{0, 225}}, "turn"}, {{{1, 10}}, "size"}, {{{2, 1}}, "a ring round it"}}};
   return MakeItem(s, ArrowInRing);
 }
 
 Item C5() {
-  ItemSpec s{29, "one more circle along the row and down the column", {"number", "shape", "size"},
-             Grid3([](int r, int c) { return Values{r + c + 1, kCircle, 6}; }),
+  ItemSpec s{29,
+             "one more circle along the row and down the column",
+             {"number", "shape", "size"},
+             Grid3([](int r, int c) {
+               return Values{r + c + 1, kCircle, 6};
+             }),
              {Along3(kProgression, 0), Along3(kProgression, 0, kColumns), Along3(kConstant, 1),
               Along3(kConstant, 2)},
-             {{{{0, 4}}, "number"}, {{{1, kDiamond}}, "shape"}, {{{2, 4}}, "size"}}};
+             {{{{0, 4}}, "number"}, {{{1, kDiamond}}, "shape"}, {{{2, 8}}, "size"}}};
   return MakeItem(s, [](const Values& v, int w, int h) {
-    return DrawFigures({.shape = Kind(v[1]), .radius = D(v[2]), .count = v[0], .spacing = 13.5},
+    return DrawFigures({.shape = Kind(v[1]),
+                        .radius = D(v[2]),
+                        .count = v[0],
+                        .spacing = 18,
+                        .perRow = 3,
+                        .rowSpacing = 21},
                        w, h);
   });
 }
 
 Item C6() {
-  ItemSpec s{30, "one more figure along the row; the figures grow down the column",
+  ItemSpec s{30,
+             "one more figure along the row; the figures grow down the column",
              {"number", "size", "shape"},
-             Grid3([](int r, int c) { return Values{c + 1, 4 + 3 * r, kCircle}; }),
+             Grid3([](int r, int c) {
+               return Values{c + 1, 5 + 2 * r, kCircle};
+             }),
              {Along3(kProgression, 0), Along3(kProgression, 1, kColumns), Along3(kConstant, 2)},
              {{{{0, 2}}, "number"}, {{{1, 7}}, "size"}, {{{2, kSquare}}, "shape"}}};
   return MakeItem(s, [](const Values& v, int w, int h) {
-    return DrawFigures({.shape = Kind(v[2]), .radius = D(v[1]), .count = v[0], .spacing = 23},
-                       w, h);
+    return DrawFigures({.shape = Kind(v[2]), .radius = D(v[1]), .count = v[0], .spacing = 23}, w,
+                       h);
   });
 }
 
 Item C7() {
-  ItemSpec s{31, "the arrow turns a quarter along the row and grows down the column",
+  ItemSpec s{31,
+             "the arrow turns a quarter along the row and grows down the column",
              {"turn", "size", "ring"},
-             Grid3([](int r, int c) { return Values{90 * c, 9 + 4 * r, 0}; }),
+             Grid3([](int r, int c) {
+               return Values{90 * c, 9 + 4 * r, 0};
+             }),
              {Along3(kProgression, 0, kRows, 360), Along3(kProgression, 1, kColumns),
               Along3(kConstant, 2)},
              {{{{0, 90}}, "turn"}, {{{1, 13}}, "size"}, {{{2, 1}}, "a ring round it"}}};
@@ -101,11 +135,15 @@ Item C7() {
 }
 
 Item C8() {
-  ItemSpec s{32, "the square moves right along the row and down the column",
-             {"place across", "place down", "shape"},
-             Grid3([](int r, int c) { return Values{-22 + 22 * c, 14 - 14 * r, kSquare}; }),
-             {Along3(kProgression, 0), Along3(kProgression, 1, kColumns), Along3(kConstant, 2)},
-             {{{{0, 0}}, "place across"}, {{{1, 0}}, "place down"}, {{{2, kCircle}}, "shape"}}};
+  ItemSpec s{
+      32,
+      "the square moves right along the row and down the column",
+      {"horizontal place", "vertical place", "shape"},
+      Grid3([](int r, int c) {
+        return Values{-22 + 22 * c, 14 - 14 * r, kSquare};
+      }),
+      {Along3(kProgression, 0), Along3(kProgression, 1, kColumns), Along3(kConstant, 2)},
+      {{{{0, 0}}, "horizontal place"}, {{{1, 0}}, "vertical place"}, {{{2, kCircle}}, "shape"}}};
   return MakeItem(s, [](const Values& v, int w, int h) {
     return DrawFigures({.shape = Kind(v[2]), .radius = 8, .du = D(v[0]), .dw = D(v[1])}, w, h);
   });
@@ -116,13 +154,18 @@ Item C9() {
              "one more triangle and a quarter turn along the row; the triangles grow down the "
              "column",
              {"number", "size", "turn"},
-             Grid3([](int r, int c) { return Values{c + 1, 6 + 2 * r, 90 * c}; }),
+             Grid3([](int r, int c) {
+               return Values{c + 1, 6 + 2 * r, 90 * c};
+             }),
              {Along3(kProgression, 0), Along3(kProgression, 1, kColumns),
               Along3(kProgression, 2, kRows, 360)},
              {{{{0, 2}}, "number"}, {{{1, 8}}, "size"}, {{{2, 90}}, "turn"}}};
   return MakeItem(s, [](const Values& v, int w, int h) {
-    return DrawFigures({.shape = ShapeKind::Triangle, .radius = D(v[1]), .count = v[0],
-                        .spacing = 23, .rotation = D(v[2])},
+    return DrawFigures({.shape = ShapeKind::Triangle,
+                        .radius = D(v[1]),
+                        .count = v[0],
+                        .spacing = 23,
+                        .rotation = D(v[2])},
                        w, h);
   });
 }
@@ -132,14 +175,15 @@ Item C10() {
              "the arrow moves right along the row; it grows and turns 45 degrees down the "
              "column",
              {"place", "size", "turn"},
-             Grid3([](int r, int c) { return Values{-20 + 20 * c, 6 + 5 * r, 45 * r}; }),
+             Grid3([](int r, int c) {
+               return Values{-20 + 20 * c, 6 + 5 * r, 45 * r};
+             }),
              {Along3(kProgression, 0), Along3(kProgression, 1, kColumns),
               Along3(kProgression, 2, kColumns, 360)},
              {{{{0, 0}}, "place"}, {{{1, 11}}, "size"}, {{{2, 45}}, "turn"}}};
   return MakeItem(s, [](const Values& v, int w, int h) {
-    return DrawFigures({.shape = ShapeKind::Arrow, .radius = D(v[1]), .rotation = D(v[2]),
-                        .du = D(v[0])},
-                       w, h);
+    return DrawFigures(
+        {.shape = ShapeKind::Arrow, .radius = D(v[1]), .rotation = D(v[2]), .du = D(v[0])}, w, h);
   });
 }
 
@@ -147,14 +191,16 @@ Item C11() {
   ItemSpec s{35,
              "one more star along the row; the stars grow and move down the cell down the column",
              {"number", "size", "height"},
-             Grid3([](int r, int c) { return Values{c + 1, 6 + 2 * r, 12 - 12 * r}; }),
+             Grid3([](int r, int c) {
+               return Values{c + 1, 6 + 2 * r, 12 - 12 * r};
+             }),
              {Along3(kProgression, 0), Along3(kProgression, 1, kColumns),
               Along3(kProgression, 2, kColumns)},
              {{{{0, 2}}, "number"}, {{{1, 8}}, "size"}, {{{2, 0}}, "height"}}};
   return MakeItem(s, [](const Values& v, int w, int h) {
-    return DrawFigures({.shape = ShapeKind::Star, .radius = D(v[1]), .count = v[0], .spacing = 23,
-                        .dw = D(v[2])},
-                       w, h);
+    return DrawFigures(
+        {.shape = ShapeKind::Star, .radius = D(v[1]), .count = v[0], .spacing = 23, .dw = D(v[2])},
+        w, h);
   });
 }
 
@@ -164,7 +210,9 @@ Item C12() {
              "one more ring along the row; the rings grow and the bar turns 45 degrees down the "
              "column",
              {"rings", "turn", "size"},
-             Grid3([](int r, int c) { return Values{c + 1, 45 * r, 15 + 3 * r}; }),
+             Grid3([](int r, int c) {
+               return Values{c + 1, 45 * r, 15 + 3 * r};
+             }),
              {Along3(kProgression, 0), Along3(kProgression, 1, kColumns, 360),
               Along3(kProgression, 2, kColumns)},
              {{{{0, 2}}, "rings"}, {{{1, 45}}, "turn"}, {{{2, 18}}, "size"}}};

@@ -133,8 +133,10 @@ Figure RegularPolygon(int sides, double degrees) {
   return {o};
 }
 
+// Half a segment round from the axes, so that the top, bottom and sides are short flat runs of
+// pixels rather than single pixels standing out.
 Figure Circle(int segments) {
-  return RegularPolygon(segments, 0);
+  return RegularPolygon(segments, 180.0 / segments);
 }
 
 Figure Square() {

@@ -1,0 +1,87 @@
+# Fault scenarios: whole runs of peklar-headless on run-time data with one fault put into it
+# (fault-lib.sh has the table of faults), some in a run directory that cannot be written or on
+# a medium that is full (fault-medium.sh). Every run starts from a seeded top-ten list and
+# results record, so each check can tell whether what was saved before survived.
+#
+# peklar_fault_scenario(NAME FAULT fault [MEDIUM readonly-dir|full] [SCRIPT file] [CHECK file]
+#                       [EXPECT_STATUS n] [ARGS arg...])
+# As peklar_scenario; FAULT names a row of fault_apply (none for no fault). A MEDIUM that this
+# system cannot make (no mount namespace for the superuser, no user namespace for an ordinary
+# user) is reported as skipped.
+function(peklar_fault_scenario name)
+  cmake_parse_arguments(S "" "FAULT;MEDIUM;SCRIPT;CHECK;EXPECT_STATUS" "ARGS" ${ARGN})
+  if(S_UNPARSED_ARGUMENTS OR NOT S_FAULT)
+    message(FATAL_ERROR "peklar_fault_scenario(${name}): bad arguments ${ARGN}")
+  endif()
+  set(command bash ${CMAKE_CURRENT_SOURCE_DIR}/fault-run.sh --fault ${S_FAULT}
+    --headless $<TARGET_FILE:peklar-headless> --data ${PEKLAR_DATA_DIR}
+    --work ${CMAKE_CURRENT_BINARY_DIR}/${name})
+  if(S_MEDIUM)
+    list(APPEND command --fault-medium ${S_MEDIUM})
+  endif()
+  if(S_SCRIPT)
+    list(APPEND command --script ${CMAKE_CURRENT_SOURCE_DIR}/${S_SCRIPT})
+  endif()
+  if(S_CHECK)
+    list(APPEND command --check ${CMAKE_CURRENT_SOURCE_DIR}/${S_CHECK})
+  endif()
+  if(DEFINED S_EXPECT_STATUS)
+    list(APPEND command --status ${S_EXPECT_STATUS})
+  endif()
+  add_test(NAME scenario.${name} COMMAND ${command} -- ${S_ARGS})
+  set_tests_properties(scenario.${name} PROPERTIES LABELS "scenario;fault" SKIP_RETURN_CODE 77)
+endfunction()
+
+set(fault_script fault-test.script)
+
+# Media that cannot take a write.
+peklar_fault_scenario(fault-readonly-dir FAULT none MEDIUM readonly-dir SCRIPT ${fault_script}
+  CHECK fault-unchanged.check)
+peklar_fault_scenario(fault-disk-full FAULT none MEDIUM full SCRIPT ${fault_script}
+  CHECK fault-unchanged.check)
+peklar_fault_scenario(fault-probe-readonly FAULT none SCRIPT ${fault_script} CHECK fault-probe.check
+  ARGS --medium readonly)
+peklar_fault_scenario(fault-probe-full FAULT none SCRIPT ${fault_script} CHECK fault-probe.check
+  ARGS --medium full)
+
+# The glyph store: damaged or missing files, and growth that the medium refuses before and after
+# the top-ten list is loaded.
+peklar_fault_scenario(fault-index-empty FAULT index-empty SCRIPT ${fault_script}
+  CHECK fault-index-recreated.check)
+peklar_fault_scenario(fault-index-missing FAULT index-missing SCRIPT ${fault_script}
+  CHECK fault-index-recreated.check)
+peklar_fault_scenario(fault-index-truncated FAULT index-truncated SCRIPT ${fault_script}
+  CHECK fault-index-truncated.check)
+peklar_fault_scenario(fault-index-missing-readonly FAULT index-missing MEDIUM readonly-dir
+  SCRIPT ${fault_script} EXPECT_STATUS 1 CHECK fault-index-missing-readonly.check)
+peklar_fault_scenario(fault-bitmaps-truncated FAULT bitmaps-truncated SCRIPT ${fault_script}
+  CHECK fault-bitmaps-truncated.check)
+peklar_fault_scenario(fault-bitmaps-missing FAULT bitmaps-missing SCRIPT ${fault_script}
+  CHECK fault-bitmaps-missing.check)
+peklar_fault_scenario(fault-growth-title-full FAULT growth-title MEDIUM full SCRIPT ${fault_script}
+  EXPECT_STATUS 1 CHECK fault-growth-title-full.check)
+peklar_fault_scenario(fault-growth-late-readonly FAULT growth-late MEDIUM readonly-dir
+  SCRIPT ${fault_script} CHECK fault-growth-late-readonly.check)
+peklar_fault_scenario(fault-growth-late-full FAULT growth-late MEDIUM full SCRIPT ${fault_script}
+  CHECK fault-growth-late-full.check)
+
+# The norms file.
+peklar_fault_scenario(fault-norms-missing FAULT norms-missing SCRIPT ${fault_script}
+  CHECK fault-norms-missing.check)
+peklar_fault_scenario(fault-norms-short FAULT norms-short SCRIPT ${fault_script}
+  CHECK fault-norms-short.check)
+peklar_fault_scenario(fault-norms-binary FAULT norms-binary SCRIPT ${fault_script}
+  CHECK fault-norms-binary.check)
+
+# The figure files (a synthetic bank where some must be present).
+peklar_fault_scenario(fault-figures-set-missing FAULT figures-set-missing SCRIPT ${fault_script}
+  CHECK fault-figures-set-missing.check)
+peklar_fault_scenario(fault-figures-empty FAULT figures-empty SCRIPT ${fault_script}
+  CHECK fault-figures-empty.check)
+peklar_fault_scenario(fault-figures-garbage FAULT figures-garbage SCRIPT ${fault_script}
+  CHECK fault-figures-garbage.check)
+
+# The top-ten file.
+peklar_fault_scenario(fault-list-garbage FAULT list-garbage SCRIPT ${fault_script}
+  CHECK fault-list-garbage.check)
+peklar_fault_scenario(fault-list-huge FAULT list-huge SCRIPT ${fault_script} CHECK fault-list-huge.check)

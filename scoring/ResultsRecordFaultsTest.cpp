@@ -1,0 +1,170 @@
+// The results record under faults: every way a disk can refuse the append, at every point of
+// it. The rows already in the file stay byte for byte, no half row is ever left, and the next
+// test's row is appended as if nothing had happened.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/Failure.h"
+#include "platform/Files.h"
+#include "platform/Gb2312.h"
+#include "platform/virtual/VirtualHost.h"
+#include "registration/Participant.h"
+#include "scoring/ResultsRecord.h"
+#include "test/TestState.h"
+#include "text/FaultCallsTestSupport.h"
+#include "text/TextTestSupport.h"
+
+namespace peklar {
+namespace {
+
+using testing::Call;
+using testing::Describe;
+using testing::Fault;
+using testing::FaultyCalls;
+using testing::TemporaryDirectory;
+
+std::string Contents(const char* name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+constexpr TestScore kScore{40, 88, 126, 88, 1, true};
+
+// The record's rows are made of the participant and the test; one finished test of 10 correct.
+class ResultsRecordFaults : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetFailureMode(FailureMode::SkipFailures);  // the record is written after the list is loaded
+    participant = {Gb("王小明"), "1970-03-09", 26, 2, 8, 26.19f};
+    correctCount = 10;
+    elapsedSeconds = 754;
+    for (int p = 1; p <= kItemsPerTest; ++p) {
+      itemRecords[static_cast<std::size_t>(p)] = {static_cast<std::int16_t>(4 * p - 2), 2, 2,
+                                                  1.5 * p};
+    }
+  }
+  void TearDown() override {
+    ResetFiles();
+    SetFailureMode(FailureMode::AdapterPage);
+    participant = {};
+    correctCount = 0;
+    elapsedSeconds = 0;
+    itemRecords = {};
+  }
+
+  TemporaryDirectory directory_;
+  ScopedVirtualHost host_;
+};
+
+// The file's lines, each with its CR LF; a last line without one comes back as it is.
+std::vector<std::string> Lines(const std::string& file) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < file.size()) {
+    const std::size_t end = file.find("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(file.substr(start));
+      break;
+    }
+    lines.push_back(file.substr(start, end + 2 - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+TEST_F(ResultsRecordFaults, AFailedAppendLeavesEveryEarlierRowAndNoPartOfItsOwn) {
+  // The failures of the one write of a row (or of header and row for a new file) and of what
+  // follows it: refused outright, cut part of the way, making no progress.
+  const std::vector<Fault> faults{
+      {Call::Write, 0, ENOSPC, -1, true},  {Call::Write, 0, EDQUOT, -1, true},
+      {Call::Write, 0, EIO, -1, false},    {Call::Write, 0, EFBIG, -1, false},
+      {Call::Write, 0, ENOSPC, 0, true},   {Call::Write, 0, ENOSPC, 1, true},
+      {Call::Write, 0, ENOSPC, 100, true}, {Call::Write, 0, EIO, 200, false},
+  };
+  for (const bool newFile : {false, true}) {
+    for (const Fault& fault : faults) {
+      std::filesystem::remove(kResultsRecordFileName);
+      correctCount = 10;
+      if (!newFile) AppendResultsRecord(kScore);
+      const std::string before = Contents(kResultsRecordFileName);
+      ASSERT_EQ(before.empty(), newFile);
+      correctCount = 7;
+      const std::string row = ResultsRecordRow(kScore);
+      ASSERT_LT(static_cast<std::size_t>(std::max(fault.partial, 0L)),
+                (newFile ? ResultsRecordHeader().size() : 0) + row.size());
+      {
+        const FaultyCalls faulty({fault});
+        EXPECT_NO_THROW(AppendResultsRecord(kScore)) << Describe(fault);
+        ASSERT_GT(faulty.Triggered(), 0) << Describe(fault);
+      }
+      EXPECT_EQ(Contents(kResultsRecordFileName), before)
+          << Describe(fault) << (newFile ? ", new file" : "");
+      EXPECT_EQ(FreeFile(), 1) << Describe(fault);
+
+      // The disk mended: the next test's row follows on a line of its own.
+      correctCount = 5;
+      AppendResultsRecord(kScore);
+      const std::string next = ResultsRecordRow(kScore);
+      EXPECT_EQ(Contents(kResultsRecordFileName), (newFile ? ResultsRecordHeader() : before) + next)
+          << Describe(fault) << (newFile ? ", new file" : "");
+    }
+  }
+}
+
+// A row that reached the file whole before its flush failed stays whole: the file holds the
+// header and complete rows only.
+TEST_F(ResultsRecordFaults, AFailedFlushKeepsTheRowWhole) {
+  AppendResultsRecord(kScore);
+  const std::string before = Contents(kResultsRecordFileName);
+  correctCount = 3;
+  {
+    const FaultyCalls faulty({Fault{Call::Fsync, 0, EIO, -1, false}});
+    AppendResultsRecord(kScore);
+    EXPECT_EQ(faulty.Triggered(), 1);
+  }
+  EXPECT_EQ(Contents(kResultsRecordFileName), before + ResultsRecordRow(kScore));
+  EXPECT_EQ(FreeFile(), 1);
+}
+
+// A record that cannot be opened (a read-only or full directory, too many files) is not made,
+// and one that is not a file is left alone.
+TEST_F(ResultsRecordFaults, ARecordThatCannotBeOpenedIsSkipped) {
+  for (const int error : {EROFS, EACCES, ENOSPC, EMFILE, EIO}) {
+    const FaultyCalls faulty({Fault{Call::OpenForWriting, 0, error, -1, false}});
+    EXPECT_NO_THROW(AppendResultsRecord(kScore)) << error;
+    EXPECT_EQ(faulty.Triggered(), 1) << error;
+    EXPECT_FALSE(std::filesystem::exists(kResultsRecordFileName)) << error;
+  }
+  std::filesystem::create_directory(kResultsRecordFileName);
+  std::ofstream(std::string(kResultsRecordFileName) + "/inside") << "kept";
+  EXPECT_NO_THROW(AppendResultsRecord(kScore));
+  EXPECT_TRUE(std::filesystem::is_directory(kResultsRecordFileName));
+  EXPECT_EQ(Contents((std::string(kResultsRecordFileName) + "/inside").c_str()), "kept");
+  EXPECT_EQ(FreeFile(), 1);
+}
+
+// A record whose last row was cut short by something outside the program (a run killed in
+// the middle of a large write, an editor, a copy that stopped): the earlier rows stay as they
+// are and the new row starts on a line of its own, so it is not glued to the broken one.
+TEST_F(ResultsRecordFaults, ARowCutShortBeforeDoesNotSwallowTheNextRow) {
+  AppendResultsRecord(kScore);
+  const std::string whole = Contents(kResultsRecordFileName);
+  const std::string cut = whole.substr(0, whole.size() - 40);
+  std::ofstream(kResultsRecordFileName, std::ios::binary | std::ios::trunc) << cut;
+  correctCount = 6;
+  AppendResultsRecord(kScore);
+  const std::string after = Contents(kResultsRecordFileName);
+  ASSERT_EQ(after.substr(0, cut.size()), cut);
+  const std::vector<std::string> lines = Lines(after);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), ResultsRecordRow(kScore)) << "the new row was glued to the cut one";
+}
+
+}  // namespace
+}  // namespace peklar

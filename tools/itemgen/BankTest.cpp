@@ -1,0 +1,100 @@
+// The committed bank: the files of data/ pass every check against the rule model, the
+// options are designed as the model says, and the generator writes all or nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "tools/itemgen/Generator.h"
+#include "tools/itemgen/Sets.h"
+#include "tools/itemgen/TestFiles.h"
+
+namespace peklar::itemgen {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<Item>& TheBank() {
+  static const std::vector<Item> bank = Bank();
+  return bank;
+}
+
+TEST(CommittedFigures, PassEveryCheckAndTheAudit) {
+  const BankCheck result = CheckBankFiles(TheBank(), fs::path(PEKLAR_SOURCE_DIR) / "data");
+  for (const std::string& p : result.problems) ADD_FAILURE() << p;
+  EXPECT_LE(result.audit.rate, result.audit.chance + kAuditMargin);
+  EXPECT_NEAR(result.audit.chance, (24.0 / 6 + 36.0 / 8) / 60, 1e-12);
+}
+
+TEST(Bank, HasSixtyItemsInFiveSetsOfTheirLayouts) {
+  ASSERT_EQ(TheBank().size(), 60u);
+  for (const Item& item : TheBank()) {
+    const ItemModel& m = item.model;
+    EXPECT_EQ(m.layout, m.number < 25 ? Layout::Six : Layout::Eight);
+    EXPECT_EQ(m.grid, m.number <= 12 ? 1 : m.number <= 24 ? 2 : 3) << m.number;
+    EXPECT_EQ(m.options.size(), m.number < 25 ? 6u : 8u);
+  }
+}
+
+TEST(Bank, PutsTheAnswerAtEveryPositionAlike) {
+  std::map<int, int> six, eight;
+  for (const Item& item : TheBank()) ++(item.model.number < 25 ? six : eight)[item.model.answer];
+  for (int k = 1; k <= 6; ++k) EXPECT_EQ(six[k], 4) << k;
+  for (int k = 1; k <= 8; ++k) EXPECT_TRUE(eight[k] == 4 || eight[k] == 5) << k;
+}
+
+// Among the options every value of an attribute occurs equally often (the answer's values in
+// half of eight options; of six, the first factor's three values twice each and the second's
+// two values three times each), so no value marks the answer out.
+TEST(Bank, GivesEveryValueOfAnAttributeToAsManyOptions) {
+  for (const Item& item : TheBank()) {
+    const ItemModel& m = item.model;
+    for (std::size_t a = 0; a < m.attributes.size(); ++a) {
+      std::map<int, int> count;
+      for (const Values& o : m.options) ++count[o[a]];
+      for (const auto& [value, n] : count) {
+        EXPECT_EQ(n, count.begin()->second) << "item " << m.number << ", " << m.attributes[a];
+      }
+    }
+  }
+}
+
+TEST(GenerateBank, RefusesABankWithABadItemAndWritesNothing) {
+  const ScratchDirectory scratch(fs::temp_directory_path());
+  const fs::path target = scratch.path() / "data";
+  fs::create_directories(target);
+  const fs::path before = testing::Write(target, 2, {0, 1, 0});
+  std::vector<Item> bank = {TheBank()[0], TheBank()[1]};
+  // Item 2 gets a second option like its answer.
+  ItemModel& m = bank[1].model;
+  const int other = m.answer % 6;
+  bank[1].options[other] = bank[1].options[m.answer - 1];
+  m.options[other] = m.options[m.answer - 1];
+  const BankCheck result = GenerateBank(bank, target);
+  ASSERT_FALSE(result.Passed());
+  auto names = [&](const std::string& who) {
+    return std::any_of(result.problems.begin(), result.problems.end(),
+                       [&](const std::string& p) { return p.rfind(who, 0) == 0; });
+  };
+  EXPECT_TRUE(names("item 2 (A2.FIG): "));
+  EXPECT_FALSE(names("item 1 "));
+  EXPECT_FALSE(fs::exists(target / "A1.FIG"));
+  EXPECT_EQ(ReadBytes(before), (Bytes{0, 1, 0}));
+  // Nothing but the old file is left in the target: the staging directory is gone.
+  EXPECT_EQ(std::distance(fs::directory_iterator(target), fs::directory_iterator()), 1);
+}
+
+TEST(GenerateBank, MovesCheckedFilesIntoPlace) {
+  const ScratchDirectory scratch(fs::temp_directory_path());
+  const fs::path target = scratch.path() / "data";
+  const std::vector<Item> bank = {TheBank()[12], TheBank()[40]};
+  const BankCheck result = GenerateBank(bank, target);
+  for (const std::string& p : result.problems) ADD_FAILURE() << p;
+  EXPECT_EQ(ReadBytes(target / "B1.FIG"), testing::Encoded(bank[0]));
+  EXPECT_EQ(ReadBytes(target / "D5.FIG"), testing::Encoded(bank[1]));
+  EXPECT_EQ(std::distance(fs::directory_iterator(target), fs::directory_iterator()), 2);
+}
+
+}  // namespace
+}  // namespace peklar::itemgen

@@ -1,0 +1,173 @@
+#include "tools/itemgen/ItemChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "tools/itemgen/FigureUnits.h"
+#include "tools/itemgen/Sets.h"
+#include "tools/itemgen/TestFiles.h"
+
+namespace peklar::itemgen {
+namespace {
+
+using testing::Encoded;
+using testing::Write;
+
+// One item of each layout and kind: a pattern, a 2 x 2 analogy, a 3 x 3 progression.
+const std::vector<Item>& Samples() {
+  static const std::vector<Item> samples = [] {
+    const std::vector<Item> bank = Bank();
+    return std::vector<Item>{bank[6], bank[17], bank[29]};
+  }();
+  return samples;
+}
+
+bool Mentions(const ItemCheck& check, const std::string& words) {
+  return std::any_of(check.problems.begin(), check.problems.end(),
+                     [&](const std::string& p) { return p.find(words) != std::string::npos; });
+}
+
+// The record index (0-based) of the first command of a kind after the select of `slot`.
+std::size_t RecordAfterSelect(const Item& item, const Bytes& bytes, int slot, int command) {
+  const std::vector<FigureRecord> records = DecodeRecords(bytes);
+  const int number = FileSubPicture(item.model.layout, slot);
+  std::size_t i = 1;
+  while (!(records[i].command == 2 && records[i].y == number)) ++i;
+  while (records[i].command != command) ++i;
+  return i;
+}
+
+void SetRecord(Bytes& bytes, std::size_t index, const FigureRecord& r) {
+  const auto packed = EncodeRecord(r);
+  std::copy(packed.begin(), packed.end(), bytes.begin() + 3 * static_cast<std::ptrdiff_t>(index));
+}
+
+TEST(CheckFileAndModel, PassesTheGeneratedFiles) {
+  for (const Item& item : Samples()) {
+    ItemCheck check;
+    CheckFileAndModel(item, Encoded(item), check);
+    EXPECT_TRUE(check.problems.empty()) << item.model.number << ": " << check.problems.front();
+  }
+}
+
+TEST(CheckFileAndModel, CatchesBrokenFiles) {
+  struct Case {
+    const char* name;
+    std::function<void(const Item&, Bytes&)> breakIt;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"no answer", [](const Item&, Bytes& b) { b[1] = 0; }, "record 1 names option 0"},
+      {"answer past the options",
+       [](const Item& item, Bytes& b) { b[1] = item.model.layout == Layout::Six ? 7 : 9; },
+       "record 1 names option"},
+      {"another option named", [](const Item& item, Bytes& b) { b[1] = item.model.answer % 6 + 1; },
+       "does not name the model's answer"},
+      {"a partial record", [](const Item&, Bytes& b) { b.pop_back(); }, "partial record"},
+      {"a point far right in an option",
+       [](const Item& item, Bytes& b) {
+         const std::size_t i = RecordAfterSelect(item, b, 2, 1);
+         FigureRecord r = DecodeRecords(b)[i];
+         r.x += 200;  // some 112 pixels further right: past the box
+         SetRecord(b, i, r);
+       },
+       "outside its box"},
+      {"a matrix point in the answer cell",
+       [](const Item& item, Bytes& b) {
+         const std::size_t i = RecordAfterSelect(item, b, Shape(item.model.layout).matrixSlot, 0);
+         const Rect cell = Shape(item.model.layout).answerCell;
+         // The figure point that lands 20 pixels inside the answer cell's top-left corner.
+         const Point corner =
+             ScreenPoint(item.model.layout, Shape(item.model.layout).matrixSlot, 0, 0);
+         SetRecord(
+             b, i,
+             {0, *FigureUnitX(cell.x1 + 20 - corner.x), *FigureUnitY(corner.y - cell.y1 - 20)});
+       },
+       "answer cell"},
+      {"an option selected twice",
+       [](const Item& item, Bytes& b) {
+         const std::size_t i = RecordAfterSelect(item, b, 4, 2);  // option 4's select
+         SetRecord(b, i, {2, 0, FileSubPicture(item.model.layout, 3)});
+       },
+       "selected 2 times"},
+      {"a line before any move",
+       [](const Item& item, Bytes& b) {
+         const std::size_t i = RecordAfterSelect(item, b, 1, 0);
+         FigureRecord r = DecodeRecords(b)[i];
+         r.command = 1;
+         SetRecord(b, i, r);
+       },
+       "pen outside its sub-picture"},
+  };
+  for (const Item& item : Samples()) {
+    for (const Case& c : cases) {
+      Bytes bytes = Encoded(item);
+      c.breakIt(item, bytes);
+      ItemCheck check;
+      CheckFileAndModel(item, bytes, check);
+      EXPECT_TRUE(Mentions(check, c.problem)) << item.model.number << ", " << c.name;
+    }
+  }
+}
+
+TEST(CheckFileAndModel, CatchesAModelWithTwoRightOptions) {
+  Item item = Samples()[2];
+  // Option values that repeat the answer's: two options keep every rule.
+  const int other = item.model.answer % 8;
+  item.model.options[other] = item.model.options[item.model.answer - 1];
+  ItemCheck check;
+  CheckFileAndModel(item, Encoded(item), check);
+  EXPECT_TRUE(Mentions(check, "satisfying every rule"));
+  EXPECT_TRUE(Mentions(check, "have the same values"));
+}
+
+TEST(CheckFileAndModel, CatchesOptionsTooAlike) {
+  Item item = Samples()[1];
+  const int a = item.model.answer % 6;
+  item.options[a] = item.options[(a + 1) % 6];
+  item.options[a].Add({{20, 20}, {40, 20}});  // 21 pixels more than its neighbour
+  ItemCheck check;
+  CheckFileAndModel(item, Encoded(item), check);
+  EXPECT_TRUE(Mentions(check, "differ in only 21 pixels"));
+}
+
+class CheckRenderingTest : public ::testing::Test {
+ protected:
+  ScratchDirectory scratch_{std::filesystem::temp_directory_path()};
+};
+
+TEST_F(CheckRenderingTest, DrawsEachSampleThroughTheProgram) {
+  for (const Item& item : Samples()) {
+    Write(scratch_.path(), item.model.number, Encoded(item));
+    ItemCheck check;
+    CheckRendering(item, scratch_.path().string(), check);
+    EXPECT_TRUE(check.problems.empty()) << item.model.number << ": " << check.problems.front();
+    EXPECT_GE(check.minOptionDifference, kMinOptionDifference);
+  }
+}
+
+TEST_F(CheckRenderingTest, SeesAWrongOptionCopiedIntoTheAnswerCell) {
+  for (const Item& item : Samples()) {
+    Bytes bytes = Encoded(item);
+    bytes[1] = static_cast<std::uint8_t>(item.model.answer % Shape(item.model.layout).options + 1);
+    Write(scratch_.path(), item.model.number, bytes);
+    ItemCheck check;
+    CheckRendering(item, scratch_.path().string(), check);
+    EXPECT_TRUE(Mentions(check, "unlike the model's matrix")) << item.model.number;
+  }
+}
+
+TEST_F(CheckRenderingTest, SeesAMatrixDrawnInTheAnswerCell) {
+  Item item = Samples()[1];
+  const Rect cell = Shape(item.model.layout).answerCell;
+  item.matrix.Add({{cell.x1 + 10, cell.y1 + 10}, {cell.x1 + 40, cell.y1 + 10}});
+  Write(scratch_.path(), item.model.number, Encoded(item));
+  ItemCheck check;
+  CheckRendering(item, scratch_.path().string(), check);
+  EXPECT_TRUE(Mentions(check, "draws in the answer cell, as drawn"));
+}
+
+}  // namespace
+}  // namespace peklar::itemgen

@@ -1,0 +1,86 @@
+// killsave-child: in the current directory, loads the top-ten list, ranks one result in and
+// saves the list, exactly as the program does at its end. It writes "R" to standard output
+// just before the save and "D" once the save has returned, so that the driver can time its
+// kill against the save.
+//
+//   killsave-child [--slow-writes MICROSECONDS] NAME COUNT
+//
+// --slow-writes: every write, flush and rename of the save waits this long first, so that the
+// save lasts long enough for kills to land in the middle of it as well as around it.
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "platform/FileSystemCalls.h"
+#include "platform/Host.h"
+#include "platform/virtual/VirtualHost.h"
+#include "registration/Participant.h"
+#include "test/TestState.h"
+#include "topten/TopTenTable.h"
+
+namespace {
+
+long slowMicroseconds = 0;
+
+void Wait() {
+  const timespec pause{slowMicroseconds / 1000000, (slowMicroseconds % 1000000) * 1000};
+  ::nanosleep(&pause, nullptr);
+}
+
+ssize_t SlowWrite(int fd, const void* data, size_t size) {
+  Wait();
+  return peklar::RealSystemCalls().write(fd, data, size);
+}
+int SlowFsync(int fd) {
+  Wait();
+  return peklar::RealSystemCalls().fsync(fd);
+}
+int SlowRename(const char* from, const char* to) {
+  Wait();
+  return peklar::RealSystemCalls().rename(from, to);
+}
+
+void Signal(char c) {
+  // Unbuffered, so the driver sees it at once.
+  [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, &c, 1);
+}
+
+int Usage() {
+  std::cerr << "usage: killsave-child [--slow-writes MICROSECONDS] NAME COUNT\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace peklar;
+  int first = 1;
+  if (argc > 2 && std::strcmp(argv[1], "--slow-writes") == 0) {
+    slowMicroseconds = std::atol(argv[2]);
+    first = 3;
+  }
+  if (argc - first != 2 || slowMicroseconds < 0) return Usage();
+
+  VirtualHost host;  // a writable medium with room to spare: the probe lets the save go ahead
+  InstallHost(&host);
+  LoadTopTen();
+  participant.name = argv[first];
+  correctCount = static_cast<std::int16_t>(std::atoi(argv[first + 1]));
+  InsertResult();
+
+  FileSystemCalls calls = RealSystemCalls();
+  if (slowMicroseconds > 0) {
+    calls.write = SlowWrite;
+    calls.fsync = SlowFsync;
+    calls.rename = SlowRename;
+  }
+  const ScopedSystemCalls slow(calls);
+  Signal('R');
+  SaveTopTen();
+  Signal('D');
+  return 0;
+}
