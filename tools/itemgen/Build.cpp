@@ -167,44 +167,42 @@ Item MakePatternItem(ItemModel model, const PatternArtist& artist) {
   return item;
 }
 
-}  // namespace peklar::itemgen
-
-namespace peklar::itemgen {
-
 namespace {
 
-ItemModel ModelOf(const ItemSpec& spec, int grid) {
+ItemModel ModelOf(const ItemDesign& design, int grid) {
   ItemModel m;
-  m.number = spec.number;
-  m.layout = spec.number < 25 ? Layout::Six : Layout::Eight;
+  m.number = design.number;
+  m.layout = design.number < 25 ? Layout::Six : Layout::Eight;
   m.grid = grid;
-  m.attributes = spec.attributes;
-  m.cells = spec.cells;
-  m.rules = spec.rules;
-  m.title = spec.title;
-  const Design d = FactorialDesign(spec.number, spec.cells.back(), spec.factors, spec.extras,
-                                   AnswerPosition(spec.number));
+  m.attributes = design.attributes;
+  m.cells = design.cells;
+  m.rules = design.rules;
+  m.title = design.title;
+  const Design d = FactorialDesign(design.number, design.cells.back(), design.factors,
+                                   design.extras, AnswerPosition(design.number));
   m.options = d.options;
   m.optionNotes = d.notes;
-  m.answer = AnswerPosition(spec.number);
-  std::string text = std::to_string(1u << spec.factors.size()) + " combinations of ";
-  for (std::size_t f = 0; f < spec.factors.size(); ++f) {
-    text += (f ? (f + 1 == spec.factors.size() ? " and " : ", ") : "") + spec.factors[f].wrong;
+  m.answer = AnswerPosition(design.number);
+  std::string text = std::to_string(1u << design.factors.size()) + " combinations of ";
+  for (std::size_t f = 0; f < design.factors.size(); ++f) {
+    text += (f ? (f + 1 == design.factors.size() ? " and " : ", ") : "") + design.factors[f].wrong;
   }
   text += " (each right or wrong)";
-  for (const auto& [values, note] : spec.extras) text += "; " + note;
+  for (std::size_t e = 0; e < design.extras.size(); ++e) {
+    text += (e == 0 ? ", plus: " : "; ") + design.extras[e].second;
+  }
   m.distractors = text;
   return m;
 }
 
 }  // namespace
 
-Item MakeItem(const ItemSpec& spec, const CellArtist& artist) {
-  return MakeGridItem(ModelOf(spec, spec.number < 25 ? 2 : 3), artist);
+Item MakeItem(const ItemDesign& design, const CellArtist& artist) {
+  return MakeGridItem(ModelOf(design, design.number < 25 ? 2 : 3), artist);
 }
 
-Item MakeItem(const ItemSpec& spec, const PatternArtist& artist) {
-  return MakePatternItem(ModelOf(spec, 1), artist);
+Item MakeItem(const ItemDesign& design, const PatternArtist& artist) {
+  return MakePatternItem(ModelOf(design, 1), artist);
 }
 
 }  // namespace peklar::itemgen

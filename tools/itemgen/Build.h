@@ -56,12 +56,8 @@ Item MakePatternItem(ItemModel model, const PatternArtist& artist);
 // The patch of a pattern that an option with these values shows, box-local.
 Picture PatternPatch(const PatternArtist& artist, const Values& values, Layout layout);
 
-}  // namespace peklar::itemgen
-
-namespace peklar::itemgen {
-
 // An item described by its rule model and the design of its options.
-struct ItemSpec {
+struct ItemDesign {
   int number = 0;
   std::string title;
   std::vector<std::string> attributes;
@@ -73,12 +69,8 @@ struct ItemSpec {
 
 // Fills the model (layout and grid from the item number, the options from the factorial
 // design) and draws it.
-Item MakeItem(const ItemSpec& spec, const CellArtist& artist);
-Item MakeItem(const ItemSpec& spec, const PatternArtist& artist);
-
-}  // namespace peklar::itemgen
-
-namespace peklar::itemgen {
+Item MakeItem(const ItemDesign& design, const CellArtist& artist);
+Item MakeItem(const ItemDesign& design, const PatternArtist& artist);
 
 // The nine cells of a 3 x 3 matrix from a function of row and column.
 template <class F>

@@ -16,14 +16,12 @@ constexpr int kDiamond = Of(ShapeKind::Diamond);
 constexpr int kHexagon = Of(ShapeKind::Hexagon);
 constexpr int kStar = Of(ShapeKind::Star);
 constexpr int kPlus = Of(ShapeKind::Plus);
-constexpr int kSaltire = Of(ShapeKind::Saltire);
 constexpr int kArrow = Of(ShapeKind::Arrow);
 constexpr int kFlag = Of(ShapeKind::Flag);
 constexpr int kEll = Of(ShapeKind::Ell);
 constexpr int kBolt = Of(ShapeKind::Bolt);
 constexpr int kSemicircle = Of(ShapeKind::Semicircle);
 constexpr int kHeart = Of(ShapeKind::Heart);
-constexpr int kPentagon = Of(ShapeKind::Pentagon);
 constexpr int kBar = Of(ShapeKind::Bar);
 
 constexpr int kSolid = 0, kDashed = 1, kDotted = 2;
@@ -36,11 +34,11 @@ inline LineStyle Style(int v) {
   return v == kDoubled ? LineStyle::Solid : static_cast<LineStyle>(v);
 }
 
-// The spec drawn with the line of code `line`.
-inline FigureSpec Lined(FigureSpec spec, int line) {
-  spec.style = Style(line);
-  spec.doubled = line == kDoubled;
-  return spec;
+// The group drawn with the line of code `line`.
+inline FigureGroup Lined(FigureGroup group, int line) {
+  group.style = Style(line);
+  group.doubled = line == kDoubled;
+  return group;
 }
 
 }  // namespace peklar::itemgen::code

@@ -71,8 +71,6 @@ Figure ShapeFigure(ShapeKind kind) {
       return Star();
     case ShapeKind::Plus:
       return Plus();
-    case ShapeKind::Saltire:
-      return Saltire();
     case ShapeKind::Arrow:
       return Arrow();
     case ShapeKind::Flag:
@@ -85,54 +83,50 @@ Figure ShapeFigure(ShapeKind kind) {
       return Semicircle();
     case ShapeKind::Heart:
       return Heart();
-    case ShapeKind::Pentagon:
-      return RegularPolygon(5, 90);
     case ShapeKind::Bar:
       return Segment(0);
   }
   return {};
 }
 
-Picture DrawFigures(const FigureSpec& spec, int width, int height) {
-  const double cx = (width - 1) / 2.0 + spec.du;
-  const double cy = (height - 1) / 2.0 - spec.dw / kPixelAspect;
-  const double spacing = spec.spacing != 0 ? spec.spacing : 2.4 * spec.radius;
+Picture DrawFigures(const FigureGroup& group, int width, int height) {
+  const double cx = (width - 1) / 2.0 + group.du;
+  const double cy = (height - 1) / 2.0 - group.dw / kPixelAspect;
+  const double spacing = group.spacing != 0 ? group.spacing : 2.4 * group.radius;
   Picture picture;
-  // Where each copy goes: in one row (or column), or in rows of at most perRow, the upper
-  // rows taking the odd one.
+  // Where each copy goes: in one row, or in rows of at most perRow, the upper rows taking the
+  // odd one.
   std::vector<std::pair<double, double>> places;
-  if (spec.perRow > 0 && spec.count > spec.perRow) {
-    const int rows = (spec.count + spec.perRow - 1) / spec.perRow;
-    int left = spec.count;
+  if (group.perRow > 0 && group.count > group.perRow) {
+    const int rows = (group.count + group.perRow - 1) / group.perRow;
+    int left = group.count;
     for (int row = 0; row < rows; ++row) {
       const int here = (left + (rows - row) - 1) / (rows - row);
       for (int i = 0; i < here; ++i) {
         places.push_back({cx + (i - (here - 1) / 2.0) * spacing,
-                          cy + (row - (rows - 1) / 2.0) * spec.rowSpacing / kPixelAspect});
+                          cy + (row - (rows - 1) / 2.0) * group.rowSpacing / kPixelAspect});
       }
       left -= here;
     }
   } else {
-    for (int i = 0; i < spec.count; ++i) {
-      const double offset = (i - (spec.count - 1) / 2.0) * spacing;
-      places.push_back(spec.vertical ? std::pair{cx, cy + offset / kPixelAspect}
-                                     : std::pair{cx + offset, cy});
+    for (int i = 0; i < group.count; ++i) {
+      places.push_back({cx + (i - (group.count - 1) / 2.0) * spacing, cy});
     }
   }
   for (const auto& [x, y] : places) {
     const Figure outer =
-        Transformed(ShapeFigure(spec.shape), spec.radius, spec.rotation, spec.mirror);
-    picture.Add(Place(outer, x, y, spec.style));
-    if (spec.doubled) {
+        Transformed(ShapeFigure(group.shape), group.radius, group.rotation, group.mirror);
+    picture.Add(Place(outer, x, y, group.style));
+    if (group.doubled) {
       const Figure second =
-          Transformed(InnerOutline(ShapeFigure(spec.shape), spec.radius, kDoubleGap), spec.radius,
-                      spec.rotation, spec.mirror);
-      picture.Add(Place(second, x, y, spec.style));
+          Transformed(InnerOutline(ShapeFigure(group.shape), group.radius, kDoubleGap),
+                      group.radius, group.rotation, group.mirror);
+      picture.Add(Place(second, x, y, group.style));
     }
-    if (spec.inner != ShapeKind::None) {
-      const Figure inner = Transformed(ShapeFigure(spec.inner), spec.radius * spec.innerRatio,
-                                       spec.rotation, spec.mirror);
-      picture.Add(Place(inner, x, y, spec.innerStyle));
+    if (group.inner != ShapeKind::None) {
+      const Figure inner = Transformed(ShapeFigure(group.inner), group.radius * group.innerRatio,
+                                       group.rotation, group.mirror);
+      picture.Add(Place(inner, x, y, group.innerStyle));
     }
   }
   return picture;

@@ -16,20 +16,18 @@ enum class ShapeKind {
   Hexagon,
   Star,
   Plus,
-  Saltire,
   Arrow,
   Flag,
   Ell,
   Bolt,
   Semicircle,
   Heart,
-  Pentagon,
   Bar,
 };
 
 Figure ShapeFigure(ShapeKind kind);
 
-struct FigureSpec {
+struct FigureGroup {
   ShapeKind shape = ShapeKind::Circle;
   double radius = 14;  // visual units
   int count = 1;
@@ -42,11 +40,10 @@ struct FigureSpec {
   LineStyle innerStyle = LineStyle::Solid;
   bool doubled = false;    // a second outline just inside the first
   double du = 0, dw = 0;   // the group's centre from the cell's centre, visual units
-  bool vertical = false;   // the copies stacked, not side by side
   int perRow = 0;          // more copies than this go in two or more rows (0: one row)
   double rowSpacing = 20;  // between the rows' centres, visual units
 };
 
-Picture DrawFigures(const FigureSpec& spec, int width, int height);
+Picture DrawFigures(const FigureGroup& group, int width, int height);
 
 }  // namespace peklar::itemgen

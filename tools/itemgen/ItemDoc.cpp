@@ -110,13 +110,14 @@ std::string ItemsMarkdown(const std::vector<Item>& bank) {
       "order with what each gets wrong.\n";
   for (int set = 0; set < 5; ++set) {
     md += "\n### " + std::string(kSetTitles[set]) + "\n\n";
-    md += "| Item | File | Content | Rules | Answer | Options |\n";
-    md += "|---|---|---|---|---|---|\n";
+    md += "| Item | File | Content | Rules | Answer | Design of the options | Options |\n";
+    md += "|---|---|---|---|---|---|---|\n";
     for (const Item& item : bank) {
       const ItemModel& m = item.model;
       if ((m.number - 1) / 12 != set) continue;
       md += "| " + std::to_string(m.number) + " | " + FigureFileName(m.number) + " | " + m.title +
-            " | " + Rules(m) + " | " + std::to_string(m.answer) + " | " + Options(m) + " |\n";
+            " | " + Rules(m) + " | " + std::to_string(m.answer) + " | " + m.distractors + " | " +
+            Options(m) + " |\n";
     }
   }
   return md;

@@ -72,13 +72,13 @@ Factor Shifted(int parameters, int dx, int dy, const char* where) {
 // factor a third value, once with the second factor right and once wrong.
 
 Item A1() {
-  ItemSpec s{1,
-             "horizontal stripes",
-             Names({"orientation", "spacing"}),
-             {P({kHorizontal, 8})},
-             {kContinue},
-             {{{{0, kVertical}}, "orientation"}, {{{1, 16}}, "spacing"}},
-             {{P({kRising, 8}), "diagonal"}, {P({kRising, 16}), "diagonal, spacing"}}};
+  ItemDesign s{1,
+               "horizontal stripes",
+               Names({"orientation", "spacing"}),
+               {P({kHorizontal, 8})},
+               {kContinue},
+               {{{{0, kVertical}}, "orientation"}, {{{1, 16}}, "spacing"}},
+               {{P({kRising, 8}), "diagonal"}, {P({kRising, 16}), "diagonal, spacing"}}};
   return MakeItem(s, [](const Values& v) {
     std::vector<Stroke> out;
     Lines(out, v[0], v[1], v[0] == kHorizontal ? 69 : 21);
@@ -87,13 +87,13 @@ Item A1() {
 }
 
 Item A2() {
-  ItemSpec s{2,
-             "square grid",
-             Names({"column spacing", "row spacing"}),
-             {P({14, 10})},
-             {kContinue},
-             {{{{0, 0}}, "no columns"}, {{{1, 20}}, "row spacing"}},
-             {{P({7, 10}), "dense columns"}, {P({7, 20}), "dense columns, row spacing"}}};
+  ItemDesign s{2,
+               "square grid",
+               Names({"column spacing", "row spacing"}),
+               {P({14, 10})},
+               {kContinue},
+               {{{{0, 0}}, "no columns"}, {{{1, 20}}, "row spacing"}},
+               {{P({7, 10}), "dense columns"}, {P({7, 20}), "dense columns, row spacing"}}};
   return MakeItem(s, [](const Values& v) {
     std::vector<Stroke> out;
     Lines(out, kVertical, v[0], 21);
@@ -103,13 +103,13 @@ Item A2() {
 }
 
 Item A3() {
-  ItemSpec s{3,
-             "diagonal stripes",
-             Names({"orientation", "spacing"}),
-             {P({kRising, 12})},
-             {kContinue},
-             {{{{0, kFalling}}, "direction"}, {{{1, 24}}, "spacing"}},
-             {{P({kVertical, 12}), "vertical"}, {P({kVertical, 24}), "vertical, spacing"}}};
+  ItemDesign s{3,
+               "diagonal stripes",
+               Names({"orientation", "spacing"}),
+               {P({kRising, 12})},
+               {kContinue},
+               {{{{0, kFalling}}, "direction"}, {{{1, 24}}, "spacing"}},
+               {{P({kVertical, 12}), "vertical"}, {P({kVertical, 24}), "vertical, spacing"}}};
   return MakeItem(s, [](const Values& v) {
     std::vector<Stroke> out;
     Lines(out, v[0], v[1], v[0] == kVertical ? 21 : 90);
@@ -119,13 +119,13 @@ Item A3() {
 
 Item A4() {
   // Groups of lines 4 pixels apart, a group every 24 pixels.
-  ItemSpec s{4,
-             "vertical lines in groups of three",
-             Names({"lines a group", "phase"}),
-             {P({3, 0})},
-             {kContinue},
-             {{{{0, 2}}, "groups of two"}, {{{1, 12}}, "phase"}},
-             {{P({4, 0}), "groups of four"}, {P({4, 12}), "groups of four, phase"}}};
+  ItemDesign s{4,
+               "vertical lines in groups of three",
+               Names({"lines a group", "phase"}),
+               {P({3, 0})},
+               {kContinue},
+               {{{{0, 2}}, "groups of two"}, {{{1, 12}}, "phase"}},
+               {{P({4, 0}), "groups of four"}, {P({4, 12}), "groups of four, phase"}}};
   return MakeItem(s, [](const Values& v) {
     std::vector<Stroke> out;
     for (int k = 0; k < v[0]; ++k) Lines(out, kVertical, 24, 22 + v[1] + 4 * k);
@@ -135,13 +135,13 @@ Item A4() {
 
 Item A5() {
   // 0: both diagonals (a lattice of diamonds), 1: one diagonal only, 2: a square grid.
-  ItemSpec s{5,
-             "lattice of diamonds",
-             Names({"families", "phase"}),
-             {P({0, 0})},
-             {kContinue},
-             {{{{0, 1}}, "one family only"}, {{{1, 8}}, "phase"}},
-             {{P({2, 0}), "a square grid"}, {P({2, 8}), "a square grid, phase"}}};
+  ItemDesign s{5,
+               "lattice of diamonds",
+               Names({"families", "phase"}),
+               {P({0, 0})},
+               {kContinue},
+               {{{{0, 1}}, "one family only"}, {{{1, 8}}, "phase"}},
+               {{P({2, 0}), "a square grid"}, {P({2, 8}), "a square grid, phase"}}};
   return MakeItem(s, [](const Values& v) {
     std::vector<Stroke> out;
     if (v[0] == 2) {
@@ -158,7 +158,7 @@ Item A5() {
 Item A6() {
   // Zig-zag lines of 45-degree strokes, 4 pixels a stroke; rows 12 pixels apart. The phase
   // moves the zig-zag along its row.
-  ItemSpec s{
+  ItemDesign s{
       6,
       "rows of zig-zag lines",
       Names({"phase", "orientation"}),
@@ -191,13 +191,13 @@ Item A6() {
 Item A7() {
   // Outlines round the panel's centre, 8 pixels apart across and 6 down (which looks the same
   // on the screen's tall pixels): 0 rectangles, 1 ellipses, 2 diamonds.
-  ItemSpec s{7,
-             "nested outlines round the centre",
-             Names({"shape"}),
-             {P({0})},
-             {kContinue},
-             {{{{0, 1}}, "ellipses"}, Mirrored(1)},
-             {{P({2}), "diamonds"}, {P({2}, 1), "diamonds, mirrored"}}};
+  ItemDesign s{7,
+               "nested outlines round the centre",
+               Names({"shape"}),
+               {P({0})},
+               {kContinue},
+               {{{{0, 1}}, "ellipses"}, Mirrored(1)},
+               {{P({2}), "diamonds"}, {P({2}, 1), "diamonds, mirrored"}}};
   return MakeItem(s, [](const Values& v) {
     std::vector<Stroke> out;
     const int cx = 162, cy = 140;
@@ -236,13 +236,13 @@ Item A7() {
 Item A8() {
   // Vertical lines whose gaps grow by a pixel each, left to right (1), the same everywhere (0),
   // or shrinking (-1).
-  ItemSpec s{8,
-             "vertical lines spreading out to the right",
-             Names({"growth"}),
-             {P({1})},
-             {kContinue},
-             {{{{0, 0}}, "even spacing"}, Shifted(1, -90, 0, "the patch to the left")},
-             {{P({-1}), "closing up"}, {P({-1}, 0, -90, 0), "closing up, from the left"}}};
+  ItemDesign s{8,
+               "vertical lines spreading out to the right",
+               Names({"growth"}),
+               {P({1})},
+               {kContinue},
+               {{{{0, 0}}, "even spacing"}, Shifted(1, -90, 0, "the patch to the left")},
+               {{P({-1}), "closing up"}, {P({-1}, 0, -90, 0), "closing up, from the left"}}};
   return MakeItem(s, [](const Values& v) {
     std::vector<Stroke> out;
     int x = 20, gap = 3;
@@ -259,13 +259,13 @@ Item A8() {
 Item A9() {
   // Courses 10 pixels high with a joint every `length` pixels; every other course is moved on
   // by half a brick (2), not at all (0) or a third of a brick (1).
-  ItemSpec s{9,
-             "brick wall",
-             Names({"stagger", "brick length"}),
-             {P({2, 24})},
-             {kContinue},
-             {{{{0, 0}}, "joints aligned"}, {{{1, 16}}, "short bricks"}},
-             {{P({1, 24}), "a third of a brick on"}, {P({1, 16}), "a third on, short bricks"}}};
+  ItemDesign s{9,
+               "brick wall",
+               Names({"stagger", "brick length"}),
+               {P({2, 24})},
+               {kContinue},
+               {{{{0, 0}}, "joints aligned"}, {{{1, 16}}, "short bricks"}},
+               {{P({1, 24}), "a third of a brick on"}, {P({1, 16}), "a third on, short bricks"}}};
   return MakeItem(s, [](const Values& v) {
     std::vector<Stroke> out;
     Lines(out, kHorizontal, 10, 68);
@@ -285,13 +285,13 @@ Item A9() {
 Item A10() {
   // Rows of waves (period `wave`), each row a quarter period further on than the row above
   // (`lean` 1), back (-1) or in step (0).
-  ItemSpec s{10,
-             "waves, each row a step on",
-             Names({"lean", "wave length"}),
-             {P({1, 32})},
-             {kContinue},
-             {{{{0, -1}}, "leaning the other way"}, {{{1, 20}}, "wave length"}},
-             {{P({0, 32}), "rows in step"}, {P({0, 20}), "rows in step, wave length"}}};
+  ItemDesign s{10,
+               "waves, each row a step on",
+               Names({"lean", "wave length"}),
+               {P({1, 32})},
+               {kContinue},
+               {{{{0, -1}}, "leaning the other way"}, {{{1, 20}}, "wave length"}},
+               {{P({0, 32}), "rows in step"}, {P({0, 20}), "rows in step, wave length"}}};
   return MakeItem(s, [](const Values& v) {
     std::vector<Stroke> out;
     const double wave = v[1];
@@ -311,13 +311,13 @@ Item A10() {
 Item A11() {
   // Rays from the panel's top-left corner (0) or top-right corner (1), `step` degrees apart as
   // seen; or (2) parallel lines in the rays' middle direction, 2 x `step` pixels apart.
-  ItemSpec s{11,
-             "rays fanning out from a corner",
-             Names({"origin", "step"}),
-             {P({0, 6})},
-             {kContinue},
-             {{{{0, 1}}, "from the other corner"}, {{{1, 10}}, "angle between rays"}},
-             {{P({2, 6}), "parallel lines"}, {P({2, 10}), "parallel lines, wider"}}};
+  ItemDesign s{11,
+               "rays fanning out from a corner",
+               Names({"origin", "step"}),
+               {P({0, 6})},
+               {kContinue},
+               {{{{0, 1}}, "from the other corner"}, {{{1, 10}}, "angle between rays"}},
+               {{P({2, 6}), "parallel lines"}, {P({2, 10}), "parallel lines, wider"}}};
   return MakeItem(s, [](const Values& v) {
     std::vector<Stroke> out;
     auto line = [&](double x, double y, double degrees, double length) {
@@ -345,13 +345,13 @@ Item A11() {
 Item A12() {
   // A grid of squares 32 x 24 pixels hatched in turn, one way (parity 0) or the other (1), or
   // all alike (2); the hatching diagonal (0) or horizontal and vertical (1).
-  ItemSpec s{12,
-             "chequerboard of hatching",
-             Names({"parity", "hatching"}),
-             {P({0, 0})},
-             {kContinue},
-             {{{{0, 1}}, "chequer the other way round"}, {{{1, 1}}, "hatching"}},
-             {{P({2, 0}), "all squares alike"}, {P({2, 1}), "all alike, hatching"}}};
+  ItemDesign s{12,
+               "chequerboard of hatching",
+               Names({"parity", "hatching"}),
+               {P({0, 0})},
+               {kContinue},
+               {{{{0, 1}}, "chequer the other way round"}, {{{1, 1}}, "hatching"}},
+               {{P({2, 0}), "all squares alike"}, {P({2, 1}), "all alike, hatching"}}};
   return MakeItem(s, [](const Values& v) {
     std::vector<Stroke> out;
     constexpr int w = 32, h = 24, lo = 3;

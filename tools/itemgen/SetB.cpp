@@ -16,31 +16,31 @@ Rule An(int attribute, int modulus = 0) {
   return {RuleKind::Analogy, attribute, Along::Rows, modulus};
 }
 
-Picture Figures(FigureSpec spec, int w, int h) {
-  return DrawFigures(spec, w, h);
+Picture Figures(FigureGroup group, int w, int h) {
+  return DrawFigures(group, w, h);
 }
 
 Item B1() {
-  ItemSpec s{13,
-             "size grows along the row; circle above, triangle below",
-             {"shape", "size"},
-             {{kCircle, 14}, {kCircle, 28}, {kTriangle, 14}, {kTriangle, 28}},
-             {An(0), An(1)},
-             {{{{1, 14}}, "size"}, {{{0, kCircle}}, "shape"}},
-             {{{kTriangle, 21}, "a middle size"}, {{kCircle, 21}, "a middle size, shape"}}};
+  ItemDesign s{13,
+               "size grows along the row; circle above, triangle below",
+               {"shape", "size"},
+               {{kCircle, 14}, {kCircle, 28}, {kTriangle, 14}, {kTriangle, 28}},
+               {An(0), An(1)},
+               {{{{1, 14}}, "size"}, {{{0, kCircle}}, "shape"}},
+               {{{kTriangle, 21}, "a middle size"}, {{kCircle, 21}, "a middle size, shape"}}};
   return MakeItem(s, [](const Values& v, int w, int h) {
     return Figures({.shape = Kind(v[0]), .radius = static_cast<double>(v[1])}, w, h);
   });
 }
 
 Item B2() {
-  ItemSpec s{14,
-             "one figure becomes two; square above, cross below",
-             {"shape", "number"},
-             {{kSquare, 1}, {kSquare, 2}, {kPlus, 1}, {kPlus, 2}},
-             {An(0), An(1)},
-             {{{{1, 1}}, "number"}, {{{0, kSquare}}, "shape"}},
-             {{{kPlus, 3}, "three instead of two"}, {{kSquare, 3}, "three, shape"}}};
+  ItemDesign s{14,
+               "one figure becomes two; square above, cross below",
+               {"shape", "number"},
+               {{kSquare, 1}, {kSquare, 2}, {kPlus, 1}, {kPlus, 2}},
+               {An(0), An(1)},
+               {{{{1, 1}}, "number"}, {{{0, kSquare}}, "shape"}},
+               {{{kPlus, 3}, "three instead of two"}, {{kSquare, 3}, "three, shape"}}};
   return MakeItem(s, [](const Values& v, int w, int h) {
     return Figures({.shape = Kind(v[0]), .radius = 14, .count = v[1], .spacing = 36}, w, h);
   });
@@ -48,13 +48,14 @@ Item B2() {
 
 Item B3() {
   // Pose 0: as drawn, 1: mirrored left to right, 2: upside down.
-  ItemSpec s{15,
-             "mirrored along the row; flag above, L below",
-             {"shape", "pose"},
-             {{kFlag, 0}, {kFlag, 1}, {kEll, 0}, {kEll, 1}},
-             {An(0), An(1)},
-             {{{{1, 0}}, "mirroring"}, {{{0, kFlag}}, "shape"}},
-             {{{kEll, 2}, "upside down instead of mirrored"}, {{kFlag, 2}, "upside down, shape"}}};
+  ItemDesign s{
+      15,
+      "mirrored along the row; flag above, L below",
+      {"shape", "pose"},
+      {{kFlag, 0}, {kFlag, 1}, {kEll, 0}, {kEll, 1}},
+      {An(0), An(1)},
+      {{{{1, 0}}, "mirroring"}, {{{0, kFlag}}, "shape"}},
+      {{{kEll, 2}, "upside down instead of mirrored"}, {{kFlag, 2}, "upside down, shape"}}};
   return MakeItem(s, [](const Values& v, int w, int h) {
     return Figures({.shape = Kind(v[0]),
                     .radius = 24,
@@ -65,14 +66,14 @@ Item B3() {
 }
 
 Item B4() {
-  ItemSpec s{16,
-             "a circle appears inside along the row; square above, triangle below",
-             {"outer figure", "inner figure"},
-             {{kSquare, kNone}, {kSquare, kCircle}, {kTriangle, kNone}, {kTriangle, kCircle}},
-             {An(0), An(1)},
-             {{{{1, kNone}}, "inner figure"}, {{{0, kSquare}}, "outer figure"}},
-             {{{kTriangle, kSquare}, "a square inside"},
-              {{kSquare, kSquare}, "a square inside, outer figure"}}};
+  ItemDesign s{16,
+               "a circle appears inside along the row; square above, triangle below",
+               {"outer figure", "inner figure"},
+               {{kSquare, kNone}, {kSquare, kCircle}, {kTriangle, kNone}, {kTriangle, kCircle}},
+               {An(0), An(1)},
+               {{{{1, kNone}}, "inner figure"}, {{{0, kSquare}}, "outer figure"}},
+               {{{kTriangle, kSquare}, "a square inside"},
+                {{kSquare, kSquare}, "a square inside, outer figure"}}};
   return MakeItem(s, [](const Values& v, int w, int h) {
     return Figures({.shape = Kind(v[0]), .radius = 26, .inner = Kind(v[1]), .innerRatio = 0.32}, w,
                    h);
@@ -80,7 +81,7 @@ Item B4() {
 }
 
 Item B5() {
-  ItemSpec s{
+  ItemDesign s{
       17,
       "solid becomes dashed along the row; circle becomes hexagon down the column",
       {"shape", "line"},
@@ -94,13 +95,13 @@ Item B5() {
 }
 
 Item B6() {
-  ItemSpec s{18,
-             "the arrow turns a quarter along the row; large becomes small down the column",
-             {"turn", "size"},
-             {{0, 30}, {90, 30}, {0, 18}, {90, 18}},
-             {An(0, 360), An(1)},
-             {{{{0, 0}}, "turn"}, {{{1, 30}}, "size"}},
-             {{{180, 18}, "turned the wrong way"}, {{180, 30}, "turned the wrong way, size"}}};
+  ItemDesign s{18,
+               "the arrow turns a quarter along the row; large becomes small down the column",
+               {"turn", "size"},
+               {{0, 30}, {90, 30}, {0, 18}, {90, 18}},
+               {An(0, 360), An(1)},
+               {{{{0, 0}}, "turn"}, {{{1, 30}}, "size"}},
+               {{{180, 18}, "turned the wrong way"}, {{180, 30}, "turned the wrong way, size"}}};
   return MakeItem(s, [](const Values& v, int w, int h) {
     return Figures({.shape = ShapeKind::Arrow,
                     .radius = static_cast<double>(v[1]),
@@ -110,13 +111,13 @@ Item B6() {
 }
 
 Item B7() {
-  ItemSpec s{19,
-             "a square appears inside along the row; the figure turns 45 degrees down",
-             {"turn", "inner figure"},
-             {{0, kNone}, {0, kSquare}, {45, kNone}, {45, kSquare}},
-             {An(0, 360), An(1)},
-             {{{{1, kNone}}, "inner figure"}, {{{0, 0}}, "turn"}},
-             {{{45, kCircle}, "a circle inside"}, {{0, kCircle}, "unturned, a circle inside"}}};
+  ItemDesign s{19,
+               "a square appears inside along the row; the figure turns 45 degrees down",
+               {"turn", "inner figure"},
+               {{0, kNone}, {0, kSquare}, {45, kNone}, {45, kSquare}},
+               {An(0, 360), An(1)},
+               {{{{1, kNone}}, "inner figure"}, {{{0, 0}}, "turn"}},
+               {{{45, kCircle}, "a circle inside"}, {{0, kCircle}, "unturned, a circle inside"}}};
   return MakeItem(s, [](const Values& v, int w, int h) {
     return Figures({.shape = ShapeKind::Square,
                     .radius = 27,
@@ -128,26 +129,26 @@ Item B7() {
 }
 
 Item B8() {
-  ItemSpec s{20,
-             "one becomes three along the row; triangles above, stars below",
-             {"number", "shape"},
-             {{1, kTriangle}, {3, kTriangle}, {1, kStar}, {3, kStar}},
-             {An(0), An(1)},
-             {{{{0, 1}}, "number"}, {{{1, kTriangle}}, "shape"}},
-             {{{2, kStar}, "two instead of three"}, {{2, kTriangle}, "two, shape"}}};
+  ItemDesign s{20,
+               "one becomes three along the row; triangles above, stars below",
+               {"number", "shape"},
+               {{1, kTriangle}, {3, kTriangle}, {1, kStar}, {3, kStar}},
+               {An(0), An(1)},
+               {{{{0, 1}}, "number"}, {{{1, kTriangle}}, "shape"}},
+               {{{2, kStar}, "two instead of three"}, {{2, kTriangle}, "two, shape"}}};
   return MakeItem(s, [](const Values& v, int w, int h) {
     return Figures({.shape = Kind(v[1]), .radius = 15, .count = v[0], .spacing = 35}, w, h);
   });
 }
 
 Item B9() {
-  ItemSpec s{21,
-             "mirrored along the row; one becomes two down the column",
-             {"mirror", "number"},
-             {{0, 1}, {1, 1}, {0, 2}, {1, 2}},
-             {An(0), An(1)},
-             {{{{0, 0}}, "mirroring"}, {{{1, 1}}, "number"}},
-             {{{1, 3}, "three instead of two"}, {{0, 3}, "unmirrored, three"}}};
+  ItemDesign s{21,
+               "mirrored along the row; one becomes two down the column",
+               {"mirror", "number"},
+               {{0, 1}, {1, 1}, {0, 2}, {1, 2}},
+               {An(0), An(1)},
+               {{{{0, 0}}, "mirroring"}, {{{1, 1}}, "number"}},
+               {{{1, 3}, "three instead of two"}, {{0, 3}, "unmirrored, three"}}};
   return MakeItem(s, [](const Values& v, int w, int h) {
     return Figures(
         {.shape = ShapeKind::Bolt, .radius = 22, .count = v[1], .spacing = 32, .mirror = v[0] != 0},
@@ -158,13 +159,13 @@ Item B9() {
 Item B10() {
   // 0: a large circle holding a small square; 1: a large square holding a small circle;
   // 2: the circle and the square the same size, one over the other.
-  ItemSpec s{22,
-             "inner and outer figure trade places along the row; solid becomes dashed down",
-             {"arrangement", "line"},
-             {{0, kSolid}, {1, kSolid}, {0, kDashed}, {1, kDashed}},
-             {An(0), An(1)},
-             {{{{0, 0}}, "arrangement"}, {{{1, kSolid}}, "line"}},
-             {{{2, kDashed}, "both figures one size"}, {{2, kSolid}, "both one size, line"}}};
+  ItemDesign s{22,
+               "inner and outer figure trade places along the row; solid becomes dashed down",
+               {"arrangement", "line"},
+               {{0, kSolid}, {1, kSolid}, {0, kDashed}, {1, kDashed}},
+               {An(0), An(1)},
+               {{{{0, 0}}, "arrangement"}, {{{1, kSolid}}, "line"}},
+               {{{2, kDashed}, "both figures one size"}, {{2, kSolid}, "both one size, line"}}};
   return MakeItem(s, [](const Values& v, int w, int h) {
     const LineStyle style = Style(v[1]);
     const bool swapped = v[0] == 1;
@@ -178,13 +179,14 @@ Item B10() {
 }
 
 Item B11() {
-  ItemSpec s{23,
-             "the flag turns a quarter along the row and is mirrored down the column",
-             {"turn", "mirror"},
-             {{0, 0}, {90, 0}, {0, 1}, {90, 1}},
-             {An(0, 360), An(1)},
-             {{{{0, 0}}, "turn"}, {{{1, 0}}, "mirroring"}},
-             {{{270, 1}, "turned the other way"}, {{270, 0}, "turned the other way, unmirrored"}}};
+  ItemDesign s{
+      23,
+      "the flag turns a quarter along the row and is mirrored down the column",
+      {"turn", "mirror"},
+      {{0, 0}, {90, 0}, {0, 1}, {90, 1}},
+      {An(0, 360), An(1)},
+      {{{{0, 0}}, "turn"}, {{{1, 0}}, "mirroring"}},
+      {{{270, 1}, "turned the other way"}, {{270, 0}, "turned the other way, unmirrored"}}};
   return MakeItem(s, [](const Values& v, int w, int h) {
     return Figures({.shape = ShapeKind::Flag,
                     .radius = 24,
@@ -195,13 +197,13 @@ Item B11() {
 }
 
 Item B12() {
-  ItemSpec s{24,
-             "the cross turns 45 degrees along the row; one ring becomes two overlapping",
-             {"turn", "number"},
-             {{0, 1}, {45, 1}, {0, 2}, {45, 2}},
-             {An(0, 360), An(1)},
-             {{{{0, 0}}, "turn"}, {{{1, 1}}, "number"}},
-             {{{45, 3}, "three instead of two"}, {{0, 3}, "unturned, three"}}};
+  ItemDesign s{24,
+               "the cross turns 45 degrees along the row; one ring becomes two overlapping",
+               {"turn", "number"},
+               {{0, 1}, {45, 1}, {0, 2}, {45, 2}},
+               {An(0, 360), An(1)},
+               {{{{0, 0}}, "turn"}, {{{1, 1}}, "number"}},
+               {{{45, 3}, "three instead of two"}, {{0, 3}, "unturned, three"}}};
   return MakeItem(s, [](const Values& v, int w, int h) {
     return Figures({.shape = ShapeKind::Circle,
                     .radius = 19,

@@ -35,28 +35,28 @@ int L3(int, int c) {
 
 Item D1() {
   constexpr std::array<int, 3> shapes = {kCircle, kSquare, kTriangle};
-  ItemSpec s{37,
-             "circle, square and triangle in every row",
-             {"shape", "size", "line"},
-             Grid3([&](int r, int c) {
-               return Values{shapes[L1(r, c)], 15, kSolid};
-             }),
-             {Along3(kDistribution, 0), Along3(kConstant, 1), Along3(kConstant, 2)},
-             {{{{0, kCircle}}, "shape"}, {{{1, 10}}, "size"}, {{{2, kDoubled}}, "line"}}};
+  ItemDesign s{37,
+               "circle, square and triangle in every row",
+               {"shape", "size", "line"},
+               Grid3([&](int r, int c) {
+                 return Values{shapes[L1(r, c)], 15, kSolid};
+               }),
+               {Along3(kDistribution, 0), Along3(kConstant, 1), Along3(kConstant, 2)},
+               {{{{0, kCircle}}, "shape"}, {{{1, 10}}, "size"}, {{{2, kDoubled}}, "line"}}};
   return MakeItem(s, [](const Values& v, int w, int h) {
     return DrawFigures(Lined({.shape = Kind(v[0]), .radius = D(v[1])}, v[2]), w, h);
   });
 }
 
 Item D2() {
-  ItemSpec s{38,
-             "one, two and three diamonds in every row",
-             {"number", "shape", "size"},
-             Grid3([](int r, int c) {
-               return Values{1 + L1(r, c), kDiamond, 9};
-             }),
-             {Along3(kDistribution, 0), Along3(kConstant, 1), Along3(kConstant, 2)},
-             {{{{0, 1}}, "number"}, {{{1, kCircle}}, "shape"}, {{{2, 6}}, "size"}}};
+  ItemDesign s{38,
+               "one, two and three diamonds in every row",
+               {"number", "shape", "size"},
+               Grid3([](int r, int c) {
+                 return Values{1 + L1(r, c), kDiamond, 9};
+               }),
+               {Along3(kDistribution, 0), Along3(kConstant, 1), Along3(kConstant, 2)},
+               {{{{0, 1}}, "number"}, {{{1, kCircle}}, "shape"}, {{{2, 6}}, "size"}}};
   return MakeItem(s, [](const Values& v, int w, int h) {
     return DrawFigures({.shape = Kind(v[1]), .radius = D(v[2]), .count = v[0], .spacing = 22}, w,
                        h);
@@ -65,16 +65,16 @@ Item D2() {
 
 Item D3() {
   constexpr std::array<int, 3> inner = {kCircle, kSquare, kTriangle};
-  ItemSpec s{39,
-             "a hexagon holding a circle, a square or a triangle in every row",
-             {"inner figure", "outer figure", "line"},
-             Grid3([&](int r, int c) {
-               return Values{inner[L1(r, c)], kHexagon, kSolid};
-             }),
-             {Along3(kDistribution, 0), Along3(kConstant, 1), Along3(kConstant, 2)},
-             {{{{0, kTriangle}}, "inner figure"},
-              {{{1, kCircle}}, "outer figure"},
-              {{{2, kDoubled}}, "line"}}};
+  ItemDesign s{39,
+               "a hexagon holding a circle, a square or a triangle in every row",
+               {"inner figure", "outer figure", "line"},
+               Grid3([&](int r, int c) {
+                 return Values{inner[L1(r, c)], kHexagon, kSolid};
+               }),
+               {Along3(kDistribution, 0), Along3(kConstant, 1), Along3(kConstant, 2)},
+               {{{{0, kTriangle}}, "inner figure"},
+                {{{1, kCircle}}, "outer figure"},
+                {{{2, kDoubled}}, "line"}}};
   return MakeItem(s, [](const Values& v, int w, int h) {
     return DrawFigures(
         Lined({.shape = Kind(v[1]), .radius = 19, .inner = Kind(v[0]), .innerRatio = 0.42}, v[2]),
@@ -84,14 +84,14 @@ Item D3() {
 
 Item D4() {
   constexpr std::array<int, 3> lines = {kSolid, kDashed, kDotted};
-  ItemSpec s{40,
-             "solid, dashed and dotted in every row",
-             {"line", "shape", "size"},
-             Grid3([&](int r, int c) {
-               return Values{lines[L1(r, c)], kCircle, 17};
-             }),
-             {Along3(kDistribution, 0), Along3(kConstant, 1), Along3(kConstant, 2)},
-             {{{{0, kSolid}}, "line"}, {{{1, kSquare}}, "shape"}, {{{2, 23}}, "size"}}};
+  ItemDesign s{40,
+               "solid, dashed and dotted in every row",
+               {"line", "shape", "size"},
+               Grid3([&](int r, int c) {
+                 return Values{lines[L1(r, c)], kCircle, 17};
+               }),
+               {Along3(kDistribution, 0), Along3(kConstant, 1), Along3(kConstant, 2)},
+               {{{{0, kSolid}}, "line"}, {{{1, kSquare}}, "shape"}, {{{2, 23}}, "size"}}};
   return MakeItem(s, [](const Values& v, int w, int h) {
     return DrawFigures({.shape = Kind(v[1]), .radius = D(v[2]), .style = Style(v[0])}, w, h);
   });
@@ -99,14 +99,14 @@ Item D4() {
 
 Item D5() {
   constexpr std::array<int, 3> shapes = {kCircle, kTriangle, kSquare};
-  ItemSpec s{41,
-             "three shapes and one, two, three of them in every row",
-             {"shape", "number", "size"},
-             Grid3([&](int r, int c) {
-               return Values{shapes[L1(r, c)], 1 + L2(r, c), 8};
-             }),
-             {Along3(kDistribution, 0), Along3(kDistribution, 1), Along3(kConstant, 2)},
-             {{{{0, kCircle}}, "shape"}, {{{1, 2}}, "number"}, {{{2, 11}}, "size"}}};
+  ItemDesign s{41,
+               "three shapes and one, two, three of them in every row",
+               {"shape", "number", "size"},
+               Grid3([&](int r, int c) {
+                 return Values{shapes[L1(r, c)], 1 + L2(r, c), 8};
+               }),
+               {Along3(kDistribution, 0), Along3(kDistribution, 1), Along3(kConstant, 2)},
+               {{{{0, kCircle}}, "shape"}, {{{1, 2}}, "number"}, {{{2, 11}}, "size"}}};
   return MakeItem(s, [](const Values& v, int w, int h) {
     return DrawFigures({.shape = Kind(v[0]), .radius = D(v[2]), .count = v[1], .spacing = 24}, w,
                        h);
@@ -116,16 +116,16 @@ Item D5() {
 Item D6() {
   constexpr std::array<int, 3> outer = {kCircle, kSquare, kDiamond};
   constexpr std::array<int, 3> inner = {kCircle, kSquare, kTriangle};
-  ItemSpec s{42,
-             "three outer and three inner figures in every row",
-             {"outer figure", "inner figure", "line"},
-             Grid3([&](int r, int c) {
-               return Values{outer[L1(r, c)], inner[L2(r, c)], kSolid};
-             }),
-             {Along3(kDistribution, 0), Along3(kDistribution, 1), Along3(kConstant, 2)},
-             {{{{0, kDiamond}}, "outer figure"},
-              {{{1, kTriangle}}, "inner figure"},
-              {{{2, kDoubled}}, "line"}}};
+  ItemDesign s{42,
+               "three outer and three inner figures in every row",
+               {"outer figure", "inner figure", "line"},
+               Grid3([&](int r, int c) {
+                 return Values{outer[L1(r, c)], inner[L2(r, c)], kSolid};
+               }),
+               {Along3(kDistribution, 0), Along3(kDistribution, 1), Along3(kConstant, 2)},
+               {{{{0, kDiamond}}, "outer figure"},
+                {{{1, kTriangle}}, "inner figure"},
+                {{{2, kDoubled}}, "line"}}};
   return MakeItem(s, [](const Values& v, int w, int h) {
     return DrawFigures(
         Lined({.shape = Kind(v[0]), .radius = 19, .inner = Kind(v[1]), .innerRatio = 0.4}, v[2]), w,
@@ -136,14 +136,14 @@ Item D6() {
 Item D7() {
   constexpr std::array<int, 3> turns = {0, 90, 45};
   constexpr std::array<int, 3> shapes = {kCircle, kSquare, kHexagon};
-  ItemSpec s{43,
-             "a bar in three directions across three shapes in every row",
-             {"bar", "shape", "size"},
-             Grid3([&](int r, int c) {
-               return Values{turns[L1(r, c)], shapes[L2(r, c)], 16};
-             }),
-             {Along3(kDistribution, 0), Along3(kDistribution, 1), Along3(kConstant, 2)},
-             {{{{0, 0}}, "bar"}, {{{1, kSquare}}, "shape"}, {{{2, 11}}, "size"}}};
+  ItemDesign s{43,
+               "a bar in three directions across three shapes in every row",
+               {"bar", "shape", "size"},
+               Grid3([&](int r, int c) {
+                 return Values{turns[L1(r, c)], shapes[L2(r, c)], 16};
+               }),
+               {Along3(kDistribution, 0), Along3(kDistribution, 1), Along3(kConstant, 2)},
+               {{{{0, 0}}, "bar"}, {{{1, kSquare}}, "shape"}, {{{2, 11}}, "size"}}};
   return MakeItem(s, [](const Values& v, int w, int h) {
     Picture p = DrawFigures({.shape = Kind(v[1]), .radius = D(v[2])}, w, h);
     p.Add(DrawFigures({.shape = ShapeKind::Bar, .radius = D(v[2]) + 6, .rotation = D(v[0])}, w, h));
@@ -153,14 +153,14 @@ Item D7() {
 
 Item D8() {
   constexpr std::array<int, 3> sizes = {6, 8, 10};
-  ItemSpec s{44,
-             "one, two and three stars of three sizes in every row",
-             {"number", "size", "shape"},
-             Grid3([&](int r, int c) {
-               return Values{1 + L1(r, c), sizes[L2(r, c)], kStar};
-             }),
-             {Along3(kDistribution, 0), Along3(kDistribution, 1), Along3(kConstant, 2)},
-             {{{{0, 3}}, "number"}, {{{1, 10}}, "size"}, {{{2, kHexagon}}, "shape"}}};
+  ItemDesign s{44,
+               "one, two and three stars of three sizes in every row",
+               {"number", "size", "shape"},
+               Grid3([&](int r, int c) {
+                 return Values{1 + L1(r, c), sizes[L2(r, c)], kStar};
+               }),
+               {Along3(kDistribution, 0), Along3(kDistribution, 1), Along3(kConstant, 2)},
+               {{{{0, 3}}, "number"}, {{{1, 10}}, "size"}, {{{2, kHexagon}}, "shape"}}};
   return MakeItem(s, [](const Values& v, int w, int h) {
     return DrawFigures({.shape = Kind(v[2]), .radius = D(v[1]), .count = v[0], .spacing = 23}, w,
                        h);
@@ -170,14 +170,14 @@ Item D8() {
 Item D9() {
   constexpr std::array<int, 3> shapes = {kCircle, kSquare, kTriangle};
   constexpr std::array<int, 3> lines = {kSolid, kDashed, kDoubled};
-  ItemSpec s{45,
-             "three shapes, three numbers and three kinds of line in every row",
-             {"shape", "number", "line"},
-             Grid3([&](int r, int c) {
-               return Values{shapes[L1(r, c)], 1 + L2(r, c), lines[L3(r, c)]};
-             }),
-             {Along3(kDistribution, 0), Along3(kDistribution, 1), Along3(kDistribution, 2)},
-             {{{{0, kCircle}}, "shape"}, {{{1, 2}}, "number"}, {{{2, kSolid}}, "line"}}};
+  ItemDesign s{45,
+               "three shapes, three numbers and three kinds of line in every row",
+               {"shape", "number", "line"},
+               Grid3([&](int r, int c) {
+                 return Values{shapes[L1(r, c)], 1 + L2(r, c), lines[L3(r, c)]};
+               }),
+               {Along3(kDistribution, 0), Along3(kDistribution, 1), Along3(kDistribution, 2)},
+               {{{{0, kCircle}}, "shape"}, {{{1, 2}}, "number"}, {{{2, kSolid}}, "line"}}};
   return MakeItem(s, [](const Values& v, int w, int h) {
     return DrawFigures(
         Lined({.shape = Kind(v[0]), .radius = 11, .count = v[1], .spacing = 24}, v[2]), w, h);
@@ -188,7 +188,7 @@ Item D10() {
   constexpr std::array<int, 3> outer = {kSquare, kCircle, kHexagon};
   constexpr std::array<int, 3> inner = {kTriangle, kCircle, kDiamond};
   constexpr std::array<int, 3> bars = {0, 90, 45};
-  ItemSpec s{
+  ItemDesign s{
       46,
       "three outer figures, three inner figures and a bar in three directions",
       {"outer figure", "inner figure", "bar"},
@@ -212,7 +212,7 @@ Item D11() {
   // Two or three figures overlapping by a third, turned together.
   constexpr std::array<int, 3> shapes = {kTriangle, kSemicircle, kHeart};
   constexpr std::array<int, 3> turns = {0, 90, 180};
-  ItemSpec s{
+  ItemDesign s{
       47,
       "overlapping figures: three shapes, one to three of them, three turns",
       {"shape", "number", "turn"},
@@ -231,14 +231,14 @@ Item D11() {
 Item D12() {
   constexpr std::array<int, 3> shapes = {kTriangle, kDiamond, kCircle};
   constexpr std::array<int, 3> sizes = {6, 8, 10};
-  ItemSpec s{48,
-             "three shapes, one to three of them and three sizes in every row",
-             {"shape", "number", "size"},
-             Grid3([&](int r, int c) {
-               return Values{shapes[L1(r, c)], 1 + L2(r, c), sizes[L3(r, c)]};
-             }),
-             {Along3(kDistribution, 0), Along3(kDistribution, 1), Along3(kDistribution, 2)},
-             {{{{0, kCircle}}, "shape"}, {{{1, 3}}, "number"}, {{{2, 8}}, "size"}}};
+  ItemDesign s{48,
+               "three shapes, one to three of them and three sizes in every row",
+               {"shape", "number", "size"},
+               Grid3([&](int r, int c) {
+                 return Values{shapes[L1(r, c)], 1 + L2(r, c), sizes[L3(r, c)]};
+               }),
+               {Along3(kDistribution, 0), Along3(kDistribution, 1), Along3(kDistribution, 2)},
+               {{{{0, kCircle}}, "shape"}, {{{1, 3}}, "number"}, {{{2, 8}}, "size"}}};
   return MakeItem(s, [](const Values& v, int w, int h) {
     return DrawFigures({.shape = Kind(v[0]), .radius = D(v[2]), .count = v[1], .spacing = 22}, w,
                        h);

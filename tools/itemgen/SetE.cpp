@@ -59,7 +59,7 @@ Figure StrokeFigure(Stroke3 s) {
   return {};
 }
 
-struct SetItemSpec {
+struct StrokeItemDesign {
   int number;
   std::string title;
   RuleKind rule;
@@ -76,21 +76,21 @@ int IndexOf(const std::vector<Stroke3>& vocabulary, Stroke3 s) {
   return static_cast<int>(it - vocabulary.begin());
 }
 
-Values Bits(const SetItemSpec& s, const std::vector<Stroke3>& strokes) {
+Values Bits(const StrokeItemDesign& s, const std::vector<Stroke3>& strokes) {
   Values v(s.vocabulary.size(), 0);
   for (Stroke3 k : strokes) v[IndexOf(s.vocabulary, k)] = 1;
   return v;
 }
 
-Item Make(const SetItemSpec& s) {
-  ItemSpec spec;
-  spec.number = s.number;
-  spec.title = s.title;
-  for (Stroke3 k : s.vocabulary) spec.attributes.push_back(StrokeName(k));
-  for (const auto& cell : s.cells) spec.cells.push_back(Bits(s, cell));
-  spec.rules = {{s.rule, -1, Along::Rows}};
-  if (s.rule == RuleKind::Distribution2) spec.rules.push_back({s.rule, -1, Along::Columns});
-  const Values& answer = spec.cells.back();
+Item Make(const StrokeItemDesign& s) {
+  ItemDesign design;
+  design.number = s.number;
+  design.title = s.title;
+  for (Stroke3 k : s.vocabulary) design.attributes.push_back(StrokeName(k));
+  for (const auto& cell : s.cells) design.cells.push_back(Bits(s, cell));
+  design.rules = {{s.rule, -1, Along::Rows}};
+  if (s.rule == RuleKind::Distribution2) design.rules.push_back({s.rule, -1, Along::Columns});
+  const Values& answer = design.cells.back();
   for (std::size_t g = 0; g < s.groups.size(); ++g) {
     Factor f;
     f.wrong = s.wrong[g];
@@ -98,10 +98,10 @@ Item Make(const SetItemSpec& s) {
       const int index = IndexOf(s.vocabulary, k);
       f.changes.push_back({index, 1 - answer[index]});
     }
-    spec.factors.push_back(f);
+    design.factors.push_back(f);
   }
   const std::vector<Stroke3> vocabulary = s.vocabulary;
-  return MakeItem(spec, [vocabulary](const Values& v, int w, int h) {
+  return MakeItem(design, [vocabulary](const Values& v, int w, int h) {
     Picture p;
     for (std::size_t k = 0; k < vocabulary.size(); ++k) {
       if (v[k] != 0) p.Add(Place(StrokeFigure(vocabulary[k]), (w - 1) / 2.0, (h - 1) / 2.0));

@@ -1,7 +1,10 @@
 #include "tools/itemgen/Shapes.h"
 
+#include "tools/itemgen/Raster.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 namespace peklar::itemgen {
@@ -71,6 +74,55 @@ void PlaceBroken(Picture& picture, const Outline& outline, double cx, double cy,
   }
 }
 
+// A curve as a chain of neighbouring pixels, each the pixel nearest to a point of the curve
+// sampled finely, then as few lines as draw exactly that chain.
+Stroke CurvePixels(const Outline& outline, double cx, double cy) {
+  std::vector<VisualPoint> path = outline.points;
+  if (outline.closed && !path.empty()) path.push_back(path.front());
+  std::vector<Point> chain;
+  for (std::size_t i = 1; i < path.size(); ++i) {
+    const int steps = std::max(1, static_cast<int>(std::ceil(4 * Distance(path[i - 1], path[i]))));
+    for (int k = 0; k < steps; ++k) {
+      const Point p =
+          ToPixel(cx, cy, Between(path[i - 1], path[i], static_cast<double>(k) / steps));
+      if (chain.empty() || chain.back() != p) chain.push_back(p);
+    }
+  }
+  if (!path.empty()) {
+    const Point last = ToPixel(cx, cy, path.back());
+    if (chain.empty() || chain.back() != last) chain.push_back(last);
+  }
+  // A pixel at the corner of a step, whose neighbours touch each other, only thickens the line.
+  std::vector<Point> thin;
+  for (std::size_t i = 0; i < chain.size(); ++i) {
+    if (!thin.empty() && i + 1 < chain.size() && std::abs(thin.back().x - chain[i + 1].x) <= 1 &&
+        std::abs(thin.back().y - chain[i + 1].y) <= 1) {
+      continue;
+    }
+    thin.push_back(chain[i]);
+  }
+  chain = thin;
+  Stroke stroke;
+  if (chain.empty()) return stroke;
+  stroke.push_back(chain.front());
+  std::size_t from = 0;
+  while (from + 1 < chain.size()) {
+    // The longest line from `from` that sets exactly the chain's pixels.
+    std::size_t to = from + 1;
+    while (to + 1 < chain.size()) {
+      const std::vector<Point> line = LinePixels(chain[from], chain[to + 1]);
+      if (!std::equal(line.begin(), line.end(), chain.begin() + static_cast<std::ptrdiff_t>(from),
+                      chain.begin() + static_cast<std::ptrdiff_t>(to + 2))) {
+        break;
+      }
+      ++to;
+    }
+    stroke.push_back(chain[to]);
+    from = to;
+  }
+  return stroke;
+}
+
 }  // namespace
 
 Figure Transformed(const Figure& figure, double scale, double degrees, bool mirror) {
@@ -116,6 +168,10 @@ Picture Place(const Figure& figure, double cx, double cy, LineStyle style) {
       PlaceBroken(picture, o, cx, cy, 0.8, 3.4);
       continue;
     }
+    if (o.curve) {
+      picture.Add(CurvePixels(o, cx, cy));
+      continue;
+    }
     Stroke stroke;
     for (const VisualPoint& p : o.points) AddPoint(stroke, ToPixel(cx, cy, p));
     if (o.closed && !o.points.empty()) AddPoint(stroke, ToPixel(cx, cy, o.points.front()));
@@ -136,7 +192,9 @@ Figure RegularPolygon(int sides, double degrees) {
 // Half a segment round from the axes, so that the top, bottom and sides are short flat runs of
 // pixels rather than single pixels standing out.
 Figure Circle(int segments) {
-  return RegularPolygon(segments, 180.0 / segments);
+  Figure circle = RegularPolygon(segments, 180.0 / segments);
+  circle.front().curve = true;
+  return circle;
 }
 
 Figure Square() {
@@ -169,10 +227,6 @@ Figure Star() {
 
 Figure Plus() {
   return {{{{-1, 0}, {1, 0}}, false}, {{{0, -1}, {0, 1}}, false}};
-}
-
-Figure Saltire() {
-  return Transformed(Plus(), 1, 45);
 }
 
 Figure Segment(double degrees) {

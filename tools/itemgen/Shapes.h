@@ -18,6 +18,9 @@ struct VisualPoint {
 struct Outline {
   std::vector<VisualPoint> points;
   bool closed = false;
+  // A curve given by many points: drawn as the pixels nearest to it, not as straight lines
+  // between its points rounded to pixels (which would leave long flats and sharp corners).
+  bool curve = false;
 };
 
 // A figure centred on (0, 0); the library's figures have a radius of about 1.
@@ -36,14 +39,13 @@ Picture Place(const Figure& figure, double cx, double cy, LineStyle style = Line
 
 // The library, radius 1 unless said otherwise.
 Figure RegularPolygon(int sides, double degrees = 90);  // a vertex at `degrees`
-Figure Circle(int segments = 28);
+Figure Circle(int segments = 72);
 Figure Square();    // sides parallel to the axes, half side 0.78
 Figure Triangle();  // pointing up
 Figure Diamond();
 Figure Hexagon();
 Figure Star();                   // five points
 Figure Plus();                   // two bars
-Figure Saltire();                // an upright cross turned 45 degrees
 Figure Segment(double degrees);  // a bar through the centre, length 2
 Figure Arrow();                  // pointing right
 Figure Flag();                   // a pole with a pennant on its right, not symmetric
