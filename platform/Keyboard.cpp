@@ -1,5 +1,6 @@
 #include "platform/Keyboard.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <limits>
@@ -60,11 +61,11 @@ class TextInputWhileReading {
 // to column 80 at most, so the echo never wraps.
 class LineEntry {
  public:
-  LineEntry() {
+  explicit LineEntry(std::size_t maxBytes) {
     PrintText("? ", LineEnd::No);
     row_ = CursorRow();
     column_ = CursorColumn();
-    room_ = static_cast<std::size_t>(kTextColumns - column_ + 1);
+    room_ = std::min(maxBytes, static_cast<std::size_t>(kTextColumns - column_ + 1));
   }
 
   // Takes one typed byte; true when it was Enter.
@@ -123,8 +124,8 @@ class LineEntry {
   std::optional<std::uint8_t> lead_;
 };
 
-std::string EnterLine() {
-  LineEntry entry;
+std::string EnterLine(std::size_t maxBytes) {
+  LineEntry entry(maxBytes);
   while (true) {
     WaitUntilPending();
     const std::string key = TakeKey();
@@ -193,10 +194,10 @@ std::string WaitKey() {
   return std::string(1, TakeKey().front());
 }
 
-std::string ReadLine() {
+std::string ReadLine(std::size_t maxBytes) {
   const TextInputWhileReading textInput;
   while (true) {
-    const Item item = TakeItem(EnterLine());
+    const Item item = TakeItem(EnterLine(maxBytes));
     if (!item.furtherItem) return item.text;
     PrintText("", LineEnd::Yes);
     PrintText("Redo from start", LineEnd::Yes);

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <string>
+
+#include "platform/Display.h"
 
 // The key buffer and the reading operations. Keys are pushed by the host as they are pressed;
 // a key with a character is one byte, a key without one is byte 0 followed by its scan code.
@@ -24,7 +27,8 @@ void ResetKeyboard();   // empties the buffer; for hosts and tests
 
 std::string ReadKeyNoWait();
 std::string WaitKey();
-std::string ReadLine();
+// At most `maxBytes` bytes are collected, and never more than fit on the row.
+std::string ReadLine(std::size_t maxBytes = kTextColumns);
 void FlushKeys();
 
 }  // namespace peklar

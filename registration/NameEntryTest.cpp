@@ -37,7 +37,8 @@ TEST(NameEntryTest, TypedNamesAsStored) {
        "ABCDEFGHIJKLMN"},
       {"eight Chinese characters keep seven", Gb("一二三四五六七八"), Gb("一二三四五六七")},
       {"a lead byte alone at the end is dropped", "ab\xB0", "AB"},
-      {"bytes below 0xA0 that are not ASCII stay single", "a\x80" "b", "A\x80" "B"},
+      {"bytes below 0xA0 that are not ASCII stay single", std::string("a\x80") + "b",
+       std::string("A\x80") + "B"},
   };
   for (const NameCase& c : cases) {
     SCOPED_TRACE(c.what);

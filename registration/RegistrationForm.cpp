@@ -21,6 +21,12 @@ namespace peklar {
 
 namespace {
 
+// The answers stand in the left panel, which ends at column 49: an entry from column 24 takes
+// at most 25 bytes, so neither the echo nor the blanks that erase it reach the panel's frame.
+constexpr std::size_t kAnswerBytes = 25;
+// A birth-date attempt is erased by 17 blanks from column 21, which reach column 37.
+constexpr std::size_t kBirthDateBytes = 14;
+
 constexpr std::string_view kMarker = "\xA6\xBC";  // the pointer glyph of the glyph store
 
 // Sets TextAttr, moves the cursor and paints (UTF-8 in the sources, GB2312 on the screen).
@@ -81,9 +87,11 @@ void AskName() {
   Paint(23, 27, 1411, "请用拼音输入姓名或用序号代替。");
   Locate(7, 22);
   FlushKeys();
-  const std::string name = NormalisedName(ReadLine());
+  const std::string name = NormalisedName(ReadLine(kAnswerBytes));
   Locate(7, 22);
-  Blanks(name.size() + 2);  // erases the prompt and the echo
+  // Erases the prompt and the whole echo: the typed line may have been longer than the name
+  // (leading blanks are dropped from the answer).
+  Blanks(kAnswerBytes + 2);
   participant.name = StoredName(name);
   PaintSame(7, 22, ": " + participant.name);
 }
@@ -97,9 +105,9 @@ void AskSex() {
   std::string answer;
   for (;;) {
     Locate(9, 22);
-    answer = UpperAscii(ReadLine());
+    answer = UpperAscii(ReadLine(kAnswerBytes));
     Locate(9, 24);
-    Blanks(answer.size());  // only the typed answer is erased; the prompt stays
+    Blanks(kAnswerBytes);  // only the typed answer is erased; the prompt stays
     if (answer == "1" || answer == "2" || answer == "NAN" || answer == "NV" || answer == "NU") {
       break;
     }
@@ -155,7 +163,7 @@ void AskBirthDate() {
     Locate(13, 21);
     Blanks(17);
     Locate(13, 22);
-    birth = WithoutLeadingBlanks(ReadLine()).substr(0, 10);
+    birth = WithoutLeadingBlanks(ReadLine(kBirthDateBytes)).substr(0, 10);
     if (birth.empty()) Beep();
     ParseDate(birth);
     if (birth != "ERROR") break;
@@ -179,7 +187,7 @@ void AskTestDate() {
   std::string date;
   for (;;) {
     Locate(15, 22);
-    date = ReadLine();
+    date = ReadLine(kAnswerBytes);
     date = date.empty() ? TodayYearFirst() : WithoutLeadingBlanks(date).substr(0, 10);
     ParseDate(date);
     if (date != "ERROR") {

@@ -60,8 +60,8 @@ Keys Repeat(const std::string& key, int times) {
   return Keys(static_cast<std::size_t>(times), key);
 }
 
-const std::array<const char*, 7> kEducationUtf8 = {
-    "", "小学及以下", "初中", "高中", "大专", "大学", "研究生及以上"};
+const std::array<const char*, 7> kEducationUtf8 = {"",     "小学及以下", "初中",        "高中",
+                                                   "大专", "大学",       "研究生及以上"};
 
 // The keys of one pass of the form, question by question.
 struct Pass {
@@ -206,6 +206,42 @@ int Bells(const VirtualHost& host) {
       std::count_if(log.begin(), log.end(), [](const SoundLogEntry& e) { return e.bell; }));
 }
 
+// Runs the form on a fresh host with these passes' keys; keys after the last pass are
+// pressed at once after it.
+struct FormRun {
+  explicit FormRun(const std::vector<Pass>& passes, const Keys& after = {}) : probe(host.host()) {
+    OpenGraphicsMode();
+    SetPixelCoordinates();
+    for (const Pass& p : passes) {
+      Schedule(p.name + p.sex + p.education);
+      host.host().ScheduleWait(2);  // past the second after the choice and its flush
+      Schedule(p.birth + p.testDate + p.confirm);
+    }
+    Schedule(after);
+    RegistrationForm();
+  }
+  void Schedule(const Keys& keys) {
+    for (const std::string& k : keys) host.host().ScheduleKey(k);
+  }
+  // The screen as the first key of a question of the first pass was read.
+  const DisplayState& AtName() const { return probe.atRead.at(0); }
+  const DisplayState& AtSex(const Pass& p) const {
+    return probe.atRead.at(static_cast<std::size_t>(Reads(p.name)));
+  }
+  const DisplayState& AtBirth(const Pass& p) const {
+    return probe.atRead.at(static_cast<std::size_t>(Reads(p.name + p.sex)));
+  }
+  const DisplayState& AtTestDate(const Pass& p) const {
+    return probe.atRead.at(static_cast<std::size_t>(Reads(p.name + p.sex + p.birth)));
+  }
+  const DisplayState& AtConfirm(const Pass& p) const {
+    return probe.atRead.at(static_cast<std::size_t>(Reads(p.name + p.sex + p.birth + p.testDate)));
+  }
+
+  ScopedVirtualHost host;
+  FormProbe probe;
+};
+
 // The form in a fresh directory with the program's glyph store, after the top-ten list has been
 // loaded (failures are skipped), with the six education names the main sequence fills. The
 // virtual clock starts at 1996-05-17 09:00.
@@ -221,42 +257,7 @@ class RegistrationFormTest : public ::testing::Test {
   }
   void TearDown() override { SetFailureMode(FailureMode::AdapterPage); }
 
-  // Runs the form on a fresh host with these passes' keys; keys after the last pass are
-  // pressed at once after it.
-  struct Run {
-    explicit Run(const std::vector<Pass>& passes, const Keys& after = {}) : probe(host.host()) {
-      OpenGraphicsMode();
-      SetPixelCoordinates();
-      for (const Pass& p : passes) {
-        Schedule(p.name + p.sex + p.education);
-        host.host().ScheduleWait(2);  // past the second after the choice and its flush
-        Schedule(p.birth + p.testDate + p.confirm);
-      }
-      Schedule(after);
-      RegistrationForm();
-    }
-    void Schedule(const Keys& keys) {
-      for (const std::string& k : keys) host.host().ScheduleKey(k);
-    }
-    // The screen as the first key of a question of the first pass was read.
-    const DisplayState& AtName() const { return probe.atRead.at(0); }
-    const DisplayState& AtSex(const Pass& p) const {
-      return probe.atRead.at(static_cast<std::size_t>(Reads(p.name)));
-    }
-    const DisplayState& AtBirth(const Pass& p) const {
-      return probe.atRead.at(static_cast<std::size_t>(Reads(p.name + p.sex)));
-    }
-    const DisplayState& AtTestDate(const Pass& p) const {
-      return probe.atRead.at(static_cast<std::size_t>(Reads(p.name + p.sex + p.birth)));
-    }
-    const DisplayState& AtConfirm(const Pass& p) const {
-      return probe.atRead.at(
-          static_cast<std::size_t>(Reads(p.name + p.sex + p.birth + p.testDate)));
-    }
-
-    ScopedVirtualHost host;
-    FormProbe probe;
-  };
+  using Run = FormRun;
 
   TemporaryDirectory directory_;
 };
@@ -290,7 +291,7 @@ TEST_F(RegistrationFormTest, NameAsStoredAndShown) {
     // ": " and the name from column 22, the prompt and the whole echo erased behind it.
     EXPECT_TRUE(ShowsAt(sex, 7, 22, 1411, ": " + c.stored));
     const int echoEnd = 22 + static_cast<int>(c.keys.size());  // the last column echoed
-    const int nameEnd = 22 + 2 + Columns(c.stored, 1411);       // the first column after it
+    const int nameEnd = 22 + 2 + Columns(c.stored, 1411);      // the first column after it
     if (nameEnd <= echoEnd) {
       EXPECT_TRUE(BlankRegion(sex, kCellWidth * (nameEnd - 1), 84, kCellWidth * echoEnd - 1, 97));
     }
@@ -464,8 +465,7 @@ TEST_F(RegistrationFormTest, TestDateSetsTheSystemDate) {
       {"a malformed date beeps and is asked again", Line("1995-13-1") + Line("1995-5-20"), 1,
        "1995-05-20", "05-20-1995"},
       // The calendar refuses these; the form asks again rather than show a date it did not set.
-      {"1970-1-1 is refused", Line("1970-1-1") + Line("1995-5-20"), 1, "1995-05-20",
-       "05-20-1995"},
+      {"1970-1-1 is refused", Line("1970-1-1") + Line("1995-5-20"), 1, "1995-05-20", "05-20-1995"},
       {"1995-2-30 is refused", Line("1995-2-30") + Line("1995-5-20"), 1, "1995-05-20",
        "05-20-1995"},
       {"1979-12-31 is refused, 1980-1-1 taken", Line("1979-12-31") + Line("1980-1-1"), 1,
@@ -512,8 +512,8 @@ TEST_F(RegistrationFormTest, ConfirmationAcceptsYOnly) {
     bool accepted;
   };
   const Case cases[] = {
-      {"y", "y", true},       {"Y", "Y", true},  {"Enter", kEnter, false}, {"n", "n", false},
-      {"Space", " ", false},  {"1", "1", false}, {"Esc", kEsc, false},     {"Up", kUp, false},
+      {"y", "y", true},      {"Y", "Y", true},  {"Enter", kEnter, false}, {"n", "n", false},
+      {"Space", " ", false}, {"1", "1", false}, {"Esc", kEsc, false},     {"Up", kUp, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -581,8 +581,8 @@ TEST_F(RegistrationFormTest, AgeLineAfterConfirmation) {
     const std::string years = " " + std::to_string(c.years) + " ";
     const std::string months = " " + std::to_string(c.months) + " ";
     const std::string days = " " + std::to_string(c.days) + " ";
-    const std::string line = Gb("你的实足年龄是:") + years + Gb("岁零") + months + Gb("个月") +
-                             days + Gb("天");
+    const std::string line =
+        Gb("你的实足年龄是:") + years + Gb("岁零") + months + Gb("个月") + days + Gb("天");
     EXPECT_TRUE(ShowsAt(aged, 18, 8, 1411, line));
     EXPECT_EQ(CellText(aged, 18, 22, 1 + static_cast<int>(years.size())), ":" + years);
     EXPECT_TRUE(HintIs(aged, 30, "按任意键往下执行 . . ."));
@@ -621,19 +621,45 @@ TEST_F(RegistrationFormTest, FrameAndHeadings) {
 // Input that must change nothing: the form ends exactly as the same answers typed cleanly leave
 // it, on the screen, in the participant record and in the system date.
 
-TEST_F(RegistrationFormTest, StrayInputLeavesTheFormAsCleanAnswersDo) {
-  Pass clean;
-  Run reference({clean});
-  const DisplayState cleanScreen = CurrentDisplay();
-  const Participant cleanParticipant = participant;
-  const std::string cleanToday = TodayText();
-  ASSERT_TRUE(FrameIntact(cleanScreen));
+struct StrayCase {
+  const char* what;
+  Pass pass;
+};
 
-  struct Case {
-    const char* what;
-    Pass pass;
-  };
-  std::vector<Case> cases;
+// Runs the clean answers, then each case, and compares the form's last screen, the participant
+// and the system date.
+void ExpectAsCleanAnswersLeaveIt(const std::vector<StrayCase>& cases) {
+  std::optional<DisplayState> cleanScreen;
+  Participant cleanParticipant;
+  std::string cleanToday;
+  {
+    FormRun reference({Pass{}});
+    cleanScreen = CurrentDisplay();
+    cleanParticipant = participant;
+    cleanToday = TodayText();
+  }
+  ASSERT_TRUE(FrameIntact(*cleanScreen));
+  for (const StrayCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    FormRun run({c.pass});
+    EXPECT_EQ(participant.name, cleanParticipant.name);
+    EXPECT_EQ(participant.birthDate, cleanParticipant.birthDate);
+    EXPECT_EQ(participant.ageYears, cleanParticipant.ageYears);
+    EXPECT_EQ(TodayText(), cleanToday);
+    EXPECT_TRUE(FrameIntact(CurrentDisplay())) << "the form's frame is broken";
+    EXPECT_TRUE(CurrentDisplay().pixels == cleanScreen->pixels)
+        << "the form's last screen differs from the one clean answers leave";
+  }
+}
+
+Pass WithName(const Keys& keys) {
+  Pass p;
+  p.name = keys;
+  return p;
+}
+
+TEST_F(RegistrationFormTest, StrayKeysLeaveTheFormAsCleanAnswersDo) {
+  std::vector<StrayCase> cases;
   {
     Pass p;
     p.name = Repeat(kBack, 3) + Line("li ming");
@@ -649,14 +675,11 @@ TEST_F(RegistrationFormTest, StrayInputLeavesTheFormAsCleanAnswersDo) {
     p.birth = Keys{kUp} + Line("1967-12-23");
     cases.push_back({"control and cursor keys inside the answers", p});
   }
+  cases.push_back(
+      {"bytes that are not GB2312 characters, removed again",
+       WithName(Keys{"\xA0", "\xFF", "\xFF", kBack, "\x80", kBack, "\xB0"} + Line("li ming"))});
   {
-    Pass p;
-    p.name = Keys{"\xA0", "\xFF", "\xFF", kBack, "\x80", kBack, "\xB0"} + Line("li ming");
-    cases.push_back({"bytes that are not GB2312 characters, removed again", p});
-  }
-  {
-    Pass p;
-    p.name = Keys{"x", "y", kBack, kBack, kBack} + Line("li mingg");
+    Pass p = WithName(Keys{"x", "y", kBack, kBack, kBack} + Line("li mingg"));
     p.name.insert(p.name.end() - 1, kBack);  // Backspace before Enter takes the second g away
     cases.push_back({"typing and Backspace", p});
   }
@@ -665,11 +688,20 @@ TEST_F(RegistrationFormTest, StrayInputLeavesTheFormAsCleanAnswersDo) {
     p.education = {"4", "9"};
     cases.push_back({"a key during the second after the choice", p});
   }
+  ExpectAsCleanAnswersLeaveIt(cases);
+}
+
+// The answers sit in the left panel, which ends at column 49; the line entry takes a line up to
+// column 80, and the form erases an answer by its length without its leading blanks.
+TEST_F(RegistrationFormTest, LongLinesAndLeadingBlanksLeaveTheFormAsCleanAnswersDo) {
+  std::vector<StrayCase> cases;
   {
-    Pass p;
-    p.name = Repeat("x", 70) + Repeat(kBack, 70) + Line("li ming");
-    cases.push_back({"a line typed to the end of the row and erased", p});
+    Pass p = WithName(Line("   li ming"));
+    p.sex = Line("  1");
+    cases.push_back({"blanks typed before the name and the sex answer", p});
   }
+  cases.push_back({"a line typed to the end of the row and erased",
+                   WithName(Repeat("x", 70) + Repeat(kBack, 70) + Line("li ming"))});
   {
     Pass p;
     p.birth = Line(std::string(70, '1')) + Line("1967-12-23");
@@ -680,18 +712,7 @@ TEST_F(RegistrationFormTest, StrayInputLeavesTheFormAsCleanAnswersDo) {
     p.sex = Line(std::string(70, 'm')) + Line("1");
     cases.push_back({"a refused sex answer as long as the row", p});
   }
-
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Run run({c.pass});
-    EXPECT_EQ(participant.name, cleanParticipant.name);
-    EXPECT_EQ(participant.birthDate, cleanParticipant.birthDate);
-    EXPECT_EQ(participant.ageYears, cleanParticipant.ageYears);
-    EXPECT_EQ(TodayText(), cleanToday);
-    EXPECT_TRUE(FrameIntact(CurrentDisplay()));
-    EXPECT_TRUE(CurrentDisplay().pixels == cleanScreen.pixels)
-        << "the form's last screen differs from the one clean answers leave";
-  }
+  ExpectAsCleanAnswersLeaveIt(cases);
 }
 
 // A comma makes ReadLine refuse the line: "Redo from start" two rows below and a new prompt

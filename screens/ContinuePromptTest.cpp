@@ -67,8 +67,8 @@ struct AnswerCase {
 };
 
 // Keys that answer neither question: digits, cursor keys, other letters, Enter, Space, Esc.
-const std::vector<std::string> kIgnored = {"1", "2", "0", "9", kUp, kDown, kLeft, kRight,
-                                           "a", "x", "M", "Z", kEnterKey, " ", kEsc};
+const std::vector<std::string> kIgnored = {"1", "2", "0", "9", kUp,       kDown, kLeft, kRight,
+                                           "a", "x", "M", "Z", kEnterKey, " ",   kEsc};
 
 std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -82,8 +82,8 @@ const AnswerCase kAnswerCases[] = {
     {"lower case y then n", {"y", "n"}, 1, "Yes", "No "},
     {"lower case y then y", {"y", "y"}, 2, "Yes", "Yes"},
     {"lower case n", {"n"}, 0, "No ", nullptr},
-    {"other keys before each answer are ignored", Join(Join(kIgnored, {"Y"}), Join(kIgnored, {"N"})),
-     1, "Yes", "No "},
+    {"other keys before each answer are ignored",
+     Join(Join(kIgnored, {"Y"}), Join(kIgnored, {"N"})), 1, "Yes", "No "},
     {"other keys before N are ignored", Join(kIgnored, {"n"}), 0, "No ", nullptr},
 };
 

@@ -51,7 +51,8 @@ class TitleProbe : public Host {
   std::vector<DisplayState> atFirstNote;
 
   // Keys: after this many drawing operations, at this call of WaitForSound, or part of the way
-  // into this pause (all counted from 1; 0 for none).
+  // into this pause (all counted from 1; 0 for none). A pause's keys are pressed one after the
+  // other at the same moment; "" is a shift key.
   int keyAfterDrawing = 0;
   int keyAtSoundWait = 0;
   struct PausePress {
@@ -81,7 +82,8 @@ class TitleProbe : public Host {
     for (const PausePress& p : pausePresses) {
       if (p.pause == static_cast<int>(pauses.size())) {
         inner_.WaitForInput(inner_.Now() + p.after, reason);
-        PushKey(p.key);
+        if (p.key.empty()) PushKey("");  // a shift key
+        for (char k : p.key) PushKey(std::string(1, k));
         pauses.back().end = inner_.Elapsed();
         return;
       }
@@ -161,23 +163,30 @@ class TitleTest : public ::testing::Test {
 
 struct KeyCase {
   const char* what;
-  int keyAfterDrawing;
-  int keyAtSoundWait;
-  std::vector<TitleProbe::PausePress> pausePresses;
-  int repetitions;
-  bool firstPauseCut;  // the first repetition's one-second pause ended early
+  int keyAfterDrawing = 0;
+  int keyAtSoundWait = 0;
+  std::vector<TitleProbe::PausePress> pausePresses = {};
+  int repetitions = 1;
+  bool firstPauseCut = false;  // the first repetition's one-second pause ended early
+  std::string pending = "";    // what is left to read after the show
 };
 
 const KeyCase kKeyCases[] = {
-    {"a key while the name is painted waits for the end of the repetition", 100, 0, {}, 1,
-     false},
-    {"a key while a tune waits for room in the queue does not cut the show short", 0, 1, {}, 1,
-     false},
-    {"a key during the final pause cuts it short", 0, 0, {{1, 0.5, "k"}}, 1, true},
-    {"a shift key cuts the pause short but leaves no key: the show repeats", 0, 0,
-     {{1, 0.5, ""}, {2, 0.25, "k"}},
-     2,
-     true},
+    {.what = "a key while the name is painted waits for the end of the repetition",
+     .keyAfterDrawing = 100},
+    {.what = "a key while a tune waits for room in the queue does not cut the show short",
+     .keyAtSoundWait = 1},
+    {.what = "a key during the final pause cuts it short",
+     .pausePresses = {{1, 0.5, "k"}},
+     .firstPauseCut = true},
+    {.what = "a shift key cuts the pause short but leaves no key: the show repeats",
+     .pausePresses = {{1, 0.5, ""}, {2, 0.25, "k"}},
+     .repetitions = 2,
+     .firstPauseCut = true},
+    {.what = "of two keys in the final pause the first ends the show, the second stays pending",
+     .pausePresses = {{1, 0.5, "km"}},
+     .firstPauseCut = true,
+     .pending = "m"},
 };
 
 TEST_F(TitleTest, EndsOnlyAtTheEndOfARepetitionWithAKeyPending) {
@@ -203,7 +212,7 @@ TEST_F(TitleTest, EndsOnlyAtTheEndOfARepetitionWithAKeyPending) {
     // Every repetition shows both slides: a save and eight puts, a save and seven puts.
     EXPECT_EQ(probe.nameBlocks.size(), 9u * c.repetitions);
     EXPECT_EQ(probe.lineBlocks.size(), 8u * c.repetitions);
-    EXPECT_EQ(ReadKeyNoWait(), "");  // the key that ended the show was consumed
+    EXPECT_EQ(ReadKeyNoWait(), c.pending);  // the key that ended the show was consumed
   }
 }
 

@@ -260,7 +260,9 @@ TEST_F(FlashingWaitTest, CurtainColourInsideTheFrameAndTheDashStripLeftBlack) {
 
     // After the dash (as the loop's first pause begins): the strip is black inside the frame,
     // the borders on both sides stay white.
-    const DisplayState& dashed = run.probe.Of(kPause3Ticks).front().display;
+    const std::vector<PauseRecord> loop = run.probe.Of(kPause3Ticks);
+    ASSERT_FALSE(loop.empty());
+    const DisplayState& dashed = loop.front().display;
     EXPECT_TRUE(AllOf(dashed, 8, 300, 631, 305, 0));
     EXPECT_TRUE(AllOf(dashed, 0, 300, 7, 305, 15));
     EXPECT_TRUE(AllOf(dashed, 632, 300, 639, 305, 15));
@@ -341,7 +343,9 @@ TEST_F(IntroductionTest, LeavesAClearedScreenWithBackgroundEleven) {
 TEST_F(IntroductionTest, TheDashLeavesItsStripBlackAndTheBordersUnbroken) {
   ProbedRun run;
   ShowIntroduction();
-  const DisplayState& dashed = run.probe.Of(kPause20Ticks).front().display;
+  const std::vector<PauseRecord> holds = run.probe.Of(kPause20Ticks);
+  ASSERT_EQ(holds.size(), 1u);
+  const DisplayState& dashed = holds.front().display;
   EXPECT_TRUE(AllOf(dashed, 8, 82, 631, 87, 0));
   EXPECT_TRUE(AllOf(dashed, 632, 0, 639, 349, 14));
   EXPECT_TRUE(AllOf(dashed, 0, 0, 7, 349, 14));

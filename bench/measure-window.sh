@@ -1,0 +1,216 @@
+#!/usr/bin/env bash
+# peklar in a real window under Xvfb: time to first frame, peak resident memory and processor
+# use while it plays the title, waits in a Pause and polls for keys on the test screen, side by
+# side with peklar-idle-probe (the same SDL host showing one picture, without the program).
+#
+#   measure-window.sh [BUILD_DIR] [RUNS]    (default: build, 3 runs)
+#
+# Each run starts peklar in a fresh run directory under peklar-run-stats, which says when the
+# exec happened and reads VmHWM when the process exits; peklar-window-watch reads the window's
+# pixels from the X server and says when the awaited picture is there. No change to the program.
+#
+# - First frame: from the exec to the first look at the window that shows a pixel that is not
+#   black (the window opens black; the title's first present fills it with colour). The figure
+#   includes the dynamic loading, SDL's start-up (video, audio, events), the window and its
+#   OpenGL renderer (Mesa's software rasteriser under Xvfb), the program's first drawing and
+#   present, and the X server's part; the look that saw it and the one before it bound the
+#   moment, and both bounds are printed.
+# - Title: processor from the first frame + 0.5 s for 8 s: the title's music and animation.
+# - Pause: a key ends the title; the introduction shows, runs its dash and then holds in
+#   Pause 20. Once the dash has left the strip under the heading, + 0.5 s, for 15 s.
+# - Polling: the top-ten list holds by itself; the form is answered with xdotool (name, sex,
+#   education, birth date, today's date, Y); the age, the instructions, then the test screen,
+#   which polls for keys with its clock line running: from its first sight + 4 s (the first item
+#   is drawn by then), for 10 s.
+# Processor use is utime + stime of the process (all its threads, /proc/<pid>/stat) over each
+# phase, as a share of one core; Xvfb's own share over the same phases is printed beside it.
+# Goal while waiting: under 2 % of one core.
+# SDL_AUDIODRIVER defaults to dummy (its device asks for samples as a sound card would).
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$top/build}" && pwd)
+runs=${2:-3}
+peklar="$build/app/peklar/peklar"
+probe="$build/platform/sdl/peklar-idle-probe"
+stats="$build/bench/peklar-run-stats"
+watch="$build/bench/peklar-window-watch"
+data="$build/data"
+for f in "$peklar" "$probe" "$stats" "$watch"; do
+  [ -x "$f" ] || {
+    echo "build the targets peklar, peklar-idle-probe, peklar-run-stats and peklar-window-watch first: $f" >&2
+    exit 1
+  }
+done
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 1; }
+done
+[ -f "$data/A1.FIG" ] || { echo "no run-time data in $data (build runtime_data)" >&2; exit 1; }
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+pids+=($xvfb)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+
+hz=$(getconf CLK_TCK)
+# Processor time of process $1 in clock ticks: fields 14 and 15 of its stat line, counted after
+# the command name in parentheses.
+cpu_ticks() {
+  local stat
+  stat=$(cat "/proc/$1/stat")
+  stat=${stat##*) }
+  read -r -a fields <<<"$stat"
+  echo $((fields[11] + fields[12]))
+}
+now() { date +%s.%N; }
+vmhwm() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
+sub() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.6f", a - b }'; }
+# Share of one core: ticks over seconds.
+share() { awk -v t="$1" -v s="$2" -v hz="$hz" 'BEGIN { printf "%.2f", 100 * t / hz / s }'; }
+
+# Waits (up to $1 s) for the watched condition $2...; prints "SEEN BEFORE".
+see() {
+  local timeout=$1
+  shift
+  local line
+  line=$("$watch" --timeout "$timeout" "$@") || {
+    echo "not seen within $timeout s: $*" >&2
+    exit 1
+  }
+  set -- $line
+  echo "$4 $6"
+}
+
+# Starts $1 (a program) in run directory $2 under peklar-run-stats; sets pid, exec_time.
+start() {
+  rm -f "$work/pid" "$work/stats"
+  (cd "$2" && exec "$stats" --pid-file "$work/pid" --stats "$work/stats" -- "$1") \
+    >"$work/out" 2>"$work/err" &
+  launcher=$!
+  pids+=($launcher)
+  for _ in $(seq 1000); do [ -s "$work/pid" ] && break; sleep 0.005; done
+  read -r pid exec_time <"$work/pid"
+}
+
+# Ends the program with SIGTERM (it leaves as the farewell would) and reads its stats line.
+finish() {
+  kill -TERM "$pid"
+  wait "$launcher" || true
+  read -r -a stat_fields <"$work/stats"
+  end_hwm=${stat_fields[7]}
+  end_status=${stat_fields[9]}
+}
+
+# One phase: processor ticks of the program and of Xvfb over $1 seconds.
+phase() {
+  local t0 c0 x0 t1 c1 x1
+  t0=$(now); c0=$(cpu_ticks "$pid"); x0=$(cpu_ticks "$xvfb")
+  sleep "$1"
+  t1=$(now); c1=$(cpu_ticks "$pid"); x1=$(cpu_ticks "$xvfb")
+  local seconds
+  seconds=$(sub "$t1" "$t0")
+  echo "$(share $((c1 - c0)) "$seconds") $(share $((x1 - x0)) "$seconds") $seconds"
+}
+
+press() { xdotool key --clearmodifiers --delay 80 "$@"; }
+typed() { xdotool type --delay 80 "$1"; }
+
+: >"$work/results"
+for run in $(seq "$runs"); do
+  # The peer: the SDL host with one picture (a red box on black), nothing of the program.
+  mkdir -p "$work/probe-run"
+  start "$probe" "$work/probe-run"
+  read -r seen before < <(see 30 any-not 000000)
+  probe_first=$(sub "$seen" "$exec_time") probe_first_low=$(sub "$before" "$exec_time")
+  sleep 1
+  finish
+  probe_hwm=$end_hwm
+
+  rm -rf "$work/run"
+  mkdir -p "$work/run"
+  for f in "$data"/*; do
+    [ -f "$f" ] || continue
+    case "$(basename "$f")" in
+      Makefile | cmake_install.cmake | CTestTestfile.cmake | *.ninja) continue ;;
+    esac
+    cp "$f" "$work/run/"
+  done
+  start "$peklar" "$work/run"
+  read -r seen before < <(see 30 any-not 000000)
+  first=$(sub "$seen" "$exec_time") first_low=$(sub "$before" "$exec_time")
+  wid=$(xdotool search --onlyvisible --name '^PEKLAR$' | head -n1)
+  xdotool windowfocus --sync "$wid" 2>/dev/null || true
+
+  # The title: its music and animation.
+  sleep 0.5
+  read -r title title_x title_s < <(phase 8)
+  title_hwm=$(vmhwm "$pid")
+
+  # A key ends the title at its next one-second pause; the introduction's yellow frame, its
+  # dash under the heading, then the 20-second hold.
+  press space
+  see 30 any FFFF55 0 0 7 7 >/dev/null
+  see 20 any FFFF55 8 82 619 87 >/dev/null
+  see 10 none FFFF55 8 82 619 87 >/dev/null
+  sleep 0.5
+  read -r pause pause_x pause_s < <(phase 15)
+  # Still in the hold: the paragraph is there (the curtain after the hold wipes it).
+  see 1 any FFFFFF 48 150 600 280 >/dev/null
+  pause_hwm=$(vmhwm "$pid")
+
+  # The top-ten list, then the form (blue): answer it.
+  see 60 any 0000AA 200 150 440 200 >/dev/null
+  sleep 1
+  typed "li ming"; press Return; sleep 0.5
+  typed "1"; press Return; sleep 0.5
+  typed "4"; sleep 2.5
+  typed "1967-12-23"; press Return; sleep 0.5
+  press Return; sleep 0.5
+  press y
+  # The age, the instructions, the test screen (its red heading).
+  see 90 any AA0000 4 4 43 33 >/dev/null
+  sleep 4
+  read -r poll poll_x poll_s < <(phase 10)
+  poll_hwm=$(vmhwm "$pid")
+
+  finish
+  [ "$end_status" = 0 ] || { echo "peklar ended with status $end_status" >&2; cat "$work/err" >&2; exit 1; }
+  echo "$first $first_low $probe_first $probe_first_low $title $title_x $pause $pause_x $poll $poll_x $title_hwm $pause_hwm $poll_hwm $end_hwm $probe_hwm" >>"$work/results"
+  printf 'run %d: first frame %.0f ms; title %s %%, Pause %s %%, polling %s %% of one core; VmHWM %s KiB\n' \
+    "$run" "$(awk -v v="$first" 'BEGIN { print v * 1000 }')" "$title" "$pause" "$poll" "$end_hwm"
+done
+
+# Median of column $1 of the results.
+median() {
+  awk -v c="$1" '{ print $c }' "$work/results" | sort -g |
+    awk '{ v[NR] = $1 } END { printf "%s", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+range() {
+  awk -v c="$1" '{ print $c }' "$work/results" | sort -g | awk 'NR == 1 { a = $1 } { b = $1 } END { printf "%s-%s", a, b }'
+}
+ms() { awk -v v="$1" 'BEGIN { printf "%.0f", v * 1000 }'; }
+
+echo
+echo "peklar under Xvfb, SDL_AUDIODRIVER=$SDL_AUDIODRIVER, $runs runs (median; range):"
+printf '%-44s %16s %16s\n' "" "peklar" "idle probe"
+printf '%-44s %16s %16s\n' "first frame, exec to non-black window (ms)" "$(ms "$(median 1)")" "$(ms "$(median 3)")"
+printf '%-44s %16s %16s\n' "  not before (ms)" "$(ms "$(median 2)")" "$(ms "$(median 4)")"
+printf '%-44s %16s %16s\n' "peak resident memory at exit, VmHWM (KiB)" "$(median 14)" "$(median 15)"
+printf '%-44s %16s %16s\n' "  range (KiB)" "$(range 14)" "$(range 15)"
+printf '%-44s %16s %16s\n' "VmHWM after the title phase (KiB)" "$(median 11)" ""
+printf '%-44s %16s %16s\n' "processor, % of one core" "peklar" "Xvfb"
+printf '%-44s %16s %16s\n' "  title: music and animation (8 s)" "$(median 5) ($(range 5))" "$(median 6)"
+printf '%-44s %16s %16s\n' "  introduction's Pause 20 (15 s)" "$(median 7) ($(range 7))" "$(median 8)"
+printf '%-44s %16s %16s\n' "  test screen polling, clock line (10 s)" "$(median 9) ($(range 9))" "$(median 10)"
+echo "(goal while waiting: under 2 % of one core; clock tick 1/$hz s)"
