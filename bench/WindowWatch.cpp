@@ -3,7 +3,7 @@
 // (XGetImage) as often as it can, so that a change is seen within a few milliseconds, which a
 // screenshot tool started once per look cannot do.
 //
-//   peklar-window-watch [--name TITLE] [--timeout S] CONDITION
+//   peklar-window-watch [--name TITLE] [--timeout S] [--interval S] CONDITION
 //
 // CONDITION, with a region in picture coordinates (the 640 x 350 page, mapped onto the window,
 // which shows it stretched to fill it; default: the whole page) and a colour as RRGGBB:
@@ -20,7 +20,8 @@
 // condition ended, T0 the moment at which the last look that did not find it began (for the
 // first look of the window, the last search that did not find the window): the change happened
 // between the two. N counts the looks at the window's pixels. Exit status 0, or 1 when
-// the timeout (default 60 s) passed first, 2 for a bad command line.
+// the timeout (default 60 s) passed first, 2 for a bad command line. Between two looks it sleeps
+// the interval (default 0: look again at once, for the sharpest timing).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -46,7 +47,7 @@ double RealSeconds() {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: peklar-window-watch [--name TITLE] [--timeout S] window\n"
+               "usage: peklar-window-watch [--name TITLE] [--timeout S] [--interval S] window\n"
                "       peklar-window-watch [...] any-not|any|none RRGGBB [X0 Y0 X1 Y1]\n");
   return 2;
 }
@@ -91,6 +92,7 @@ int OnXError(Display*, XErrorEvent*) {
 int main(int argc, char** argv) {
   std::string name = "PEKLAR";
   double timeout = 60;
+  double interval = 0;
   int i = 1;
   for (; i + 1 < argc && std::strncmp(argv[i], "--", 2) == 0; i += 2) {
     std::string option = argv[i];
@@ -98,6 +100,8 @@ int main(int argc, char** argv) {
       name = argv[i + 1];
     } else if (option == "--timeout") {
       timeout = std::atof(argv[i + 1]);
+    } else if (option == "--interval") {
+      interval = std::atof(argv[i + 1]);
     } else {
       return Usage();
     }
@@ -223,6 +227,11 @@ int main(int argc, char** argv) {
       return 0;
     }
     before = start;
+    if (interval > 0) {
+      const auto nanoseconds = static_cast<long>(interval * 1e9);
+      struct timespec pause {nanoseconds / 1'000'000'000, nanoseconds % 1'000'000'000};
+      nanosleep(&pause, nullptr);
+    }
   }
   std::fprintf(stderr, "peklar-window-watch: %s not seen within %g s\n", condition.c_str(),
                timeout);

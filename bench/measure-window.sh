@@ -26,6 +26,8 @@
 # phase, as a share of one core; Xvfb's own share over the same phases is printed beside it.
 # Goal while waiting: under 2 % of one core.
 # SDL_AUDIODRIVER defaults to dummy (its device asks for samples as a sound card would).
+# PROFILE=1 adds, in the first run, a perf profile of 10 s of the test screen's polling, taken
+# after its measured phase.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$top/build}" && pwd)
@@ -79,12 +81,15 @@ sub() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.6f", a - b }'; }
 # Share of one core: ticks over seconds.
 share() { awk -v t="$1" -v s="$2" -v hz="$hz" 'BEGIN { printf "%.2f", 100 * t / hz / s }'; }
 
-# Waits (up to $1 s) for the watched condition $2...; prints "SEEN BEFORE".
+# Waits (up to $1 s) for the watched condition $2...; prints "SEEN BEFORE". The first frame is
+# looked for without a break between looks; other waits look every 20 ms, so as not to load the
+# X server.
+interval=0.02
 see() {
   local timeout=$1
   shift
   local line
-  line=$("$watch" --timeout "$timeout" "$@") || {
+  line=$("$watch" --timeout "$timeout" --interval "$interval" "$@") || {
     echo "not seen within $timeout s: $*" >&2
     exit 1
   }
@@ -123,19 +128,36 @@ phase() {
   echo "$(share $((c1 - c0)) "$seconds") $(share $((x1 - x0)) "$seconds") $seconds"
 }
 
+# Waits for the line $1 from the probe.
+wait_for_line() {
+  until grep -q "^$1" "$work/out"; do
+    kill -0 "$launcher" 2>/dev/null || { echo "the probe ended early" >&2; exit 1; }
+    sleep 0.01
+  done
+}
+max() { printf '%s\n' "$@" | sort -g | tail -n1; }
+
 press() { xdotool key --clearmodifiers --delay 80 "$@"; }
 typed() { xdotool type --delay 80 "$1"; }
 
 : >"$work/results"
 for run in $(seq "$runs"); do
-  # The peer: the SDL host with one picture (a red box on black), nothing of the program.
+  # The peer: the SDL host with one picture (a red box on black), nothing of the program; it
+  # waits in Pause 10, then polls ReadKeyNoWait for 10 s, saying on standard output when.
   mkdir -p "$work/probe-run"
   start "$probe" "$work/probe-run"
-  read -r seen before < <(see 30 any-not 000000)
+  read -r seen before < <(interval=0 see 30 any-not 000000)
   probe_first=$(sub "$seen" "$exec_time") probe_first_low=$(sub "$before" "$exec_time")
-  sleep 1
-  finish
-  probe_hwm=$end_hwm
+  wait_for_line pause
+  sleep 0.5
+  read -r probe_pause probe_pause_x _ < <(phase 8)
+  wait_for_line poll
+  sleep 0.5
+  read -r probe_poll probe_poll_x _ < <(phase 8)
+  probe_seen_hwm=$(vmhwm "$pid")
+  wait "$launcher" || true
+  read -r -a stat_fields <"$work/stats"
+  probe_hwm=$(max "${stat_fields[7]}" "$probe_seen_hwm")
 
   rm -rf "$work/run"
   mkdir -p "$work/run"
@@ -147,7 +169,7 @@ for run in $(seq "$runs"); do
     cp "$f" "$work/run/"
   done
   start "$peklar" "$work/run"
-  read -r seen before < <(see 30 any-not 000000)
+  read -r seen before < <(interval=0 see 30 any-not 000000)
   first=$(sub "$seen" "$exec_time") first_low=$(sub "$before" "$exec_time")
   wid=$(xdotool search --onlyvisible --name '^PEKLAR$' | head -n1)
   xdotool windowfocus --sync "$wid" 2>/dev/null || true
@@ -169,26 +191,38 @@ for run in $(seq "$runs"); do
   see 1 any FFFFFF 48 150 600 280 >/dev/null
   pause_hwm=$(vmhwm "$pid")
 
-  # The top-ten list, then the form (blue): answer it.
+  # The top-ten list, then the form (blue): answer it once the name's hint (yellow) is in the
+  # hint bar, as keys typed before the form's FlushKeys are dropped.
   see 60 any 0000AA 200 150 440 200 >/dev/null
-  sleep 1
-  typed "li ming"; press Return; sleep 0.5
-  typed "1"; press Return; sleep 0.5
-  typed "4"; sleep 2.5
-  typed "1967-12-23"; press Return; sleep 0.5
-  press Return; sleep 0.5
+  see 30 any FFFF55 90 296 550 332 >/dev/null
+  sleep 0.5
+  typed "li ming"; press Return; sleep 1
+  typed "1"; press Return; sleep 1
+  typed "4"; sleep 3      # the choice ends at once; a Pause 1 and a FlushKeys follow
+  typed "1967-12-23"; press Return; sleep 1
+  press Return; sleep 1   # today's date as shown
   press y
   # The age, the instructions, the test screen (its red heading).
   see 90 any AA0000 4 4 43 33 >/dev/null
   sleep 4
   read -r poll poll_x poll_s < <(phase 10)
   poll_hwm=$(vmhwm "$pid")
+  # PROFILE=1: where the polling time goes, sampled after the measured phase (perf's own cost
+  # stays out of the figures above).
+  if [ "${PROFILE:-0}" = 1 ] && [ "$run" = 1 ]; then
+    perf record -q -F 997 -g -p "$pid" -o "$work/perf.data" -- sleep 10 >/dev/null 2>&1
+    perf report -i "$work/perf.data" --no-children --sort dso,sym --stdio -g none 2>/dev/null |
+      grep -v '^#' | grep -v '^$' | head -n 25 >"$work/profile"
+  fi
 
   finish
+  peak_hwm=$(max "$end_hwm" "$title_hwm" "$pause_hwm" "$poll_hwm")
   [ "$end_status" = 0 ] || { echo "peklar ended with status $end_status" >&2; cat "$work/err" >&2; exit 1; }
-  echo "$first $first_low $probe_first $probe_first_low $title $title_x $pause $pause_x $poll $poll_x $title_hwm $pause_hwm $poll_hwm $end_hwm $probe_hwm" >>"$work/results"
-  printf 'run %d: first frame %.0f ms; title %s %%, Pause %s %%, polling %s %% of one core; VmHWM %s KiB\n' \
-    "$run" "$(awk -v v="$first" 'BEGIN { print v * 1000 }')" "$title" "$pause" "$poll" "$end_hwm"
+  echo "$first $first_low $probe_first $probe_first_low $title $title_x $pause $pause_x $poll $poll_x" \
+    "$title_hwm $pause_hwm $poll_hwm $end_hwm $peak_hwm $probe_hwm $probe_pause $probe_pause_x" \
+    "$probe_poll $probe_poll_x" >>"$work/results"
+  printf 'run %d: first frame %.0f ms; title %s %%, Pause %s %%, polling %s %% of one core; peak VmHWM %s KiB\n' \
+    "$run" "$(awk -v v="$first" 'BEGIN { print v * 1000 }')" "$title" "$pause" "$poll" "$peak_hwm"
 done
 
 # Median of column $1 of the results.
@@ -203,14 +237,24 @@ ms() { awk -v v="$1" 'BEGIN { printf "%.0f", v * 1000 }'; }
 
 echo
 echo "peklar under Xvfb, SDL_AUDIODRIVER=$SDL_AUDIODRIVER, $runs runs (median; range):"
-printf '%-44s %16s %16s\n' "" "peklar" "idle probe"
-printf '%-44s %16s %16s\n' "first frame, exec to non-black window (ms)" "$(ms "$(median 1)")" "$(ms "$(median 3)")"
-printf '%-44s %16s %16s\n' "  not before (ms)" "$(ms "$(median 2)")" "$(ms "$(median 4)")"
-printf '%-44s %16s %16s\n' "peak resident memory at exit, VmHWM (KiB)" "$(median 14)" "$(median 15)"
-printf '%-44s %16s %16s\n' "  range (KiB)" "$(range 14)" "$(range 15)"
-printf '%-44s %16s %16s\n' "VmHWM after the title phase (KiB)" "$(median 11)" ""
-printf '%-44s %16s %16s\n' "processor, % of one core" "peklar" "Xvfb"
-printf '%-44s %16s %16s\n' "  title: music and animation (8 s)" "$(median 5) ($(range 5))" "$(median 6)"
-printf '%-44s %16s %16s\n' "  introduction's Pause 20 (15 s)" "$(median 7) ($(range 7))" "$(median 8)"
-printf '%-44s %16s %16s\n' "  test screen polling, clock line (10 s)" "$(median 9) ($(range 9))" "$(median 10)"
-echo "(goal while waiting: under 2 % of one core; clock tick 1/$hz s)"
+printf '%-46s %18s %18s\n' "" "peklar" "idle probe"
+printf '%-46s %18s %18s\n' "first frame, exec to non-black window (ms)" "$(ms "$(median 1)")" "$(ms "$(median 3)")"
+printf '%-46s %18s %18s\n' "  not before (ms)" "$(ms "$(median 2)")" "$(ms "$(median 4)")"
+printf '%-46s %18s %18s\n' "peak resident memory, VmHWM (KiB)" "$(median 15)" "$(median 16)"
+printf '%-46s %18s %18s\n' "  range (KiB)" "$(range 15)" "$(range 16)"
+printf '%-46s %18s %18s\n' "  VmHWM at the title, Pause, polling, exit" \
+  "$(median 11) $(median 12) $(median 13) $(median 14)" ""
+echo "processor, % of one core (the process, all its threads; [Xvfb over the same phase]):"
+printf '%-46s %18s %18s\n' "  title: music and animation (8 s)" "$(median 5) [$(median 6)]" ""
+printf '%-46s %18s %18s\n' "    range" "$(range 5)" ""
+printf '%-46s %18s %18s\n' "  waiting in Pause (peklar: 15 s, probe: 8 s)" "$(median 7) [$(median 8)]" "$(median 17) [$(median 18)]"
+printf '%-46s %18s %18s\n' "    range" "$(range 7)" "$(range 17)"
+printf '%-46s %18s %18s\n' "  polling for keys (peklar: test screen with" "$(median 9) [$(median 10)]" "$(median 19) [$(median 20)]"
+printf '%-46s %18s %18s\n' "    its clock line, 10 s; probe: 8 s) range" "$(range 9)" "$(range 19)"
+if [ -s "$work/profile" ]; then
+  echo
+  echo "profile of the test screen's polling (run 1, 10 s after the measured phase, perf at 997 Hz):"
+  cat "$work/profile"
+fi
+echo "(goal while waiting: under 2 % of one core; clock tick 1/$hz s; peak VmHWM: the largest of"
+echo " the readings after each phase and at exit)"

@@ -31,42 +31,13 @@ namespace peklar {
 namespace {
 
 using testing::CellText;
-using testing::TemporaryDirectory;
-
-// Forwards to a virtual host and notes what the results screen looked like and when: the display
-// as the hold began, and the virtual times at which the hold began and ended.
-class WatchingHost : public Host {
- public:
-  explicit WatchingHost(VirtualHost& inner) : inner_(inner) { InstallHost(this); }
-  ~WatchingHost() override { InstallHost(&inner_); }
-  WatchingHost(const WatchingHost&) = delete;
-  WatchingHost& operator=(const WatchingHost&) = delete;
-
-  std::optional<DisplayState> held;
-  double holdStart = -1, holdEnd = -1;
-
-  bool HasGraphics() override { return inner_.HasGraphics(); }
-  double Now() override { return inner_.Now(); }
-  void Spend(double seconds) override { inner_.Spend(seconds); }
-  void Present(const DisplayState& d, bool force) override { inner_.Present(d, force); }
-  void WaitForInput(double until, Wait reason) override {
-    if (reason == Wait::Pause && !held) {
-      held = CurrentDisplay();
-      holdStart = inner_.Elapsed();
-    }
-    inner_.WaitForInput(until, reason);
-    if (reason == Wait::Pause) holdEnd = inner_.Elapsed();
-  }
-  void SetTextInput(bool on) override { inner_.SetTextInput(on); }
-  void QueueNote(const Note& note) override { inner_.QueueNote(note); }
-  int PendingNotes() override { return inner_.PendingNotes(); }
-  void WaitForSound() override { inner_.WaitForSound(); }
-  MediumState ProbeMedium() override { return inner_.ProbeMedium(); }
-  void Finish(const DisplayState& d) override { inner_.Finish(d); }
-
- private:
-  VirtualHost& inner_;
-};
+using testing::CopyProgramGlyphStore;
+using testing::HoldWatchingHost;
+using testing::InkColours;
+using testing::InkMatch;
+using testing::PaintAlone;
+using testing::Region;
+using testing::ScopedRunDirectory;
 
 using Anchors = std::array<int, 7>;
 
@@ -85,25 +56,6 @@ void WriteNorms(const Anchors& s) {
 // The worked example's line: a score of 28 gives percentile 84, 36 gives 102, 60 gives 150.
 constexpr Anchors kExampleAnchors{10, 12, 15, 20, 25, 30, 33};
 
-// The attributes of a rectangle of a display, row by row.
-std::vector<int> Region(const DisplayState& d, int x1, int y1, int x2, int y2) {
-  std::vector<int> pixels;
-  for (int y = y1; y <= y2; ++y) {
-    for (int x = x1; x <= x2; ++x) pixels.push_back(d.pixels[y * kScreenWidth + x]);
-  }
-  return pixels;
-}
-
-// The colours of the ink in `length` text cells from (row, column).
-std::set<int> InkColours(const DisplayState& d, int row, int column, int length) {
-  std::set<int> colours;
-  for (int v : Region(d, kCellWidth * (column - 1), kCellHeight * (row - 1),
-                      kCellWidth * (column + length - 1) - 1, kCellHeight * row - 1)) {
-    if (v != 0) colours.insert(v);
-  }
-  return colours;
-}
-
 // The pixels of the 16 x 16 glyph cell that a pair painted at (row, column) covers.
 std::vector<int> GlyphCell(const DisplayState& d, int row, int column) {
   const int x0 = 8 * column - 8, y0 = 14 * row - 16;
@@ -120,9 +72,7 @@ bool HasInk(const std::vector<int>& pixels) {
 class ResultsScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"HZIDX.LIB", "HZSML.LIB"}) {
-      std::filesystem::copy_file(std::filesystem::path(PEKLAR_DATA_DIR) / name, name);
-    }
+    CopyProgramGlyphStore(directory_);
     SetFailureMode(FailureMode::ErrorPage);
     OpenGraphicsMode();
     SetPixelCoordinates();
@@ -140,7 +90,7 @@ class ResultsScreenTest : public ::testing::Test {
   // Shows the results screen and gives back the display as it was held.
   DisplayState Show() {
     watching_.reset();  // the old watcher puts the virtual host back first
-    watching_ = std::make_unique<WatchingHost>(host_.host());
+    watching_ = std::make_unique<HoldWatchingHost>(host_.host());
     ShowResults();
     EXPECT_TRUE(watching_->held.has_value());
     return watching_->held.value_or(DisplayState{});
@@ -150,19 +100,9 @@ class ResultsScreenTest : public ::testing::Test {
   // colours: the text is on the screen, in its place. Returns the number of ink pixels.
   long ExpectPainted(const DisplayState& shown, int row, int column, int attr,
                      const std::string& gb) {
-    ClearScreen();
-    textAttr = static_cast<std::int16_t>(attr);
-    Locate(row, column);
-    PaintText(gb);
-    long ink = 0, same = 0;
-    const DisplayState& alone = CurrentDisplay();
-    for (std::size_t i = 0; i < alone.pixels.size(); ++i) {
-      if (alone.pixels[i] == 0) continue;
-      ++ink;
-      if (shown.pixels[i] == alone.pixels[i]) ++same;
-    }
-    EXPECT_EQ(same, ink) << "row " << row << " column " << column;
-    return ink;
+    const InkMatch painted = PaintAlone(shown, row, column, attr, gb);
+    EXPECT_EQ(painted.same, painted.ink) << "row " << row << " column " << column;
+    return painted.ink;
   }
 
   // Keeps a picture of the screen in the build tree, to be looked at.
@@ -172,9 +112,9 @@ class ResultsScreenTest : public ::testing::Test {
     EXPECT_TRUE(WriteScreenshot(shown, (dir / name).string())) << name;
   }
 
-  TemporaryDirectory directory_;
+  ScopedRunDirectory directory_;
   ScopedVirtualHost host_;
-  std::unique_ptr<WatchingHost> watching_;
+  std::unique_ptr<HoldWatchingHost> watching_;
 };
 
 TEST_F(ResultsScreenTest, ShowsTheTextsAndTheFiguresInTheirGaps) {

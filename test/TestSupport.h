@@ -1,14 +1,17 @@
 #pragma once
 
-// Shared by the tests of the test administration: a fresh run directory on a fresh virtual host
-// with the graphics mode open, a small glyph store whose marker and number glyphs have ink,
-// figure files written byte by byte, and readers for what the screen shows.
+// Shared by the tests of the test administration and of the screens around it: a fresh run
+// directory on a fresh virtual host with the graphics mode open, a small glyph store whose marker
+// and number glyphs have ink, figure files written byte by byte, readers for what the screen
+// shows, and hosts that watch it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,10 +21,13 @@
 #include "platform/Gb2312.h"
 #include "platform/Host.h"
 #include "platform/Keyboard.h"
+#include "platform/virtual/ForwardingHost.h"
+#include "platform/virtual/TestRunDirectory.h"
 #include "platform/virtual/VirtualHost.h"
 #include "test/TestScreen.h"
 #include "test/TestState.h"
 #include "text/GlyphStoreFormat.h"
+#include "text/PaintText.h"
 #include "text/TextTestSupport.h"
 
 namespace peklar::testing {
@@ -135,41 +141,93 @@ inline const std::string kEnterKey = "\r";
 // Forwards everything to a virtual host and keeps a copy of the display as it was whenever a
 // note is queued (of the given frequency, or of any when it is 0); `afterDrawing`, when set, is
 // called after every drawing operation (each one charges its cost). Installed while it lives.
-class NoteSnapshotHost : public Host {
+class NoteSnapshotHost : public ForwardingHost {
  public:
   explicit NoteSnapshotHost(VirtualHost& inner, double frequency = 0)
-      : inner_(inner), frequency_(frequency) {
-    InstallHost(this);
-  }
-  ~NoteSnapshotHost() override { InstallHost(&inner_); }
-  NoteSnapshotHost(const NoteSnapshotHost&) = delete;
-  NoteSnapshotHost& operator=(const NoteSnapshotHost&) = delete;
+      : ForwardingHost(inner), frequency_(frequency) {}
 
   std::vector<DisplayState> snapshots;
   std::function<void()> afterDrawing;
 
-  bool HasGraphics() override { return inner_.HasGraphics(); }
-  double Now() override { return inner_.Now(); }
   void Spend(double seconds) override {
     inner_.Spend(seconds);
     if (afterDrawing) afterDrawing();
   }
-  void Present(const DisplayState& d, bool force) override { inner_.Present(d, force); }
-  void WaitForInput(double until, Wait reason) override { inner_.WaitForInput(until, reason); }
-  void SetTextInput(bool on) override { inner_.SetTextInput(on); }
   void QueueNote(const Note& note) override {
     if (frequency_ == 0 || note.frequency == frequency_) snapshots.push_back(CurrentDisplay());
     inner_.QueueNote(note);
   }
-  int PendingNotes() override { return inner_.PendingNotes(); }
-  void WaitForSound() override { inner_.WaitForSound(); }
-  MediumState ProbeMedium() override { return inner_.ProbeMedium(); }
-  void Finish(const DisplayState& d) override { inner_.Finish(d); }
 
  private:
-  VirtualHost& inner_;
   double frequency_;
 };
+
+// Forwards everything to a virtual host and notes what a screen that holds for a while looked
+// like and when: the display as the hold (its first pause) began, and the virtual times at which
+// the hold began and ended. With `keyAfterOperations` of 0 or more a key goes down after that
+// many more drawing operations. Installed while it lives.
+class HoldWatchingHost : public ForwardingHost {
+ public:
+  using ForwardingHost::ForwardingHost;
+
+  std::optional<DisplayState> held;
+  double holdStart = -1, holdEnd = -1;
+  int keyAfterOperations = -1;  // drawing operations before a key goes down; -1: none
+
+  void Spend(double seconds) override {
+    inner_.Spend(seconds);
+    if (keyAfterOperations >= 0 && keyAfterOperations-- == 0) PushKey("x");
+  }
+  void WaitForInput(double until, Wait reason) override {
+    if (reason == Wait::Pause && !held) {
+      held = CurrentDisplay();
+      holdStart = inner_.Elapsed();
+    }
+    inner_.WaitForInput(until, reason);
+    if (reason == Wait::Pause) holdEnd = inner_.Elapsed();
+  }
+};
+
+// The attributes of a rectangle of a display, row by row.
+inline std::vector<int> Region(const DisplayState& d, int x1, int y1, int x2, int y2) {
+  std::vector<int> pixels;
+  for (int y = y1; y <= y2; ++y) {
+    for (int x = x1; x <= x2; ++x) pixels.push_back(d.pixels[y * kScreenWidth + x]);
+  }
+  return pixels;
+}
+
+// The colours of the ink in `length` text cells from (row, column) of a display.
+inline std::set<int> InkColours(const DisplayState& d, int row, int column, int length) {
+  std::set<int> colours;
+  for (int v : Region(d, kCellWidth * (column - 1), kCellHeight * (row - 1),
+                      kCellWidth * (column + length - 1) - 1, kCellHeight * row - 1)) {
+    if (v != 0) colours.insert(v);
+  }
+  return colours;
+}
+
+// Paints `gb` alone at (row, column) with the attribute on a cleared screen and counts its ink
+// pixels, and those of them that `shown` has in the same colour.
+struct InkMatch {
+  long ink = 0;
+  long same = 0;
+};
+inline InkMatch PaintAlone(const DisplayState& shown, int row, int column, int attr,
+                           const std::string& gb) {
+  ClearScreen();
+  textAttr = static_cast<std::int16_t>(attr);
+  Locate(row, column);
+  PaintText(gb);
+  InkMatch match;
+  const DisplayState& alone = CurrentDisplay();
+  for (std::size_t i = 0; i < alone.pixels.size(); ++i) {
+    if (alone.pixels[i] == 0) continue;
+    ++match.ink;
+    if (shown.pixels[i] == alone.pixels[i]) ++match.same;
+  }
+  return match;
+}
 
 // A test in its own directory on a fresh virtual host with the graphics mode open and the small
 // glyph store in place. Failures travel (the general error page mode) unless a test switches.
@@ -192,7 +250,7 @@ class TestAdministrationTest : public ::testing::Test {
   }
 
   ScopedVirtualHost host_;
-  TemporaryDirectory directory_;
+  ScopedRunDirectory directory_;
 };
 
 }  // namespace peklar::testing

@@ -1,12 +1,10 @@
 #pragma once
 
 // Shared by the text tests: a fresh current directory per test, the virtual host in graphics
-// mode, and small glyph stores written byte by byte.
+// mode, small glyph stores written byte by byte, and the program's own glyph store.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,33 +14,11 @@
 
 #include "app/Failure.h"
 #include "platform/Display.h"
+#include "platform/virtual/TestRunDirectory.h"
 #include "platform/virtual/VirtualHost.h"
 #include "text/GlyphStoreFormat.h"
 
 namespace peklar::testing {
-
-// Makes a new empty directory the current one, and goes back and removes it at the end.
-class TemporaryDirectory {
- public:
-  TemporaryDirectory() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "peklar-text-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-    std::filesystem::current_path(path_);
-  }
-  ~TemporaryDirectory() {
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TemporaryDirectory(const TemporaryDirectory&) = delete;
-  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path previous_;
-  std::filesystem::path path_;
-};
 
 inline std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -114,6 +90,11 @@ inline bool IsBlank(const GlyphBitmap& glyph) {
   return true;
 }
 
+// The glyph store that the build assembles into the run-time data, copied into the run directory.
+inline void CopyProgramGlyphStore(const ScopedRunDirectory& directory) {
+  directory.Copy(PEKLAR_DATA_DIR, {kGlyphIndexFile, kGlyphBitmapFile});
+}
+
 // A test in its own directory on a fresh virtual host with the graphics mode open; failures
 // travel (the general error page mode) unless the test switches to SkipFailures.
 class TextTest : public ::testing::Test {
@@ -126,7 +107,7 @@ class TextTest : public ::testing::Test {
   void TearDown() override { SetFailureMode(FailureMode::AdapterPage); }
 
   ScopedVirtualHost host_;
-  TemporaryDirectory directory_;
+  ScopedRunDirectory directory_;
 };
 
 }  // namespace peklar::testing

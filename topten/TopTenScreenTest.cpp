@@ -21,63 +21,13 @@ namespace peklar {
 namespace {
 
 using testing::CellText;
-using testing::TemporaryDirectory;
-
-// Forwards to a virtual host; keeps the display as the hold began and the virtual times at which
-// the hold began and ended, and can press a key after a given number of drawing operations.
-class WatchingHost : public Host {
- public:
-  explicit WatchingHost(VirtualHost& inner) : inner_(inner) { InstallHost(this); }
-  ~WatchingHost() override { InstallHost(&inner_); }
-  WatchingHost(const WatchingHost&) = delete;
-  WatchingHost& operator=(const WatchingHost&) = delete;
-
-  std::optional<DisplayState> held;
-  double holdStart = -1, holdEnd = -1;
-  int keyAfterOperations = -1;  // drawing operations before a key goes down; -1: none
-
-  bool HasGraphics() override { return inner_.HasGraphics(); }
-  double Now() override { return inner_.Now(); }
-  void Spend(double seconds) override {
-    inner_.Spend(seconds);
-    if (keyAfterOperations >= 0 && keyAfterOperations-- == 0) PushKey("x");
-  }
-  void Present(const DisplayState& d, bool force) override { inner_.Present(d, force); }
-  void WaitForInput(double until, Wait reason) override {
-    if (reason == Wait::Pause && !held) {
-      held = CurrentDisplay();
-      holdStart = inner_.Elapsed();
-    }
-    inner_.WaitForInput(until, reason);
-    if (reason == Wait::Pause) holdEnd = inner_.Elapsed();
-  }
-  void SetTextInput(bool on) override { inner_.SetTextInput(on); }
-  void QueueNote(const Note& note) override { inner_.QueueNote(note); }
-  int PendingNotes() override { return inner_.PendingNotes(); }
-  void WaitForSound() override { inner_.WaitForSound(); }
-  MediumState ProbeMedium() override { return inner_.ProbeMedium(); }
-  void Finish(const DisplayState& d) override { inner_.Finish(d); }
-
- private:
-  VirtualHost& inner_;
-};
-
-std::vector<int> Region(const DisplayState& d, int x1, int y1, int x2, int y2) {
-  std::vector<int> pixels;
-  for (int y = y1; y <= y2; ++y) {
-    for (int x = x1; x <= x2; ++x) pixels.push_back(d.pixels[y * kScreenWidth + x]);
-  }
-  return pixels;
-}
-
-std::set<int> InkColours(const DisplayState& d, int row, int column, int length) {
-  std::set<int> colours;
-  for (int v : Region(d, kCellWidth * (column - 1), kCellHeight * (row - 1),
-                      kCellWidth * (column + length - 1) - 1, kCellHeight * row - 1)) {
-    if (v != 0) colours.insert(v);
-  }
-  return colours;
-}
+using testing::CopyProgramGlyphStore;
+using testing::HoldWatchingHost;
+using testing::InkColours;
+using testing::InkMatch;
+using testing::PaintAlone;
+using testing::Region;
+using testing::ScopedRunDirectory;
 
 // Where a name is expected: table row r, its bytes as painted, its first column.
 struct ShownName {
@@ -89,16 +39,14 @@ struct ShownName {
 class TopTenScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"HZIDX.LIB", "HZSML.LIB"}) {
-      std::filesystem::copy_file(std::filesystem::path(PEKLAR_DATA_DIR) / name, name);
-    }
+    CopyProgramGlyphStore(directory_);
     SetFailureMode(FailureMode::ErrorPage);
     OpenGraphicsMode();
     SetPixelCoordinates();
     // Ten default rows, as a missing file gives them.
     topTenTable = TopTenTable{};
     RankRows(RankDefaults::With);
-    watching_ = std::make_unique<WatchingHost>(host_.host());
+    watching_ = std::make_unique<HoldWatchingHost>(host_.host());
   }
   void TearDown() override {
     SetFailureMode(FailureMode::AdapterPage);
@@ -126,24 +74,14 @@ class TopTenScreenTest : public ::testing::Test {
   // Painting `gb` alone at (row, column) puts ink only where `shown` has the same colours.
   void ExpectPainted(const DisplayState& shown, int row, int column, int attr,
                      const std::string& gb) {
-    ClearScreen();
-    textAttr = static_cast<std::int16_t>(attr);
-    Locate(row, column);
-    PaintText(gb);
-    long ink = 0, same = 0;
-    const DisplayState& alone = CurrentDisplay();
-    for (std::size_t i = 0; i < alone.pixels.size(); ++i) {
-      if (alone.pixels[i] == 0) continue;
-      ++ink;
-      if (shown.pixels[i] == alone.pixels[i]) ++same;
-    }
-    EXPECT_GT(ink, 0);
-    EXPECT_EQ(same, ink) << "row " << row << " column " << column;
+    const InkMatch painted = PaintAlone(shown, row, column, attr, gb);
+    EXPECT_GT(painted.ink, 0);
+    EXPECT_EQ(painted.same, painted.ink) << "row " << row << " column " << column;
   }
 
-  TemporaryDirectory directory_;
+  ScopedRunDirectory directory_;
   ScopedVirtualHost host_;
-  std::unique_ptr<WatchingHost> watching_;
+  std::unique_ptr<HoldWatchingHost> watching_;
 };
 
 TEST_F(TopTenScreenTest, TenDefaultRowsInTheFramedTable) {
@@ -241,7 +179,7 @@ TEST_F(TopTenScreenTest, KeysBeforeTheTableIsCompleteDoNotShortenTheHold) {
 
   // A key pressed during the hold ends it at once.
   watching_.reset();
-  watching_ = std::make_unique<WatchingHost>(host_.host());
+  watching_ = std::make_unique<HoldWatchingHost>(host_.host());
   host_.host().ScheduleKey("b");  // delivered when the screen next waits: in the hold
   Show();
   EXPECT_DOUBLE_EQ(watching_->holdEnd, watching_->holdStart);
