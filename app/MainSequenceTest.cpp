@@ -19,6 +19,7 @@
 #include "platform/Display.h"
 #include "platform/FileSystemCalls.h"
 #include "platform/Sound.h"
+#include "platform/virtual/ForwardingHost.h"
 #include "platform/virtual/VirtualHost.h"
 #include "registration/Participant.h"
 #include "text/TextTestSupport.h"
@@ -26,7 +27,7 @@
 namespace peklar {
 namespace {
 
-using testing::TemporaryDirectory;
+using testing::ScopedRunDirectory;
 using Keys = std::vector<std::string>;
 
 const std::string kEsc = "\x1b";
@@ -72,19 +73,12 @@ struct ScreenLog {
 };
 
 // Forwards to a virtual host and keeps the ScreenLog of the run.
-class RunLog : public Host {
+class RunLog : public testing::ForwardingHost {
  public:
-  explicit RunLog(VirtualHost& inner) : inner_(inner) { InstallHost(this); }
-  ~RunLog() override { InstallHost(&inner_); }
-  RunLog(const RunLog&) = delete;
-  RunLog& operator=(const RunLog&) = delete;
+  using ForwardingHost::ForwardingHost;
 
   ScreenLog log;
 
-  bool HasGraphics() override { return inner_.HasGraphics(); }
-  double Now() override { return inner_.Now(); }
-  void Spend(double seconds) override { inner_.Spend(seconds); }
-  void Present(const DisplayState& d, bool force) override { inner_.Present(d, force); }
   void WaitForInput(double until, Wait reason) override {
     if (reason == Wait::Block) log.blockedOn.push_back(Classify(CurrentDisplay()));
     if (reason == Wait::Pause) {
@@ -92,15 +86,6 @@ class RunLog : public Host {
     }
     inner_.WaitForInput(until, reason);
   }
-  void SetTextInput(bool on) override { inner_.SetTextInput(on); }
-  void QueueNote(const Note& note) override { inner_.QueueNote(note); }
-  int PendingNotes() override { return inner_.PendingNotes(); }
-  void WaitForSound() override { inner_.WaitForSound(); }
-  MediumState ProbeMedium() override { return inner_.ProbeMedium(); }
-  void Finish(const DisplayState& d) override { inner_.Finish(d); }
-
- private:
-  VirtualHost& inner_;
 };
 
 constexpr int kPause2Ticks = 36;  // only the instructions (and the closing screen) pause 2 s
@@ -146,9 +131,7 @@ std::vector<std::string> Lines(const std::string& text) {
 class MainSequenceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"HZIDX.LIB", "HZSML.LIB", "PERCENT.DAT"}) {
-      std::filesystem::copy_file(std::filesystem::path(PEKLAR_DATA_DIR) / name, name);
-    }
+    directory_.Copy(PEKLAR_DATA_DIR, {"HZIDX.LIB", "HZSML.LIB", "PERCENT.DAT"});
     participant = Participant{};
   }
 
@@ -173,7 +156,7 @@ class MainSequenceTest : public ::testing::Test {
             watching.log};
   }
 
-  TemporaryDirectory directory_;
+  ScopedRunDirectory directory_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -207,10 +190,8 @@ TEST_F(MainSequenceTest, TheContinueAnswerSteersTheNextScreens) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TemporaryDirectory fresh;
-    for (const char* name : {"HZIDX.LIB", "HZSML.LIB", "PERCENT.DAT"}) {
-      std::filesystem::copy_file(directory_.path() / name, name);
-    }
+    const ScopedRunDirectory fresh;
+    fresh.CopyAll(directory_.path());  // the run-time data of the fixture's directory
     std::vector<Step> steps = UpToTheFirstPrompt("li");
     steps.insert(steps.end(), c.after.begin(), c.after.end());
 

@@ -11,21 +11,14 @@
 
 #include "platform/Cp437Font.h"
 #include "platform/Failure.h"
+#include "platform/FailureTestSupport.h"
 #include "platform/Pacing.h"
 #include "platform/virtual/VirtualHost.h"
 
 namespace peklar {
 namespace {
 
-// The failure number an action raises, or 0 when it raises none.
-int FailureOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RuntimeFailure& failure) {
-    return failure.number;
-  }
-  return 0;
-}
+using testing::FailureOf;
 
 bool operator==(const Rgb& a, const Rgb& b) {
   return a.red == b.red && a.green == b.green && a.blue == b.blue;

@@ -17,10 +17,12 @@
 #include <vector>
 
 #include "platform/Failure.h"
+#include "platform/FailureTestSupport.h"
 #include "platform/FileErrors.h"
 #include "platform/FileSystemCalls.h"
 #include "platform/Gb2312.h"
 #include "platform/MediumProbe.h"
+#include "platform/virtual/TestRunDirectory.h"
 #include "platform/virtual/VirtualHost.h"
 
 namespace peklar {
@@ -28,35 +30,16 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-template <class F>
-int FailureOf(F&& f) {
-  try {
-    f();
-  } catch (const RuntimeFailure& failure) {
-    return failure.number;
-  }
-  return 0;
-}
+using testing::FailureOf;
 
 Bytes BytesOf(std::string_view text) {
   return Bytes(text.begin(), text.end());
 }
 
 // Each test runs in a fresh directory of its own, which is the current directory meanwhile.
-class FilesTest : public testing::Test {
+class FilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/peklar-files-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(directory_);
-  }
-  void TearDown() override {
-    ResetFiles();
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(directory_);
-  }
+  void TearDown() override { ResetFiles(); }
 
   static void Write(const std::string& name, std::string_view content) {
     std::ofstream(name, std::ios::binary) << content;
@@ -66,8 +49,7 @@ class FilesTest : public testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  std::filesystem::path directory_;
-  std::filesystem::path previous_;
+  testing::ScopedRunDirectory directory_;
 };
 
 // --- random-access files ---
@@ -361,7 +343,7 @@ TEST_F(FilesTest, FifoIsRefusedWithoutBlocking) {
 TEST_F(FilesTest, RemovedCurrentDirectoryIsPathNotFound) {
   std::filesystem::create_directory("gone");
   std::filesystem::current_path("gone");
-  std::filesystem::remove(directory_ / "gone");
+  std::filesystem::remove(directory_.path() / "gone");
   EXPECT_EQ(FailureOf([] { OpenRandom(1, "F", 2); }), kPathNotFound);
   EXPECT_EQ(FailureOf([] { OpenForInput(1, "F"); }), kPathNotFound);
 }
@@ -530,10 +512,10 @@ TEST_F(FilesTest, FindFileIgnoringCase) {
 // --- the disk probe ---
 
 TEST_F(FilesTest, DirectoryMediumProbe) {
-  MediumState here = ProbeDirectoryMedium(directory_.string());
+  MediumState here = ProbeDirectoryMedium(directory_.path().string());
   EXPECT_TRUE(here.writable);
   EXPECT_GT(here.freeUnits, 0u);
-  MediumState missing = ProbeDirectoryMedium((directory_ / "missing").string());
+  MediumState missing = ProbeDirectoryMedium((directory_.path() / "missing").string());
   EXPECT_FALSE(missing.writable);
   EXPECT_EQ(missing.freeUnits, 0u);
 }

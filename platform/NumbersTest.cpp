@@ -9,19 +9,12 @@
 #include <vector>
 
 #include "platform/Failure.h"
+#include "platform/FailureTestSupport.h"
 
 namespace peklar {
 namespace {
 
-template <class F>
-int FailureOf(F&& f) {
-  try {
-    f();
-  } catch (const RuntimeFailure& failure) {
-    return failure.number;
-  }
-  return 0;
-}
+using testing::FailureOf;
 
 TEST(RoundHalfEven, RoundsHalvesToTheEvenNeighbour) {
   struct Case {

@@ -20,6 +20,7 @@
 #include "platform/Gb2312.h"
 #include "platform/Keyboard.h"
 #include "platform/Sound.h"
+#include "platform/virtual/ForwardingHost.h"
 #include "platform/virtual/VirtualHost.h"
 #include "registration/Participant.h"
 #include "test/TestSupport.h"
@@ -30,12 +31,15 @@ namespace peklar {
 namespace {
 
 using testing::CellText;
+using testing::CopyProgramGlyphStore;
+using testing::InkColours;
 using testing::kDown;
 using testing::kEsc;
 using testing::kLeft;
 using testing::kRight;
 using testing::kUp;
-using testing::TemporaryDirectory;
+using testing::Region;
+using testing::ScopedRunDirectory;
 
 using Keys = std::vector<std::string>;
 
@@ -92,43 +96,19 @@ int Reads(const Keys& keys) {
 
 // Forwards to a virtual host and keeps the screen as it was each time the program blocked to
 // read a key, and as each pause began.
-class FormProbe : public Host {
+class FormProbe : public testing::ForwardingHost {
  public:
-  explicit FormProbe(VirtualHost& inner) : inner_(inner) { InstallHost(this); }
-  ~FormProbe() override { InstallHost(&inner_); }
-  FormProbe(const FormProbe&) = delete;
-  FormProbe& operator=(const FormProbe&) = delete;
+  using ForwardingHost::ForwardingHost;
 
   std::vector<DisplayState> atRead;
   std::vector<DisplayState> atPause;
 
-  bool HasGraphics() override { return inner_.HasGraphics(); }
-  double Now() override { return inner_.Now(); }
-  void Spend(double seconds) override { inner_.Spend(seconds); }
-  void Present(const DisplayState& d, bool force) override { inner_.Present(d, force); }
   void WaitForInput(double until, Wait reason) override {
     if (reason == Wait::Block) atRead.push_back(CurrentDisplay());
     if (reason == Wait::Pause) atPause.push_back(CurrentDisplay());
     inner_.WaitForInput(until, reason);
   }
-  void SetTextInput(bool on) override { inner_.SetTextInput(on); }
-  void QueueNote(const Note& note) override { inner_.QueueNote(note); }
-  int PendingNotes() override { return inner_.PendingNotes(); }
-  void WaitForSound() override { inner_.WaitForSound(); }
-  MediumState ProbeMedium() override { return inner_.ProbeMedium(); }
-  void Finish(const DisplayState& d) override { inner_.Finish(d); }
-
- private:
-  VirtualHost& inner_;
 };
-
-std::vector<int> Region(const DisplayState& d, int x1, int y1, int x2, int y2) {
-  std::vector<int> pixels;
-  for (int y = y1; y <= y2; ++y) {
-    for (int x = x1; x <= x2; ++x) pixels.push_back(d.pixels[y * kScreenWidth + x]);
-  }
-  return pixels;
-}
 
 bool BlankRegion(const DisplayState& d, int x1, int y1, int x2, int y2) {
   const std::vector<int> pixels = Region(d, x1, y1, x2, y2);
@@ -191,15 +171,6 @@ bool FrameIntact(const DisplayState& d) {
          line(552, 294, 552, 334);
 }
 
-std::set<int> InkColours(const DisplayState& d, int row, int column, int length) {
-  std::set<int> colours;
-  for (int p : Region(d, kCellWidth * (column - 1), kCellHeight * (row - 1),
-                      kCellWidth * (column + length - 1) - 1, kCellHeight * row - 1)) {
-    if (p != 0) colours.insert(p);
-  }
-  return colours;
-}
-
 int Bells(const VirtualHost& host) {
   const std::vector<SoundLogEntry>& log = host.SoundLog();
   return static_cast<int>(
@@ -248,9 +219,7 @@ struct FormRun {
 class RegistrationFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"HZIDX.LIB", "HZSML.LIB"}) {
-      std::filesystem::copy_file(std::filesystem::path(PEKLAR_DATA_DIR) / name, name);
-    }
+    CopyProgramGlyphStore(directory_);
     SetFailureMode(FailureMode::SkipFailures);
     for (int k = 1; k <= 6; ++k) educationNames[k] = Gb(kEducationUtf8[k]);
     participant = Participant{};
@@ -259,7 +228,7 @@ class RegistrationFormTest : public ::testing::Test {
 
   using Run = FormRun;
 
-  TemporaryDirectory directory_;
+  ScopedRunDirectory directory_;
 };
 
 // ---------------------------------------------------------------------------------------------

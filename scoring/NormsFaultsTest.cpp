@@ -29,7 +29,7 @@ using testing::Call;
 using testing::Describe;
 using testing::Fault;
 using testing::FaultyCalls;
-using testing::TemporaryDirectory;
+using testing::ScopedRunDirectory;
 
 std::string ShippedNorms() {
   std::ifstream in(fs::path(PEKLAR_DATA_DIR) / kNormsFileName, std::ios::binary);
@@ -67,7 +67,7 @@ class NormsFaults : public ::testing::Test {
     SetFailureMode(FailureMode::AdapterPage);
     participant = {};
   }
-  TemporaryDirectory directory_;
+  ScopedRunDirectory directory_;
 };
 
 // A norms file that is there but cannot be opened or read: no figures are made up, and the

@@ -9,31 +9,14 @@
 #include <string>
 
 #include "app/Failure.h"
+#include "platform/virtual/TestRunDirectory.h"
 #include "registration/Participant.h"
 #include "scoring/Norms.h"
 
-namespace {
-
-// A directory of its own for the norms file, removed when the fuzzer ends.
-struct FuzzDirectory {
-  std::filesystem::path path;
-  FuzzDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "peklar-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    path = pattern;
-    std::filesystem::current_path(path);
-  }
-  ~FuzzDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace peklar;
-  static FuzzDirectory directory;
+  // A directory of its own for the norms file, removed when the fuzzer ends.
+  static const peklar::testing::ScopedRunDirectory directory;
   SetFailureMode(FailureMode::SkipFailures);
   std::ofstream(kNormsFileName, std::ios::binary)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

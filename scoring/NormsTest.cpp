@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Failure.h"
+#include "platform/virtual/TestRunDirectory.h"
 #include "registration/Participant.h"
 
 namespace peklar {
@@ -116,22 +117,10 @@ TEST(AbilityBand, PutsTheBoundariesInTheLowerBand) {
 }
 
 // The norms file tests run in a fresh directory each, under SkipFailures as the program does.
-class NormsFile : public testing::Test {
+class NormsFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "peklar-norms-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-    previous_ = fs::current_path();
-    fs::current_path(directory_);
-    SetFailureMode(FailureMode::SkipFailures);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    std::error_code ignored;
-    fs::remove_all(directory_, ignored);
-    SetFailureMode(FailureMode::AdapterPage);
-  }
+  void SetUp() override { SetFailureMode(FailureMode::SkipFailures); }
+  void TearDown() override { SetFailureMode(FailureMode::AdapterPage); }
   static void WriteNorms(const std::string& bytes) {
     std::ofstream(kNormsFileName, std::ios::binary) << bytes;
   }
@@ -155,8 +144,7 @@ class NormsFile : public testing::Test {
   }
 
  private:
-  fs::path directory_;
-  fs::path previous_;
+  testing::ScopedRunDirectory directory_;
 };
 
 TEST_F(NormsFile, ReadsTheLineOfTheAgeGroup) {

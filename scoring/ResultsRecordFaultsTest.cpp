@@ -27,7 +27,7 @@ using testing::Call;
 using testing::Describe;
 using testing::Fault;
 using testing::FaultyCalls;
-using testing::TemporaryDirectory;
+using testing::ScopedRunDirectory;
 
 std::string Contents(const char* name) {
   std::ifstream in(name, std::ios::binary);
@@ -58,7 +58,7 @@ class ResultsRecordFaults : public ::testing::Test {
     itemRecords = {};
   }
 
-  TemporaryDirectory directory_;
+  ScopedRunDirectory directory_;
   ScopedVirtualHost host_;
 };
 

@@ -23,7 +23,7 @@
 namespace peklar {
 namespace {
 
-using testing::TemporaryDirectory;
+using testing::ScopedRunDirectory;
 
 std::string Contents(const char* name) {
   std::ifstream in(name, std::ios::binary);
@@ -90,7 +90,7 @@ class ResultsRecordTest : public ::testing::Test {
     itemRecords = {};
   }
 
-  TemporaryDirectory directory_;
+  ScopedRunDirectory directory_;
   ScopedVirtualHost host_;
 };
 

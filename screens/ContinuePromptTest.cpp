@@ -19,13 +19,14 @@ namespace peklar {
 namespace {
 
 using testing::CellText;
+using testing::CopyProgramGlyphStore;
 using testing::kDown;
 using testing::kEnterKey;
 using testing::kEsc;
 using testing::kLeft;
 using testing::kRight;
 using testing::kUp;
-using testing::TemporaryDirectory;
+using testing::ScopedRunDirectory;
 
 // The attributes that the ink of `length` text cells from (row, column) shows.
 std::set<int> InkColours(int row, int column, int length) {
@@ -92,14 +93,12 @@ const AnswerCase kAnswerCases[] = {
 class ContinuePromptTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"HZIDX.LIB", "HZSML.LIB"}) {
-      std::filesystem::copy_file(std::filesystem::path(PEKLAR_DATA_DIR) / name, name);
-    }
+    CopyProgramGlyphStore(directory_);
     SetFailureMode(FailureMode::SkipFailures);
   }
   void TearDown() override { SetFailureMode(FailureMode::AdapterPage); }
 
-  TemporaryDirectory directory_;
+  ScopedRunDirectory directory_;
 };
 
 TEST_F(ContinuePromptTest, AnswersAndWhatIsPrinted) {

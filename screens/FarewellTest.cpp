@@ -16,6 +16,7 @@
 #include "platform/FileSystemCalls.h"
 #include "platform/Gb2312.h"
 #include "platform/Sound.h"
+#include "platform/virtual/ForwardingHost.h"
 #include "platform/virtual/VirtualHost.h"
 #include "registration/Participant.h"
 #include "screens/Screens.h"
@@ -26,7 +27,8 @@
 namespace peklar {
 namespace {
 
-using testing::TemporaryDirectory;
+using testing::CopyProgramGlyphStore;
+using testing::ScopedRunDirectory;
 
 std::optional<std::string> ListFile() {
   for (const auto& entry : std::filesystem::directory_iterator(".")) {
@@ -51,12 +53,9 @@ bool AllPixels(const DisplayState& d, int attribute) {
 // Forwards to a virtual host and watches the farewell: what the directory holds as the first
 // drawing operation is made, every pause with the screen as it began, and the moment the whole
 // screen first shows colour 9 after the first pause.
-class FarewellProbe : public Host {
+class FarewellProbe : public testing::ForwardingHost {
  public:
-  explicit FarewellProbe(VirtualHost& inner) : inner_(inner) { InstallHost(this); }
-  ~FarewellProbe() override { InstallHost(&inner_); }
-  FarewellProbe(const FarewellProbe&) = delete;
-  FarewellProbe& operator=(const FarewellProbe&) = delete;
+  using ForwardingHost::ForwardingHost;
 
   bool drawn = false;
   std::optional<std::string> listAtFirstDrawing;
@@ -68,8 +67,6 @@ class FarewellProbe : public Host {
   std::vector<PauseRecord> pauses;
   double wipedAt = -1;
 
-  bool HasGraphics() override { return inner_.HasGraphics(); }
-  double Now() override { return inner_.Now(); }
   void Spend(double seconds) override {
     if (!drawn) {
       drawn = true;
@@ -80,7 +77,6 @@ class FarewellProbe : public Host {
       wipedAt = inner_.Elapsed();
     }
   }
-  void Present(const DisplayState& d, bool force) override { inner_.Present(d, force); }
   void WaitForInput(double until, Wait reason) override {
     if (reason == Wait::Pause) {
       const int ticks = static_cast<int>(std::lround((until - inner_.Now()) / kClockTickSeconds));
@@ -89,15 +85,6 @@ class FarewellProbe : public Host {
     inner_.WaitForInput(until, reason);
     if (reason == Wait::Pause) pauses.back().end = inner_.Elapsed();
   }
-  void SetTextInput(bool on) override { inner_.SetTextInput(on); }
-  void QueueNote(const Note& note) override { inner_.QueueNote(note); }
-  int PendingNotes() override { return inner_.PendingNotes(); }
-  void WaitForSound() override { inner_.WaitForSound(); }
-  MediumState ProbeMedium() override { return inner_.ProbeMedium(); }
-  void Finish(const DisplayState& d) override { inner_.Finish(d); }
-
- private:
-  VirtualHost& inner_;
 };
 
 ssize_t FullDiskWrite(int, const void*, size_t) {
@@ -123,14 +110,10 @@ const SaveCase kSaveCases[] = {
 // loaded (no file yet, so the default rows) and one result of 12 ranked in on 1996-05-17.
 class FarewellTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    for (const char* name : {"HZIDX.LIB", "HZSML.LIB"}) {
-      std::filesystem::copy_file(std::filesystem::path(PEKLAR_DATA_DIR) / name, name);
-    }
-  }
+  void SetUp() override { CopyProgramGlyphStore(directory_); }
   void TearDown() override { SetFailureMode(FailureMode::AdapterPage); }
 
-  TemporaryDirectory directory_;
+  ScopedRunDirectory directory_;
 };
 
 TEST_F(FarewellTest, SavesTheListBeforeAnythingIsShownThenWipesAndEndsInTextMode) {

@@ -14,6 +14,7 @@
 #include "platform/Numbers.h"
 #include "platform/Pacing.h"
 #include "platform/Sound.h"
+#include "platform/virtual/ForwardingHost.h"
 #include "platform/virtual/VirtualHost.h"
 #include "screens/Screens.h"
 #include "text/TextTestSupport.h"
@@ -21,7 +22,8 @@
 namespace peklar {
 namespace {
 
-using testing::TemporaryDirectory;
+using testing::CopyProgramGlyphStore;
+using testing::ScopedRunDirectory;
 
 // The two blocks the show slides: the name (201 x 69) and the second line (421 x 91).
 constexpr int kNameWidth = 201, kNameHeight = 69;
@@ -35,12 +37,9 @@ struct Corner {
 // Forwards to a virtual host and watches the show: the pauses (one per repetition, at its end),
 // the screen after every save or put of a block of either size, the screen as the first note is
 // queued, and keys pressed at chosen moments.
-class TitleProbe : public Host {
+class TitleProbe : public testing::ForwardingHost {
  public:
-  explicit TitleProbe(VirtualHost& inner) : inner_(inner) { InstallHost(this); }
-  ~TitleProbe() override { InstallHost(&inner_); }
-  TitleProbe(const TitleProbe&) = delete;
-  TitleProbe& operator=(const TitleProbe&) = delete;
+  using ForwardingHost::ForwardingHost;
 
   struct PauseRecord {
     double start, end;
@@ -62,8 +61,6 @@ class TitleProbe : public Host {
   };
   std::vector<PausePress> pausePresses;
 
-  bool HasGraphics() override { return inner_.HasGraphics(); }
-  double Now() override { return inner_.Now(); }
   void Spend(double seconds) override {
     inner_.Spend(seconds);
     if (keyAfterDrawing > 0 && ++drawings_ == keyAfterDrawing) PushKey("k");
@@ -75,7 +72,6 @@ class TitleProbe : public Host {
       lineBlocks.push_back(CurrentDisplay());
     }
   }
-  void Present(const DisplayState& d, bool force) override { inner_.Present(d, force); }
   void WaitForInput(double until, Wait reason) override {
     if (reason != Wait::Pause) return inner_.WaitForInput(until, reason);
     pauses.push_back({inner_.Elapsed(), 0});
@@ -91,21 +87,16 @@ class TitleProbe : public Host {
     inner_.WaitForInput(until, reason);
     pauses.back().end = inner_.Elapsed();
   }
-  void SetTextInput(bool on) override { inner_.SetTextInput(on); }
   void QueueNote(const Note& note) override {
     if (atFirstNote.empty()) atFirstNote.push_back(CurrentDisplay());
     inner_.QueueNote(note);
   }
-  int PendingNotes() override { return inner_.PendingNotes(); }
   void WaitForSound() override {
     if (keyAtSoundWait > 0 && ++soundWaits_ == keyAtSoundWait) PushKey("k");
     inner_.WaitForSound();
   }
-  MediumState ProbeMedium() override { return inner_.ProbeMedium(); }
-  void Finish(const DisplayState& d) override { inner_.Finish(d); }
 
  private:
-  VirtualHost& inner_;
   int drawings_ = 0;
   int soundWaits_ = 0;
 };
@@ -146,9 +137,7 @@ std::vector<Corner> PutCorners(const std::vector<DisplayState>& blocks, Corner s
 class TitleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"HZIDX.LIB", "HZSML.LIB"}) {
-      std::filesystem::copy_file(std::filesystem::path(PEKLAR_DATA_DIR) / name, name);
-    }
+    CopyProgramGlyphStore(directory_);
     SetFailureMode(FailureMode::ErrorPage);
     OpenGraphicsMode();
     SetPixelCoordinates();
@@ -158,7 +147,7 @@ class TitleTest : public ::testing::Test {
   VirtualHost& host() { return host_.host(); }
 
   ScopedVirtualHost host_;
-  TemporaryDirectory directory_;
+  ScopedRunDirectory directory_;
 };
 
 struct KeyCase {

@@ -16,6 +16,7 @@
 #include "platform/Keyboard.h"
 #include "platform/Numbers.h"
 #include "platform/Sound.h"
+#include "platform/virtual/ForwardingHost.h"
 #include "platform/virtual/VirtualHost.h"
 #include "screens/Screens.h"
 #include "text/TextTestSupport.h"
@@ -23,7 +24,8 @@
 namespace peklar {
 namespace {
 
-using testing::TemporaryDirectory;
+using testing::CopyProgramGlyphStore;
+using testing::ScopedRunDirectory;
 
 constexpr int kPause1Ticks = 18;  // Pause n lasts 18n + (n + 2) / 5 ticks
 constexpr int kPause2Ticks = 36;
@@ -55,12 +57,9 @@ struct Press {
 
 // Forwards everything to a virtual host, records each Pause and presses keys into chosen ones;
 // `afterDrawing` is called after every drawing operation.
-class PauseProbe : public Host {
+class PauseProbe : public testing::ForwardingHost {
  public:
-  explicit PauseProbe(VirtualHost& inner) : inner_(inner) { InstallHost(this); }
-  ~PauseProbe() override { InstallHost(&inner_); }
-  PauseProbe(const PauseProbe&) = delete;
-  PauseProbe& operator=(const PauseProbe&) = delete;
+  using ForwardingHost::ForwardingHost;
 
   std::vector<PauseRecord> pauses;
   std::vector<Press> presses;
@@ -76,13 +75,10 @@ class PauseProbe : public Host {
     return found;
   }
 
-  bool HasGraphics() override { return inner_.HasGraphics(); }
-  double Now() override { return inner_.Now(); }
   void Spend(double seconds) override {
     inner_.Spend(seconds);
     if (afterDrawing) afterDrawing();
   }
-  void Present(const DisplayState& d, bool force) override { inner_.Present(d, force); }
   void WaitForInput(double until, Wait reason) override {
     if (reason != Wait::Pause) return inner_.WaitForInput(until, reason);
     const int ticks = Ticks(until - inner_.Now());
@@ -101,15 +97,6 @@ class PauseProbe : public Host {
     inner_.WaitForInput(until, reason);
     pauses.back().end = inner_.Elapsed();
   }
-  void SetTextInput(bool on) override { inner_.SetTextInput(on); }
-  void QueueNote(const Note& note) override { inner_.QueueNote(note); }
-  int PendingNotes() override { return inner_.PendingNotes(); }
-  void WaitForSound() override { inner_.WaitForSound(); }
-  MediumState ProbeMedium() override { return inner_.ProbeMedium(); }
-  void Finish(const DisplayState& d) override { inner_.Finish(d); }
-
- private:
-  VirtualHost& inner_;
 };
 
 int PixelOf(const DisplayState& d, int x, int y) {
@@ -146,14 +133,12 @@ VirtualHost::Options StartingAt(int hour, int minute, int second, double maxSeco
 class TimedScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"HZIDX.LIB", "HZSML.LIB"}) {
-      std::filesystem::copy_file(std::filesystem::path(PEKLAR_DATA_DIR) / name, name);
-    }
+    CopyProgramGlyphStore(directory_);
     SetFailureMode(FailureMode::SkipFailures);
   }
   void TearDown() override { SetFailureMode(FailureMode::AdapterPage); }
 
-  TemporaryDirectory directory_;
+  ScopedRunDirectory directory_;
 };
 
 // A fresh virtual host with the graphics mode open, watched by a PauseProbe while it lives.

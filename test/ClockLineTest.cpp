@@ -60,7 +60,7 @@ TEST(ClockLineMidnightTest, ATestRunningIntoTheNextDayKeepsCounting) {
   VirtualHost::Options options;
   options.start = LocalSeconds(1996, 5, 17, 23, 59, 30);
   ScopedVirtualHost host(options);
-  TemporaryDirectory directory;
+  ScopedRunDirectory directory;
   SetFailureMode(FailureMode::ErrorPage);
   OpenGraphicsMode();
   SetPixelCoordinates();

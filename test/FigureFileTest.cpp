@@ -11,7 +11,7 @@ namespace peklar {
 namespace {
 
 using testing::ReadBytes;
-using testing::TemporaryDirectory;
+using testing::ScopedRunDirectory;
 using testing::WriteBytes;
 
 TEST(FigureFileNameTest, SetLetterNumberWithinSetAndExtension) {
@@ -83,7 +83,7 @@ TEST(RenumberSubPictureTest, SevenAndNineTradePlacesTenIsEight) {
 class ReadFigureFileTest : public ::testing::Test {
  protected:
   ScopedVirtualHost host_;
-  TemporaryDirectory directory_;
+  ScopedRunDirectory directory_;
 };
 
 TEST_F(ReadFigureFileTest, MissingFileGivesNoRecordsAndIsNotCreated) {

@@ -139,9 +139,7 @@ class BuiltStoreScreens : public testing::TextTest {
  protected:
   void SetUp() override {
     TextTest::SetUp();
-    for (const char* name : {kGlyphIndexFile, kGlyphBitmapFile}) {
-      std::filesystem::copy_file(kData / name, name);
-    }
+    testing::CopyProgramGlyphStore(directory_);
     bitmapBytes_ = testing::SizeOf(kGlyphBitmapFile);
   }
   void TearDown() override {

@@ -14,6 +14,7 @@
 #include "app/Failure.h"
 #include "platform/Display.h"
 #include "platform/Failure.h"
+#include "platform/FailureTestSupport.h"
 #include "platform/Files.h"
 #include "platform/Gb2312.h"
 #include "text/FaultCallsTestSupport.h"
@@ -25,7 +26,9 @@ namespace peklar {
 namespace {
 
 using testing::Call;
+using testing::CopyProgramGlyphStore;
 using testing::Describe;
+using testing::FailureOf;
 using testing::Fault;
 using testing::FaultyCalls;
 using testing::IndexEntry;
@@ -57,17 +60,6 @@ GlyphBitmap Fetch(Code code) {
   FetchGlyph(code.lead, code.trail, bitmap);
   CloseGlyphStore();
   return bitmap;
-}
-
-// The failure a call raised, 0 for none.
-template <class F>
-int FailureOf(F&& f) {
-  try {
-    f();
-  } catch (const RuntimeFailure& failure) {
-    return failure.number;
-  }
-  return 0;
 }
 
 std::string Pair(Code code) {
@@ -318,9 +310,7 @@ TEST_F(GlyphStoreFaults, DamagedStoreFilesKeepWhatTheyStillHold) {
 // The shipped store holds every character the screens paint, so a disk that takes no writes
 // at all changes nothing: every fetch reads, none writes, every glyph is the one stored.
 TEST_F(GlyphStoreFaults, AFullDiskDoesNotTouchAStoreThatHasEveryGlyph) {
-  const std::filesystem::path data = PEKLAR_DATA_DIR;
-  std::filesystem::copy_file(data / kGlyphIndexFile, kGlyphIndexFile);
-  std::filesystem::copy_file(data / kGlyphBitmapFile, kGlyphBitmapFile);
+  CopyProgramGlyphStore(directory_);
   const Bytes index = ReadBytes(kGlyphIndexFile), bitmaps = ReadBytes(kGlyphBitmapFile);
 
   std::vector<Code> codes;

@@ -15,6 +15,7 @@
 
 #include "app/Failure.h"
 #include "platform/Display.h"
+#include "platform/virtual/TestRunDirectory.h"
 #include "platform/virtual/VirtualHost.h"
 #include "text/GlyphStoreFormat.h"
 #include "text/PaintText.h"
@@ -51,22 +52,10 @@ void WriteDamagedStore() {
   WriteFile(kGlyphBitmapFile, bitmaps);
 }
 
-std::filesystem::path workingDirectory;
-
-void RemoveWorkingDirectory() {
-  std::error_code ignored;
-  std::filesystem::remove_all(workingDirectory, ignored);
-}
-
 // The fuzzer's own working directory, made once, kept current, removed at exit. Corpus paths
 // given to the fuzzer must therefore be absolute.
 void EnterWorkingDirectory() {
-  if (!workingDirectory.empty()) return;
-  std::string pattern = (std::filesystem::temp_directory_path() / "peklar-fuzz-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) std::abort();
-  workingDirectory = pattern;
-  std::filesystem::current_path(workingDirectory);
-  std::atexit(RemoveWorkingDirectory);
+  static const peklar::testing::ScopedRunDirectory directory;
 }
 
 }  // namespace

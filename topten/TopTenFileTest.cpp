@@ -16,6 +16,7 @@
 #include "platform/FileSystemCalls.h"
 #include "platform/Files.h"
 #include "platform/Gb2312.h"
+#include "platform/virtual/TestRunDirectory.h"
 #include "platform/virtual/VirtualHost.h"
 #include "registration/Participant.h"
 #include "test/TestState.h"
@@ -32,23 +33,13 @@ const std::string kDefaultRow = "无名氏|0|1980-01-01";
 const std::string kDefaultLine = "\"\xCE\xDE\xC3\xFB\xCA\xCF\",0,\"1980-01-01\"\r\n";
 
 // Each test runs in a fresh directory of its own, with a fresh table and a virtual host.
-class TopTenFile : public testing::Test {
+class TopTenFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "peklar-topten-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-    previous_ = fs::current_path();
-    fs::current_path(directory_);
     topTenTable = TopTenTable{};
     topTenLoaded = false;
   }
-  void TearDown() override {
-    fs::current_path(previous_);
-    std::error_code ignored;
-    fs::remove_all(directory_, ignored);
-    SetFailureMode(FailureMode::AdapterPage);
-  }
+  void TearDown() override { SetFailureMode(FailureMode::AdapterPage); }
 
   static void Write(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary) << bytes;
@@ -94,8 +85,7 @@ class TopTenFile : public testing::Test {
   ScopedVirtualHost host_;
 
  private:
-  fs::path directory_;
-  fs::path previous_;
+  testing::ScopedRunDirectory directory_;
 };
 
 TEST_F(TopTenFile, LoadReadsTenRowsAndFillsTheRestWithDefaults) {

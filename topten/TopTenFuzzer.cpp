@@ -11,24 +11,11 @@
 
 #include "app/Failure.h"
 #include "platform/Files.h"
+#include "platform/virtual/TestRunDirectory.h"
 #include "platform/virtual/VirtualHost.h"
 #include "topten/TopTenTable.h"
 
 namespace {
-
-struct FuzzDirectory {
-  std::filesystem::path path;
-  FuzzDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "peklar-fuzz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    path = pattern;
-    std::filesystem::current_path(path);
-  }
-  ~FuzzDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-};
 
 std::string Quotable(std::string text) {
   std::replace(text.begin(), text.end(), '"', '\'');
@@ -39,7 +26,7 @@ std::string Quotable(std::string text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace peklar;
-  static FuzzDirectory directory;
+  static const peklar::testing::ScopedRunDirectory directory;
   static ScopedVirtualHost host;  // the save's medium probe asks the host
   std::filesystem::remove("peklar.b10");
   std::ofstream("PEKLAR.B10", std::ios::binary)

@@ -30,7 +30,7 @@ using testing::Call;
 using testing::Describe;
 using testing::Fault;
 using testing::FaultyCalls;
-using testing::TemporaryDirectory;
+using testing::ScopedRunDirectory;
 
 constexpr const char* kTemporaryName = "peklar.b10.new";
 
@@ -82,7 +82,7 @@ class TopTenSaveFaults : public ::testing::Test {
   }
 
   ScopedVirtualHost host_;
-  TemporaryDirectory directory_;
+  ScopedRunDirectory directory_;
 };
 
 // How many calls of each kind a save makes when nothing fails.
@@ -228,7 +228,7 @@ TEST_F(TopTenSaveFaults, AReadOnlyListFileIsNotReplaced) {
 // Whatever stands under the temporary file's name, left by something else: the save neither
 // loses the old list nor writes anywhere but into the run directory's own list.
 TEST_F(TopTenSaveFaults, WhatStandsUnderTheTemporaryNameDoesNoHarm) {
-  const TemporaryDirectory elsewhere;  // now the current directory; the list's is beside it
+  const ScopedRunDirectory elsewhere;  // now the current directory; the list's is beside it
   const fs::path outside = elsewhere.path() / "unrelated.txt";
   Write(outside.string(), "someone else's file");
   fs::current_path(directory_.path());

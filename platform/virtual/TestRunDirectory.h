@@ -37,7 +37,8 @@ class ScopedRunDirectory {
   const std::filesystem::path& path() const { return path_; }
 
   // Copies these files of `from` into the run directory under the same names.
-  void Copy(const std::filesystem::path& from, std::initializer_list<std::string_view> names) const {
+  void Copy(const std::filesystem::path& from,
+            std::initializer_list<std::string_view> names) const {
     for (const std::string_view name : names) std::filesystem::copy_file(from / name, path_ / name);
   }
 
