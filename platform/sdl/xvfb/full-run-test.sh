@@ -33,13 +33,14 @@ done
 
 mkdir -p "$work"
 work=$(realpath "$work")
-rm -rf "$work/run" "$work/shots" "$work/poll.png" "$work"/*.out "$work"/*.err "$work/display"
+rm -rf "$work/run" "$work/shots" "$work/poll.png" "$work/before.png" "$work"/*.out "$work"/*.err "$work/display"
 mkdir -p "$work/run" "$work/shots"
 run=$work/run
 shots=$work/shots
 
 pids=()
 peklar_pid=
+# shellcheck disable=SC2317  # called by the trap
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
   wait 2>/dev/null
@@ -65,7 +66,8 @@ Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$wor
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
+DISPLAY=":$(head -n1 "$work/display")"
+export DISPLAY
 export SDL_VIDEODRIVER=x11
 export SDL_AUDIODRIVER=dummy
 # As in window-test.sh: in a sanitizer build the window system's libraries leave leak reports
@@ -79,11 +81,11 @@ find "$data" -maxdepth 1 -type f -exec cp {} "$run"/ \;
 
 (cd "$run" && exec "$program") >"$work/peklar.out" 2>"$work/peklar.err" &
 peklar_pid=$!
-pids+=($peklar_pid)
+pids+=("$peklar_pid")
 
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '^PEKLAR$' | head -n1) || true
 [ -n "$window" ] || fail "no window named PEKLAR"
-xdotool windowfocus --sync "$window" 2>/dev/null || true
+timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null || true
 step "window $window"
 
 # --- Looking at the window ----------------------------------------------------------------
@@ -175,7 +177,8 @@ press() {
 }
 
 # follow SECONDS KEY WHAT CONDITION...: looks at the window until every condition (";" between
-# them) holds, pressing KEY (or nothing for "-") about once a second meanwhile; then keeps that
+# them) holds, pressing KEY about once a second meanwhile ("-": no key; "once:KEY" presses KEY
+# once, where a second press could reach the next screen too early); then keeps that
 # screenshot as $latest. The condition "settled" holds when the window shows the same picture
 # as at the look before (a screen finished and holding). Fails after SECONDS, or when the
 # program has ended.
@@ -183,8 +186,16 @@ latest=
 follow() {
   local bound=$1 key=$2 what=$3
   shift 3
-  step "waiting for: $what${key:+ (pressing $key)}"
-  local deadline=$((SECONDS + bound)) next_press=$SECONDS
+  local deadline=$((SECONDS + bound)) next_press=$SECONDS once=0
+  case $key in
+    -) step "waiting for $what" ;;
+    once:*)
+      key=${key#once:}
+      once=1
+      step "waiting for $what, pressing $key once"
+      ;;
+    *) step "waiting for $what, pressing $key" ;;
+  esac
   local -a conditions=()
   local condition="" settled=0
   for word in "$@"; do
@@ -201,7 +212,7 @@ follow() {
   rm -f "$work/before.png"
   while :; do
     kill -0 "$peklar_pid" 2>/dev/null || fail "peklar ended while waiting for: $what"
-    [ $SECONDS -lt $deadline ] || fail "no $what within $bound s"
+    [ $SECONDS -lt $deadline ] || fail "waited $bound s for $what"
     [ $SECONDS -lt $run_bound ] || fail "the whole run is past its bound of $run_bound s"
     if look "$work/poll.png"; then
       local ok=1
@@ -222,9 +233,15 @@ follow() {
     if [ "$key" != "-" ] && [ $SECONDS -ge $next_press ]; then
       press "$key"
       next_press=$((SECONDS + 1))
+      [ $once -eq 1 ] && key=-
     fi
     sleep 0.2
   done
+}
+
+type_text() {
+  printf '[%3d s]   type %s\n' "$SECONDS" "$1"
+  xdotool type --delay 60 "$1" || fail "xdotool could not type $1"
 }
 
 keep() {
@@ -239,14 +256,19 @@ keep() {
 
 # Title: the white frame, the name in light red, the second line in yellow. A key ends the show
 # at the end of its repetition; the introduction has a yellow frame.
-follow 60 - "the title" at 3 3 FFFFFF ";" has 48 33 271 136 FF5555 ";" has 167 120 587 270 FFFF55
+follow 60 - "the whole title" at 3 3 FFFFFF ";" has 48 33 271 136 FF5555 ";" \
+  has 167 120 587 270 FFFF55 ";" has 128 292 632 307 55FFFF ";" settled
 keep title
-follow 60 space "the introduction" at 3 3 FFFF55 ";" at 20 20 00AAFF ";" has 48 150 600 280 FFFFFF
+follow 60 space "the introduction" at 3 3 FFFF55
+# Screenshots are taken without pressing keys meanwhile: a key would end the hold they wait for.
+follow 30 - "the introduction's text" at 3 3 FFFF55 ";" at 20 20 00AAFF ";" \
+  has 48 150 600 280 FFFFFF ";" settled
 keep introduction
 
 # Keys cut the introduction's pauses short; the top-ten list follows on cyan. Keys typed before
 # it is drawn are flushed, so the keys that end its hold come once its last row is there.
-follow 120 space "the top-ten list" at 20 20 00AAAA ";" has 464 280 543 293 FFFFFF
+follow 120 space "the top-ten list" at 20 20 00AAAA
+follow 30 - "the whole top-ten list" at 20 20 00AAAA ";" has 536 280 543 293 FFFFFF ";" settled
 keep topten-start
 follow 40 space "the registration form" at 20 20 0000AA ";" off 3 3 5555FF
 # (Spaces that reach the name's line before it is typed are blanks the form removes.)
@@ -254,27 +276,30 @@ follow 40 space "the registration form" at 20 20 0000AA ";" off 3 3 5555FF
 # The form: each answer is typed once its line entry shows its prompt, in yellow, at column 22.
 follow 30 - "the name's entry" has 168 84 175 97 FFFF55 ";" has 80 20 300 50 FFFF55
 keep form
-xdotool type --delay 60 "li ming" || fail "xdotool could not type"
+type_text "li ming"
 press Return
 follow 30 - "the sex question" has 168 112 175 125 FFFF55
-xdotool type --delay 60 "nan" || fail "xdotool could not type"
+type_text nan
 press Return
 follow 30 - "the education list" has 424 82 439 97 FF5555
 press Return
 follow 30 - "the birth date's entry" has 168 168 175 181 FFFF55
-xdotool type --delay 60 "1967-12-23" || fail "xdotool could not type"
+type_text 1967-12-23
 press Return
 follow 30 - "today's date's entry" has 168 196 175 209 FFFF55
 press Return
 follow 30 - "the confirmation question" has 72 236 240 251 FF5555
 date_of_test=$(date +%F)
 press y
-follow 30 - "the age" has 56 236 71 251 FFFF55 ";" lacks 72 236 240 251 FF5555
+# The age is complete when the hint bar shows the last hint, from column 30.
+follow 30 - "the age" has 56 236 71 251 FFFF55 ";" lacks 72 236 240 251 FF5555 ";" \
+  lacks 120 306 225 321 FFFF55 ";" has 232 306 400 321 FFFF55 ";" settled
 keep form-age
 
 # The age's pause, then the instructions (white frame). x is no answer key: one that arrives
 # while the test waits for an answer is dropped.
-follow 60 x "the instructions" at 3 3 FFFFFF ";" has 64 130 600 265 FFFFFF
+follow 60 x "the instructions" at 3 3 FFFFFF
+follow 30 - "the instructions' text" at 3 3 FFFFFF ";" has 64 130 600 265 FFFFFF ";" settled
 keep instructions
 # The test screen: a red band and a magenta band along the top.
 follow 90 x "the test screen" at 5 5 AA0000 ";" at 385 5 AA00AA
@@ -300,23 +325,40 @@ for position in $(seq 1 15); do
 done
 
 # The results on red in a light cyan frame; a key ends their hold, then the frames close them.
-follow 60 - "the results" at 4 4 55FFFF ";" at 20 20 AA0000 ";" has 168 264 470 279 FFFFFF
+# The band's marker, light magenta, is the last thing on the screen.
+follow 60 - "the results" at 4 4 55FFFF ";" at 20 20 AA0000 ";" has 168 264 470 279 FFFFFF ";" \
+  has 168 292 480 307 FF55FF ";" settled
 keep results
 [ -f "$run/RESULTS.CSV" ] || fail "no RESULTS.CSV while the results are shown"
 follow 60 x "the end of the results" off 20 20 AA0000
-follow 60 - "the top-ten list with the result" at 20 20 00AAAA ";" has 464 280 543 293 FFFFFF
+follow 60 - "the top-ten list with the result" at 20 20 00AAAA ";" \
+  has 536 280 543 293 FFFFFF ";" settled
 keep topten-after
-# The closing screen (white frame), then the continue prompt on blue.
-follow 40 space "the closing screen" at 3 3 FFFFFF ";" has 100 200 540 240 FFFFFF
+# The closing screen (white frame), then the continue prompt on blue. The list holds (the
+# screenshot has settled), so one key ends it; a second one could end the closing screen
+# before its screenshot.
+follow 40 once:space "the closing screen" at 3 3 FFFFFF
+follow 30 - "the closing screen's text" at 3 3 FFFFFF ";" has 456 222 471 237 FFFFFF ";" settled
 keep closing
-follow 60 x "the continue prompt" at 20 20 0000AA ";" at 3 3 0000AA ";" has 200 208 420 223 FFFFFF
+follow 60 x "the continue prompt" at 20 20 0000AA ";" at 3 3 0000AA
+follow 30 - "the continue question" at 20 20 0000AA ";" at 3 3 0000AA ";" \
+  has 376 208 391 223 FFFFFF ";" settled
 keep continue
 press n
 
 # The farewell: the list saved, the page in a light blue frame, the wipe, the goodbye.
-follow 30 - "the farewell" at 3 3 5555FF ";" at 20 20 0000AA ";" has 168 40 500 103 FFFF55
+follow 30 - "the farewell" at 3 3 5555FF ";" at 20 20 0000AA ";" has 168 40 500 103 FFFF55 ";" \
+  has 368 278 415 309 FF5555 ";" settled
 keep farewell
-follow 60 x "the goodbye" at 5 5 5555FF ";" at 320 100 5555FF ";" has 168 250 500 281 FFFFFF
+# The list is saved before the farewell shows anything.
+find "$run" -maxdepth 1 -type f -iname 'peklar.b10' | grep -q . ||
+  fail "no top-ten list saved when the farewell is shown"
+# The wipe runs from both sides to the middle.
+# One key ends the farewell's hold; one more, pressed after the wipe, could end the goodbye's
+# before its screenshot.
+follow 60 once:x "the end of the wipe" at 5 5 5555FF ";" at 320 100 5555FF
+follow 30 - "the goodbye" at 5 5 5555FF ";" at 320 100 5555FF ";" has 408 250 439 281 FFFFFF ";" \
+  settled
 keep farewell-goodbye
 
 # A key shortens the goodbye's pause; then the program ends.
@@ -343,11 +385,12 @@ record=$run/RESULTS.CSV
 [ "$(wc -l <"$record")" -eq 2 ] || fail "RESULTS.CSV has $(wc -l <"$record") lines, expected 2"
 header=$(head -n1 "$record" | tr -d '\r')
 row=$(tail -n1 "$record" | tr -d '\r')
-field() {  # field NAME: the row's value in the column of that name (no quoted fields here)
-  awk -F, -v name="$1" -v header="$header" -v row="$row" 'BEGIN {
+# field NAME: the row's value in the column of that name, empty without such a column (no
+# field of this row needs quotes).
+field() {
+  awk -v name="$1" -v header="$header" -v row="$row" 'BEGIN {
     n = split(header, names, ","); split(row, values, ",")
-    for (i = 1; i <= n; i++) if (names[i] == name) { print values[i]; exit }
-    exit 1 }' || fail "RESULTS.CSV has no column $1"
+    for (i = 1; i <= n; i++) if (names[i] == name) { print values[i]; exit } }'
 }
 [ "$(field name)" = "LI MING" ] || fail "the record's name is $(field name)"
 [ "$(field "birth date")" = "1967-12-23" ] || fail "the record's birth date is $(field "birth date")"
@@ -366,7 +409,8 @@ done
 
 # The top-ten list: saved at the farewell, ten rows, the result under the name typed with the
 # test date.
-list=$(ls "$run" | grep -ix 'peklar.b10') || fail "no top-ten list saved"
+list=$(find "$run" -maxdepth 1 -type f -iname 'peklar.b10' -printf '%f\n' | head -n1)
+[ -n "$list" ] || fail "no top-ten list saved"
 [ "$(wc -l <"$run/$list")" -eq 10 ] || fail "the list does not have ten rows"
 grep -qxF "\"LI MING\",$correct,\"$test_date\""$'\r' "$run/$list" ||
   fail "no row \"LI MING\",$correct,\"$test_date\" in the list: $(tr -d '\r' <"$run/$list")"
