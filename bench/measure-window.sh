@@ -10,11 +10,12 @@
 # pixels from the X server and says when the awaited picture is there. No change to the program.
 #
 # - First frame: from the exec to the first look at the window that shows a pixel that is not
-#   black (the window opens black; the title's first present fills it with colour). The figure
+#   black in the middle of the page (the window opens black; the title's first present fills
+#   it with colour). The figure
 #   includes the dynamic loading, SDL's start-up (video, audio, events), the window and its
 #   OpenGL renderer (Mesa's software rasteriser under Xvfb), the program's first drawing and
 #   present, and the X server's part; the look that saw it and the one before it bound the
-#   moment, and both bounds are printed.
+#   moment, and both bounds are printed, with the moment the window itself was first there.
 # - Title: processor from the first frame + 0.5 s for 8 s: the title's music and animation.
 # - Pause: a key ends the title; the introduction shows, runs its dash and then holds in
 #   Pause 20. Once the dash has left the strip under the heading, + 0.5 s, for 15 s.
@@ -82,8 +83,9 @@ sub() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.6f", a - b }'; }
 share() { awk -v t="$1" -v s="$2" -v hz="$hz" 'BEGIN { printf "%.2f", 100 * t / hz / s }'; }
 
 # Waits (up to $1 s) for the watched condition $2...; prints "SEEN BEFORE". The first frame is
-# looked for without a break between looks; other waits look every 20 ms, so as not to load the
-# X server.
+# looked for every millisecond in a block at the middle of the page (the title's first present
+# fills the whole page with its background; the probe's red box covers the block), other
+# conditions every 20 ms, so as not to load the X server.
 interval=0.02
 see() {
   local timeout=$1
@@ -95,6 +97,21 @@ see() {
   }
   set -- $line
   echo "$4 $6"
+}
+
+# The moment the window is first there (mapped), watched from before the start: window_seen
+# gives it in seconds after the exec.
+watch_window() {
+  rm -f "$work/window-seen"
+  "$watch" --timeout 30 --interval 0.001 window >"$work/window-seen" &
+  window_watcher=$!
+  pids+=($window_watcher)
+}
+window_seen() {
+  wait "$window_watcher" || { echo "no window seen" >&2; exit 1; }
+  local line
+  read -r -a line <"$work/window-seen"
+  sub "${line[3]}" "$exec_time"
 }
 
 # Starts $1 (a program) in run directory $2 under peklar-run-stats; sets pid, exec_time.
@@ -145,9 +162,11 @@ for run in $(seq "$runs"); do
   # The peer: the SDL host with one picture (a red box on black), nothing of the program; it
   # waits in Pause 10, then polls ReadKeyNoWait for 10 s, saying on standard output when.
   mkdir -p "$work/probe-run"
+  watch_window
   start "$probe" "$work/probe-run"
-  read -r seen before < <(interval=0 see 30 any-not 000000)
+  read -r seen before < <(interval=0.001 see 30 any-not 000000 300 150 339 199)
   probe_first=$(sub "$seen" "$exec_time") probe_first_low=$(sub "$before" "$exec_time")
+  probe_window=$(window_seen)
   wait_for_line pause
   sleep 0.5
   read -r probe_pause probe_pause_x _ < <(phase 8)
@@ -168,9 +187,11 @@ for run in $(seq "$runs"); do
     esac
     cp "$f" "$work/run/"
   done
+  watch_window
   start "$peklar" "$work/run"
-  read -r seen before < <(interval=0 see 30 any-not 000000)
+  read -r seen before < <(interval=0.001 see 30 any-not 000000 300 150 339 199)
   first=$(sub "$seen" "$exec_time") first_low=$(sub "$before" "$exec_time")
+  peklar_window=$(window_seen)
   wid=$(xdotool search --onlyvisible --name '^PEKLAR$' | head -n1)
   xdotool windowfocus --sync "$wid" 2>/dev/null || true
 
@@ -210,9 +231,18 @@ for run in $(seq "$runs"); do
   # PROFILE=1: where the polling time goes, sampled after the measured phase (perf's own cost
   # stays out of the figures above).
   if [ "${PROFILE:-0}" = 1 ] && [ "$run" = 1 ]; then
-    perf record -q -F 997 -g -p "$pid" -o "$work/perf.data" -- sleep 10 >/dev/null 2>&1
-    perf report -i "$work/perf.data" --no-children --sort dso,sym --stdio -g none 2>/dev/null |
-      grep -v '^#' | grep -v '^$' | head -n 25 >"$work/profile"
+    if perf record -F 997 -g -p "$pid" -o "$work/perf.data" -- sleep 10 >"$work/perf.err" 2>&1; then
+      {
+        perf report -i "$work/perf.data" --no-children --sort dso --stdio -g none 2>>"$work/perf.err" |
+          sed -n 's/^# Samples: \([0-9]*\).*/\1 samples in 10 s at 997 Hz, by shared object:/p'
+        perf report -i "$work/perf.data" --no-children --sort dso --stdio -g none \
+          2>>"$work/perf.err" | grep -v -e '^#' -e '^$' | head -n 12
+        echo "by symbol (JIT: the rasteriser's compiled shaders):"
+        perf report -i "$work/perf.data" --no-children --sort dso,sym --stdio -g none \
+          2>>"$work/perf.err" | grep -v -e '^#' -e '^$' | head -n 15
+      } >"$work/profile" || true
+    fi
+    [ -s "$work/profile" ] || { echo "no profile:" >&2; cat "$work/perf.err" >&2; }
   fi
 
   finish
@@ -220,7 +250,7 @@ for run in $(seq "$runs"); do
   [ "$end_status" = 0 ] || { echo "peklar ended with status $end_status" >&2; cat "$work/err" >&2; exit 1; }
   echo "$first $first_low $probe_first $probe_first_low $title $title_x $pause $pause_x $poll $poll_x" \
     "$title_hwm $pause_hwm $poll_hwm $end_hwm $peak_hwm $probe_hwm $probe_pause $probe_pause_x" \
-    "$probe_poll $probe_poll_x" >>"$work/results"
+    "$probe_poll $probe_poll_x $peklar_window $probe_window" >>"$work/results"
   printf 'run %d: first frame %.0f ms; title %s %%, Pause %s %%, polling %s %% of one core; peak VmHWM %s KiB\n' \
     "$run" "$(awk -v v="$first" 'BEGIN { print v * 1000 }')" "$title" "$pause" "$poll" "$peak_hwm"
 done
@@ -240,6 +270,7 @@ echo "peklar under Xvfb, SDL_AUDIODRIVER=$SDL_AUDIODRIVER, $runs runs (median; r
 printf '%-46s %18s %18s\n' "" "peklar" "idle probe"
 printf '%-46s %18s %18s\n' "first frame, exec to non-black window (ms)" "$(ms "$(median 1)")" "$(ms "$(median 3)")"
 printf '%-46s %18s %18s\n' "  not before (ms)" "$(ms "$(median 2)")" "$(ms "$(median 4)")"
+printf '%-46s %18s %18s\n' "  the window there, mapped (ms)" "$(ms "$(median 21)")" "$(ms "$(median 22)")"
 printf '%-46s %18s %18s\n' "peak resident memory, VmHWM (KiB)" "$(median 15)" "$(median 16)"
 printf '%-46s %18s %18s\n' "  range (KiB)" "$(range 15)" "$(range 16)"
 printf '%-46s %18s %18s\n' "  VmHWM at the title, Pause, polling, exit" \
