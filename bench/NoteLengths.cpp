@@ -17,12 +17,12 @@
 // the square wave tells, from its level, how many samples after the sound's end it lies. Each
 // sound is matched with the next expected note, its pitch checked from its zero crossings.
 //
-// Printed: for every tune (numbered from 0 as given), the notes found and the largest deviation of a sound's length and of
-// the silence after it from the exact figure, in samples; where the queue ran dry between tunes
-// (the silence is longer than the music says by more than a sample), the gap; and the largest
-// drift of a note's start from the exact running total within each stretch of back-to-back
-// notes. --list prints every note. Exit status 0 when every length is within one sample, 1
-// otherwise, 2 for bad input.
+// Printed: for every tune (numbered from 0 as given), the notes found and the largest deviation of
+// a sound's length and of the silence after it from the exact figure, in samples; where the queue
+// ran dry between tunes (the silence is longer than the music says by more than a sample), the gap;
+// and the largest drift of a note's start from the exact running total within each stretch of
+// back-to-back notes. --list prints every note. Exit status 0 when every length is within one
+// sample, 1 otherwise, 2 for bad input.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -284,11 +284,11 @@ int main(int argc, char** argv) {
       }
     }
     if (list) {
-      std::printf("%5zu  tune %d note %2d  %7.2f Hz (%6.1f)  start %9lld  sound %7lld (exact %9.2f, "
-                  "%+5.2f)",
-                  i + 1, e.tune, e.indexInTune, e.frequency, pitch,
-                  static_cast<long long>(f.start), static_cast<long long>(f.end - f.start),
-                  e.sound * rate, soundDeviation);
+      std::printf(
+          "%5zu  tune %d note %2d  %7.2f Hz (%6.1f)  start %9lld  sound %7lld (exact %9.2f, "
+          "%+5.2f)",
+          i + 1, e.tune, e.indexInTune, e.frequency, pitch, static_cast<long long>(f.start),
+          static_cast<long long>(f.end - f.start), e.sound * rate, soundDeviation);
       if (haveSilence) {
         std::printf("  silence %+5.2f%s", silenceDeviation, gap ? " (queue ran dry)" : "");
       }
@@ -326,8 +326,8 @@ int main(int argc, char** argv) {
               worstDrift);
   std::printf("queue ran dry between tunes: %d times%s", gaps, gaps > 0 ? "" : "\n");
   if (gaps > 0) std::printf(", the longest gap %.4f s\n", longestGap);
-  const bool ok = !sounds.empty() && wrongPitch == 0 && worstSound <= 1 && worstSilence <= 1 &&
-                  worstDrift <= 1;
+  const bool ok =
+      !sounds.empty() && wrongPitch == 0 && worstSound <= 1 && worstSilence <= 1 && worstDrift <= 1;
   std::printf("every note within one sample: %s\n", ok ? "yes" : "no");
   return ok ? 0 : 1;
 }

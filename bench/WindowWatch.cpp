@@ -151,7 +151,9 @@ int main(int argc, char** argv) {
       window = FindWindow(display, DefaultRootWindow(display), name);
       if (window == 0) {
         before = start;
-        struct timespec pause {0, 1'000'000};
+        struct timespec pause {
+          0, 1'000'000
+        };
         nanosleep(&pause, nullptr);
         continue;
       }
@@ -229,7 +231,9 @@ int main(int argc, char** argv) {
     before = start;
     if (interval > 0) {
       const auto nanoseconds = static_cast<long>(interval * 1e9);
-      struct timespec pause {nanoseconds / 1'000'000'000, nanoseconds % 1'000'000'000};
+      struct timespec pause {
+        nanoseconds / 1'000'000'000, nanoseconds % 1'000'000'000
+      };
       nanosleep(&pause, nullptr);
     }
   }
