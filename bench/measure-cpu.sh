@@ -10,31 +10,11 @@ probe="$build/platform/sdl/peklar-idle-probe"
 [ -x "$probe" ] || { echo "build the target peklar-idle-probe first: $probe" >&2; exit 1; }
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; exit 1; }
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
+# shellcheck source=bench/xvfb-lib.sh
+. "$top/bench/xvfb-lib.sh"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 ticks_per_second=$(getconf CLK_TCK)
-# Processor time of process $1 in clock ticks: fields 14 and 15 of its stat line, counted after
-# the command name in parentheses (which may hold blanks).
-cpu_ticks() {
-  local stat
-  stat=$(cat "/proc/$1/stat")
-  stat=${stat##*) }
-  read -r -a fields <<<"$stat"
-  echo $((fields[11] + fields[12]))
-}
 now() { date +%s.%N; }
 wait_for_line() {
   until grep -q "^$1" "$work/out"; do

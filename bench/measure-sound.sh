@@ -29,20 +29,8 @@ command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; exit 1; }
   exit 1
 }
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+# shellcheck source=bench/xvfb-lib.sh
+. "$top/bench/xvfb-lib.sh"
 
 mkdir -p "$work/run"
 for f in "$data"/*; do

@@ -49,33 +49,11 @@ for tool in Xvfb xdotool; do
 done
 [ -f "$data/A1.FIG" ] || { echo "no run-time data in $data (build runtime_data)" >&2; exit 1; }
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-pids+=($xvfb)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+# shellcheck source=bench/xvfb-lib.sh
+. "$top/bench/xvfb-lib.sh"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 hz=$(getconf CLK_TCK)
-# Processor time of process $1 in clock ticks: fields 14 and 15 of its stat line, counted after
-# the command name in parentheses.
-cpu_ticks() {
-  local stat
-  stat=$(cat "/proc/$1/stat")
-  stat=${stat##*) }
-  read -r -a fields <<<"$stat"
-  echo $((fields[11] + fields[12]))
-}
 now() { date +%s.%N; }
 vmhwm() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
 sub() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.6f", a - b }'; }
