@@ -407,13 +407,19 @@ done
 [ "$(field "number correct")" = "$correct" ] ||
   fail "the record counts $(field "number correct") correct, the choices $correct"
 
-# The top-ten list: saved at the farewell, ten rows, the result under the name typed with the
-# test date.
+# The top-ten list: saved at the farewell, ten rows. A result with at least one right answer
+# ranks above the default rows of 0 and stands under the name typed with the test date; a
+# result of 0 ties with them and never enters.
 list=$(find "$run" -maxdepth 1 -type f -iname 'peklar.b10' -printf '%f\n' | head -n1)
 [ -n "$list" ] || fail "no top-ten list saved"
 [ "$(wc -l <"$run/$list")" -eq 10 ] || fail "the list does not have ten rows"
-grep -qxF "\"LI MING\",$correct,\"$test_date\""$'\r' "$run/$list" ||
-  fail "no row \"LI MING\",$correct,\"$test_date\" in the list: $(tr -d '\r' <"$run/$list")"
+if [ "$correct" -gt 0 ]; then
+  grep -qxF "\"LI MING\",$correct,\"$test_date\""$'\r' "$run/$list" ||
+    fail "no row \"LI MING\",$correct,\"$test_date\" in the list: $(tr -d '\r' <"$run/$list")"
+else
+  grep -qF '"LI MING"' "$run/$list" &&
+    fail "a result of 0 entered the list: $(tr -d '\r' <"$run/$list")"
+fi
 
 step "PASS: the whole run, $correct of 15 correct; screenshots in $shots"
 exit 0
