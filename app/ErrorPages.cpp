@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/Settings.h"
 #include "platform/Display.h"
 #include "platform/Failure.h"
+#include "screens/Settings.h"
 
 namespace peklar {
 

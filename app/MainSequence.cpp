@@ -1,24 +1,33 @@
 #include "app/MainSequence.h"
 
-#include "app/EducationNames.h"
+#include "administration/RunTest.h"
+#include "administration/TestState.h"
 #include "app/ErrorPages.h"
-#include "app/Failure.h"
+#include "core/Failure.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/Numbers.h"
+#include "registration/EducationNames.h"
+#include "registration/Participant.h"
 #include "registration/RegistrationForm.h"
-#include "screens/Screens.h"
-#include "test/RunTest.h"
-#include "topten/TopTen.h"
+#include "scoring/ResultsScreen.h"
+#include "screens/Closing.h"
+#include "screens/ContinuePrompt.h"
+#include "screens/Farewell.h"
+#include "screens/Instructions.h"
+#include "screens/Introduction.h"
+#include "screens/Title.h"
+#include "topten/TopTenScreen.h"
+#include "topten/TopTenTable.h"
 
 namespace peklar {
 
 namespace {
 
-// Steps 1 to 8: from the seed to the loaded top-ten list. Until the list is loaded a failure
-// ends the run on an error page.
+// From the seed to the loaded top-ten list. Until the list is loaded a failure ends the run on
+// an error page.
 void OpeningSteps() {
   SeedRandom(Timer());
   SetFailureMode(FailureMode::AdapterPage);
@@ -41,16 +50,26 @@ void OpeningSteps() {
   }
 }
 
-// Steps 9 and 10: registrations and tests as the participant asks, then the farewell. Every
-// screen guards its own steps; Step here abandons whatever failure a screen let through.
+// One test and, once it is completed, the three screens that follow it: the results, the
+// top-ten list with the result ranked in, the closing screen. A quit test goes straight on.
+void TestAndItsResults() {
+  bool completed = false;
+  Step([&] { completed = RunTest(); });
+  if (!completed) return;
+  Step([] { ShowResults(participant, CurrentTestOutcome()); });
+  Step([] { ShowTopTen(); });
+  Step([] { ShowClosing(); });
+}
+
+// Registrations and tests as the participant asks, then the farewell. Under SkipFailures, Step
+// here abandons whatever failure a screen let through and the sequence goes on.
 [[noreturn]] void RegistrationAndTests() {
   Step([] { ShowTopTen(); });
   for (;;) {
     Step([] { RegistrationForm(); });
     Step([] { ShowInstructions(); });
     do {
-      Step([] { RunTest(); });
-      continueAnswer = 0;
+      TestAndItsResults();
       Step([] { AskContinue(); });
     } while (continueAnswer == 1);
     if (continueAnswer != 2) break;

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "app/Settings.h"
 #include "platform/Display.h"
 #include "platform/FileSystemCalls.h"
 #include "platform/Sound.h"
-#include "platform/virtual/ForwardingHost.h"
+#include "platform/virtual/ForwardingHostTestSupport.h"
 #include "platform/virtual/VirtualHost.h"
 #include "registration/Participant.h"
+#include "screens/Settings.h"
 #include "text/TextTestSupport.h"
 
 namespace peklar {

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/Failure.h"
+#include "core/Failure.h"
 #include "platform/Display.h"
 #include "platform/Gb2312.h"
 #include "platform/virtual/VirtualHost.h"

@@ -31,7 +31,9 @@ struct RuntimeFailure {
   int number;
 };
 
-[[noreturn]] inline void Raise(int number) { throw RuntimeFailure{number}; }
+[[noreturn]] inline void Raise(int number) {
+  throw RuntimeFailure{number};
+}
 
 // Ends the run from anywhere (farewell, error page, a closed window, the headless time limit).
 // It is not a RuntimeFailure, so no failure mode can swallow it; main() catches it.

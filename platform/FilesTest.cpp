@@ -22,7 +22,7 @@
 #include "platform/FileSystemCalls.h"
 #include "platform/Gb2312.h"
 #include "platform/MediumProbe.h"
-#include "platform/virtual/TestRunDirectory.h"
+#include "platform/virtual/RunDirectoryTestSupport.h"
 #include "platform/virtual/VirtualHost.h"
 
 namespace peklar {

@@ -40,8 +40,12 @@ std::string Convert(std::string_view input, const char* to, const char* from, si
 
 }  // namespace
 
-std::string Gb(std::string_view utf8) { return Convert(utf8, "GB2312", "UTF-8", 1); }
+std::string Gb(std::string_view utf8) {
+  return Convert(utf8, "GB2312", "UTF-8", 1);
+}
 
-std::string Utf8FromGb(std::string_view gb) { return Convert(gb, "UTF-8", "GB2312", 2); }
+std::string Utf8FromGb(std::string_view gb) {
+  return Convert(gb, "UTF-8", "GB2312", 2);
+}
 
 }  // namespace peklar

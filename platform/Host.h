@@ -42,7 +42,7 @@ class Host {
 
   // The note queue: entries play back to back in the order queued.
   virtual void QueueNote(const Note& note) = 0;
-  virtual int PendingNotes() = 0;  // queued entries not yet finished, the sounding one included
+  virtual int PendingNotes() = 0;   // queued entries not yet finished, the sounding one included
   virtual void WaitForSound() = 0;  // until the sounding entry has finished
 
   virtual MediumState ProbeMedium() = 0;

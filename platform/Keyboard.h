@@ -1,7 +1,7 @@
 #pragma once
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/Display.h"
@@ -21,9 +21,9 @@ constexpr char kBackspace = 8;
 // Host side: a key went down. `key` is the key text ("a", "\r", or "\0H" for Up); an empty key
 // text is a key that gives nothing to read (a shift key) but still ends a Pause.
 void PushKey(const std::string& key);
-int KeyPressCount();    // key presses so far, shift keys included (Pause compares it)
+int KeyPressCount();  // key presses so far, shift keys included (Pause compares it)
 bool KeyPending();
-void ResetKeyboard();   // empties the buffer; for hosts and tests
+void ResetKeyboard();  // empties the buffer; for hosts and tests
 
 std::string ReadKeyNoWait();
 std::string WaitKey();

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "app/Failure.h"
+#include "core/Failure.h"
 #include "platform/Clock.h"
 #include "platform/Numbers.h"
 #include "registration/Participant.h"

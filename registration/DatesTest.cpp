@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/Failure.h"
+#include "core/Failure.h"
 #include "platform/virtual/VirtualHost.h"
 #include "registration/Participant.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/EducationNames.h"
+#include "core/KeyCommand.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
 #include "platform/Failure.h"
@@ -11,10 +11,9 @@
 #include "platform/Keyboard.h"
 #include "platform/Sound.h"
 #include "registration/Dates.h"
+#include "registration/EducationNames.h"
 #include "registration/NameEntry.h"
 #include "registration/Participant.h"
-#include "test/KeyCommand.h"
-#include "test/TestState.h"
 #include "text/PaintText.h"
 
 namespace peklar {
@@ -29,20 +28,15 @@ constexpr std::size_t kBirthDateBytes = 14;
 
 constexpr std::string_view kMarker = "\xA6\xBC";  // the pointer glyph of the glyph store
 
-// Sets TextAttr, moves the cursor and paints (UTF-8 in the sources, GB2312 on the screen).
-void Paint(int row, int column, int attribute, std::string_view utf8) {
-  textAttr = static_cast<std::int16_t>(attribute);
-  Locate(row, column);
-  PaintText(Gb(utf8));
-}
-
 // Paints with the attribute already in force.
 void PaintSame(int row, int column, std::string_view gb) {
   Locate(row, column);
   PaintText(gb);
 }
 
-void ClearHintBar() { FillBox(90, 296, 550, 332, 0); }
+void ClearHintBar() {
+  FillBox(90, 296, 550, 332, 0);
+}
 
 void Blanks(std::size_t count, LineEnd lineEnd = LineEnd::No) {
   PrintText(std::string(count, ' '), lineEnd);
@@ -134,9 +128,8 @@ void AskEducation() {
   PaintSame(7, 54, kMarker);
   for (;;) {
     const int previous = choice;
-    clockRefresh = 0;
-    const int k = ReadKeyCommand();
-    if (k == 16) break;  // Enter keeps the choice the pointer is on
+    const int k = ReadKeyCommand();  // waits without drawing: the form has no clock line
+    if (k == 16) break;              // Enter keeps the choice the pointer is on
     if (k == 11 || k == 12) --choice;
     if (k == 13 || k == 14) ++choice;
     if (k >= 1 && k <= 6) choice = k;
@@ -213,8 +206,7 @@ bool Confirmed() {
   ClearHintBar();
   Paint(18, 10, 1211, "以上的回答都正确吗 ?");
   Paint(23, 16, 1411, "若以上的回答都正确，则按 Y 键。按其它键则重新输入。");
-  const std::string key = WaitKey();
-  return key == "Y" || key == "y";
+  return IsYesKey(WaitKey());
 }
 
 void ShowAge() {

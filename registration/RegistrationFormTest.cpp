@@ -13,17 +13,17 @@
 #include <string>
 #include <vector>
 
-#include "app/EducationNames.h"
-#include "app/Failure.h"
+#include "administration/AdministrationTestSupport.h"
+#include "core/Failure.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
 #include "platform/Gb2312.h"
 #include "platform/Keyboard.h"
 #include "platform/Sound.h"
-#include "platform/virtual/ForwardingHost.h"
+#include "platform/virtual/ForwardingHostTestSupport.h"
 #include "platform/virtual/VirtualHost.h"
+#include "registration/EducationNames.h"
 #include "registration/Participant.h"
-#include "test/TestSupport.h"
 #include "text/PaintText.h"
 #include "text/TextTestSupport.h"
 

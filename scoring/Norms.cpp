@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/Failure.h"
+#include "core/Failure.h"
 #include "platform/Failure.h"
 #include "platform/Files.h"
 #include "platform/Numbers.h"
@@ -156,10 +156,10 @@ int AbilityBand(std::int16_t iq) {
   return 0;
 }
 
-TestScore ScoreTest(std::int16_t correctCount) {
+TestScore ScoreTest(std::int16_t correctCount, float decimalAge) {
   TestScore score;
   score.rawScore = RawScore(correctCount);
-  const NormsLine line = ReadNormsLine(NormsRow(participant.decimalAge));
+  const NormsLine line = ReadNormsLine(NormsRow(decimalAge));
   score.percentile = GuardedPercentile(line.anchors, score.rawScore);
   score.iq = IqFromPercentile(score.percentile);
   score.shownPercentile = std::min<std::int16_t>(score.percentile, 100);

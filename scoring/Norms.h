@@ -51,7 +51,8 @@ NormsLine ReadNormsLine(int line);
 NormsAnchors AnchorsFromLine(std::string_view text);
 std::int16_t PercentileFromAnchors(const NormsAnchors& anchors, std::int16_t score);
 
-// Every figure of a scored test, converted in the order the results screen needs them.
+// Every figure of a scored test at a decimal age, converted in the order the results screen
+// needs them.
 struct TestScore {
   std::int16_t rawScore = 0;
   std::int16_t percentile = 0;       // unclamped
@@ -60,6 +61,6 @@ struct TestScore {
   int band = 0;
   bool normsRead = false;  // false: the norms could not be read; the figures mean nothing
 };
-TestScore ScoreTest(std::int16_t correctCount);
+TestScore ScoreTest(std::int16_t correctCount, float decimalAge);
 
 }  // namespace peklar

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "app/Failure.h"
+#include "administration/TestState.h"
+#include "core/Failure.h"
 #include "platform/Files.h"
 #include "registration/Participant.h"
 #include "scoring/Norms.h"
-#include "test/TestState.h"
 #include "text/FaultCallsTestSupport.h"
 #include "text/TextTestSupport.h"
 
@@ -74,7 +74,7 @@ class NormsFaults : public ::testing::Test {
 // file is not left open.
 TEST_F(NormsFaults, ANormsFileThatCannotBeReadGivesNoFigures) {
   WriteNorms(ShippedNorms());
-  const TestScore good = ScoreTest(10);
+  const TestScore good = ScoreTest(10, participant.decimalAge);
   ASSERT_TRUE(good.normsRead);
   const std::vector<Fault> faults{
       {Call::OpenForReading, 0, EACCES, -1, false},
@@ -87,7 +87,7 @@ TEST_F(NormsFaults, ANormsFileThatCannotBeReadGivesNoFigures) {
     TestScore score;
     {
       const FaultyCalls faulty({fault});
-      EXPECT_NO_THROW(score = ScoreTest(10)) << Describe(fault);
+      EXPECT_NO_THROW(score = ScoreTest(10, participant.decimalAge)) << Describe(fault);
       EXPECT_GT(faulty.Triggered(), 0) << Describe(fault);
     }
     EXPECT_FALSE(score.normsRead) << Describe(fault);
@@ -96,7 +96,7 @@ TEST_F(NormsFaults, ANormsFileThatCannotBeReadGivesNoFigures) {
     EXPECT_EQ(score.iq, 127) << Describe(fault);
     EXPECT_EQ(FreeFile(), 1) << Describe(fault);
     // Readable again, the same file gives the same figures as before.
-    EXPECT_EQ(ScoreTest(10).percentile, good.percentile) << Describe(fault);
+    EXPECT_EQ(ScoreTest(10, participant.decimalAge).percentile, good.percentile) << Describe(fault);
   }
 }
 
@@ -154,7 +154,8 @@ TEST_F(NormsFaults, DamagedNormsFilesNeverFailTheScoring) {
       for (const std::int16_t correct :
            large ? std::vector<std::int16_t>{0, 8, kItemsPerTest} : counts) {
         TestScore score;
-        ASSERT_NO_THROW(score = ScoreTest(correct)) << c.what << " at " << age;
+        ASSERT_NO_THROW(score = ScoreTest(correct, participant.decimalAge))
+            << c.what << " at " << age;
         ExpectConsistent(score, correct, std::string(c.what) + " at " + std::to_string(age));
         ASSERT_EQ(FreeFile(), 1) << c.what;
       }
@@ -178,7 +179,7 @@ TEST_F(NormsFaults, ANormsNameThatIsNoFileCountsAsMissing) {
     for (const auto& entry : fs::directory_iterator(".")) fs::remove_all(entry.path());
     c.make();
     TestScore score;
-    EXPECT_NO_THROW(score = ScoreTest(10)) << c.what;
+    EXPECT_NO_THROW(score = ScoreTest(10, participant.decimalAge)) << c.what;
     EXPECT_FALSE(score.normsRead) << c.what;
     EXPECT_EQ(score.percentile, 90) << c.what;
     EXPECT_EQ(FreeFile(), 1) << c.what;

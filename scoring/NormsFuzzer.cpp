@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "app/Failure.h"
-#include "platform/virtual/TestRunDirectory.h"
+#include "core/Failure.h"
+#include "platform/virtual/RunDirectoryTestSupport.h"
 #include "registration/Participant.h"
 #include "scoring/Norms.h"
 
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (float age : {5.75f, 12.34f, 75.0f}) {
     participant.decimalAge = age;
     for (std::int16_t score : {0, 31, 32767, -32768}) PercentileFromScore(score);
-    const TestScore result = ScoreTest(15);
+    const TestScore result = ScoreTest(15, participant.decimalAge);
     if (result.shownPercentile > 100 || result.band < 0 || result.band > 6) std::abort();
     if (result.iq != IqFromPercentile(result.percentile)) std::abort();
     if (result.percentile != PercentileFromScore(result.rawScore)) std::abort();

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Failure.h"
-#include "platform/virtual/TestRunDirectory.h"
+#include "core/Failure.h"
+#include "platform/virtual/RunDirectoryTestSupport.h"
 #include "registration/Participant.h"
 
 namespace peklar {
@@ -190,7 +190,7 @@ TEST_F(NormsFile, WithoutNormsEveryScoreIsThe90thPercentile) {
     for (std::int16_t score = 0; score <= 60; score += 4) {
       EXPECT_EQ(PercentileFromScore(score), 90) << c.what << " score " << score;
     }
-    const TestScore result = ScoreTest(10);
+    const TestScore result = ScoreTest(10, participant.decimalAge);
     EXPECT_EQ(result.percentile, 90) << c.what;
     EXPECT_EQ(result.iq, 127) << c.what;
     EXPECT_EQ(result.band, 1) << c.what;
@@ -237,7 +237,7 @@ TEST_F(NormsFile, ScoreTestGivesTheFiguresOfTheResultsScreen) {
   };
   for (const Case& c : {Case{3, 12, 10, 10, 71, 5}, Case{5, 20, 50, 50, 99, 3},
                         Case{9, 36, 102, 100, 136, 0}, Case{15, 60, 150, 100, 169, 0}}) {
-    const TestScore score = ScoreTest(c.count);
+    const TestScore score = ScoreTest(c.count, participant.decimalAge);
     EXPECT_EQ(score.rawScore, c.raw) << c.count;
     EXPECT_EQ(score.percentile, c.percentile) << c.count;
     EXPECT_EQ(score.shownPercentile, c.shown) << c.count;

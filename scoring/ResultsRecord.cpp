@@ -4,13 +4,11 @@
 #include <charconv>
 #include <cstddef>
 
-#include "app/Failure.h"
+#include "core/Failure.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Gb2312.h"
 #include "registration/Dates.h"
-#include "registration/Participant.h"
-#include "test/TestState.h"
 
 namespace peklar {
 
@@ -71,30 +69,31 @@ std::string ResultsRecordHeader() {
   return Row(ResultsRecordColumns());
 }
 
-std::string ResultsRecordRow(const TestScore& score) {
+std::string ResultsRecordRow(const Participant& who, const TestOutcome& test,
+                             const TestScore& score) {
   std::string today = TodayText();
   ReorderDate(today);
   std::vector<std::string> fields{
       today,
       TimeText(),
       // The program's texts are GB2312; the record is UTF-8 throughout.
-      Utf8FromGb(participant.name),
-      Utf8FromGb(participant.birthDate),
-      std::to_string(participant.ageYears),
-      std::to_string(participant.ageMonths),
-      std::to_string(participant.ageDays),
-      TwoDecimals(participant.decimalAge),
-      std::to_string(correctCount),
+      Utf8FromGb(who.name),
+      Utf8FromGb(who.birthDate),
+      std::to_string(who.ageYears),
+      std::to_string(who.ageMonths),
+      std::to_string(who.ageDays),
+      TwoDecimals(who.decimalAge),
+      std::to_string(test.correctCount),
       std::to_string(score.rawScore),
       // Without norms the figures are no measurement: the fields stay empty.
       score.normsRead ? std::to_string(score.percentile) : std::string(),
       score.normsRead ? std::to_string(score.iq) : std::string(),
       score.normsRead ? std::string(kBandLabels.at(static_cast<std::size_t>(score.band)))
                       : std::string(),
-      std::to_string(elapsedSeconds),
+      std::to_string(test.elapsedSeconds),
   };
   for (int position = 1; position <= kItemsPerTest; ++position) {
-    const ItemRecord& item = itemRecords[static_cast<std::size_t>(position)];
+    const ItemRecord& item = test.items[static_cast<std::size_t>(position)];
     fields.push_back(std::to_string(item.item));
     fields.push_back(std::to_string(item.answerPosition));
     fields.push_back(std::to_string(item.choice));
@@ -103,11 +102,11 @@ std::string ResultsRecordRow(const TestScore& score) {
   return Row(fields);
 }
 
-void AppendResultsRecord(const TestScore& score) {
+void AppendResultsRecord(const Participant& who, const TestOutcome& test, const TestScore& score) {
   // The whole row is made first and goes out in one write, so a failure cannot leave part of
   // it in the file.
   std::string bytes;
-  Step([&] { bytes = ResultsRecordRow(score); });
+  Step([&] { bytes = ResultsRecordRow(who, test, score); });
   if (bytes.empty()) return;
   int file = 0;
   bool opened = false;

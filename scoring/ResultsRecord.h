@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "administration/TestState.h"
+#include "registration/Participant.h"
 #include "scoring/Norms.h"
 
 // The results record: one CSV row for every completed test, appended to "RESULTS.CSV" in the
@@ -22,15 +24,16 @@ std::vector<std::string> ResultsRecordColumns();
 // comma, a double quote, a carriage return or a line feed.
 std::string CsvField(std::string_view text);
 
-// The header row and the row of the test just finished (from the participant, the correct
-// count, the per-position records, the elapsed time, the clock and `score`), each with CR LF.
-// With score.normsRead false the percentile, IQ and band are left empty.
+// The header row and the row of a completed test (from the participant, the test's outcome, the
+// clock and `score`), each with CR LF. With score.normsRead false the percentile, IQ and band
+// are left empty.
 std::string ResultsRecordHeader();
-std::string ResultsRecordRow(const TestScore& score);
+std::string ResultsRecordRow(const Participant& who, const TestOutcome& test,
+                             const TestScore& score);
 
 // Appends the row (after the header when the file is new or empty) with one write and flushes
 // it to the disk. Each file step is a Step: under SkipFailures a record that cannot be written
 // is abandoned silently, and a failed write leaves the file as it was.
-void AppendResultsRecord(const TestScore& score);
+void AppendResultsRecord(const Participant& who, const TestOutcome& test, const TestScore& score);
 
 }  // namespace peklar

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "app/Failure.h"
+#include "administration/TestState.h"
+#include "core/Failure.h"
 #include "platform/Files.h"
 #include "platform/Gb2312.h"
 #include "platform/virtual/VirtualHost.h"
 #include "registration/Participant.h"
 #include "scoring/ResultsRecord.h"
-#include "test/TestState.h"
 #include "text/FaultCallsTestSupport.h"
 #include "text/TextTestSupport.h"
 
@@ -41,25 +41,23 @@ class ResultsRecordFaults : public ::testing::Test {
  protected:
   void SetUp() override {
     SetFailureMode(FailureMode::SkipFailures);  // the record is written after the list is loaded
-    participant = {Gb("王小明"), "1970-03-09", 26, 2, 8, 26.19f};
-    correctCount = 10;
-    elapsedSeconds = 754;
+    who_ = {Gb("王小明"), "1970-03-09", 26, 2, 8, 26.19f};
+    test_.correctCount = 10;
+    test_.elapsedSeconds = 754;
     for (int p = 1; p <= kItemsPerTest; ++p) {
-      itemRecords[static_cast<std::size_t>(p)] = {static_cast<std::int16_t>(4 * p - 2), 2, 2,
+      test_.items[static_cast<std::size_t>(p)] = {static_cast<std::int16_t>(4 * p - 2), 2, 2,
                                                   1.5 * p};
     }
   }
   void TearDown() override {
     ResetFiles();
     SetFailureMode(FailureMode::AdapterPage);
-    participant = {};
-    correctCount = 0;
-    elapsedSeconds = 0;
-    itemRecords = {};
   }
 
   ScopedRunDirectory directory_;
   ScopedVirtualHost host_;
+  Participant who_;
+  TestOutcome test_;
 };
 
 // The file's lines, each with its CR LF; a last line without one comes back as it is.
@@ -90,17 +88,17 @@ TEST_F(ResultsRecordFaults, AFailedAppendLeavesEveryEarlierRowAndNoPartOfItsOwn)
   for (const bool newFile : {false, true}) {
     for (const Fault& fault : faults) {
       std::filesystem::remove(kResultsRecordFileName);
-      correctCount = 10;
-      if (!newFile) AppendResultsRecord(kScore);
+      test_.correctCount = 10;
+      if (!newFile) AppendResultsRecord(who_, test_, kScore);
       const std::string before = Contents(kResultsRecordFileName);
       ASSERT_EQ(before.empty(), newFile);
-      correctCount = 7;
-      const std::string row = ResultsRecordRow(kScore);
+      test_.correctCount = 7;
+      const std::string row = ResultsRecordRow(who_, test_, kScore);
       ASSERT_LT(static_cast<std::size_t>(std::max(fault.partial, 0L)),
                 (newFile ? ResultsRecordHeader().size() : 0) + row.size());
       {
         const FaultyCalls faulty({fault});
-        EXPECT_NO_THROW(AppendResultsRecord(kScore)) << Describe(fault);
+        EXPECT_NO_THROW(AppendResultsRecord(who_, test_, kScore)) << Describe(fault);
         ASSERT_GT(faulty.Triggered(), 0) << Describe(fault);
       }
       EXPECT_EQ(Contents(kResultsRecordFileName), before)
@@ -108,9 +106,9 @@ TEST_F(ResultsRecordFaults, AFailedAppendLeavesEveryEarlierRowAndNoPartOfItsOwn)
       EXPECT_EQ(FreeFile(), 1) << Describe(fault);
 
       // The disk mended: the next test's row follows on a line of its own.
-      correctCount = 5;
-      AppendResultsRecord(kScore);
-      const std::string next = ResultsRecordRow(kScore);
+      test_.correctCount = 5;
+      AppendResultsRecord(who_, test_, kScore);
+      const std::string next = ResultsRecordRow(who_, test_, kScore);
       EXPECT_EQ(Contents(kResultsRecordFileName), (newFile ? ResultsRecordHeader() : before) + next)
           << Describe(fault) << (newFile ? ", new file" : "");
     }
@@ -120,15 +118,15 @@ TEST_F(ResultsRecordFaults, AFailedAppendLeavesEveryEarlierRowAndNoPartOfItsOwn)
 // A row that reached the file whole before its flush failed stays whole: the file holds the
 // header and complete rows only.
 TEST_F(ResultsRecordFaults, AFailedFlushKeepsTheRowWhole) {
-  AppendResultsRecord(kScore);
+  AppendResultsRecord(who_, test_, kScore);
   const std::string before = Contents(kResultsRecordFileName);
-  correctCount = 3;
+  test_.correctCount = 3;
   {
     const FaultyCalls faulty({Fault{Call::Fsync, 0, EIO, -1, false}});
-    AppendResultsRecord(kScore);
+    AppendResultsRecord(who_, test_, kScore);
     EXPECT_EQ(faulty.Triggered(), 1);
   }
-  EXPECT_EQ(Contents(kResultsRecordFileName), before + ResultsRecordRow(kScore));
+  EXPECT_EQ(Contents(kResultsRecordFileName), before + ResultsRecordRow(who_, test_, kScore));
   EXPECT_EQ(FreeFile(), 1);
 }
 
@@ -137,13 +135,13 @@ TEST_F(ResultsRecordFaults, AFailedFlushKeepsTheRowWhole) {
 TEST_F(ResultsRecordFaults, ARecordThatCannotBeOpenedIsSkipped) {
   for (const int error : {EROFS, EACCES, ENOSPC, EMFILE, EIO}) {
     const FaultyCalls faulty({Fault{Call::OpenForWriting, 0, error, -1, false}});
-    EXPECT_NO_THROW(AppendResultsRecord(kScore)) << error;
+    EXPECT_NO_THROW(AppendResultsRecord(who_, test_, kScore)) << error;
     EXPECT_EQ(faulty.Triggered(), 1) << error;
     EXPECT_FALSE(std::filesystem::exists(kResultsRecordFileName)) << error;
   }
   std::filesystem::create_directory(kResultsRecordFileName);
   std::ofstream(std::string(kResultsRecordFileName) + "/inside") << "kept";
-  EXPECT_NO_THROW(AppendResultsRecord(kScore));
+  EXPECT_NO_THROW(AppendResultsRecord(who_, test_, kScore));
   EXPECT_TRUE(std::filesystem::is_directory(kResultsRecordFileName));
   EXPECT_EQ(Contents((std::string(kResultsRecordFileName) + "/inside").c_str()), "kept");
   EXPECT_EQ(FreeFile(), 1);
@@ -153,17 +151,18 @@ TEST_F(ResultsRecordFaults, ARecordThatCannotBeOpenedIsSkipped) {
 // the middle of a large write, an editor, a copy that stopped): the earlier rows stay as they
 // are and the new row starts on a line of its own, so it is not glued to the broken one.
 TEST_F(ResultsRecordFaults, ARowCutShortBeforeDoesNotSwallowTheNextRow) {
-  AppendResultsRecord(kScore);
+  AppendResultsRecord(who_, test_, kScore);
   const std::string whole = Contents(kResultsRecordFileName);
   const std::string cut = whole.substr(0, whole.size() - 40);
   std::ofstream(kResultsRecordFileName, std::ios::binary | std::ios::trunc) << cut;
-  correctCount = 6;
-  AppendResultsRecord(kScore);
+  test_.correctCount = 6;
+  AppendResultsRecord(who_, test_, kScore);
   const std::string after = Contents(kResultsRecordFileName);
   ASSERT_EQ(after.substr(0, cut.size()), cut);
   const std::vector<std::string> lines = Lines(after);
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), ResultsRecordRow(kScore)) << "the new row was glued to the cut one";
+  EXPECT_EQ(lines.back(), ResultsRecordRow(who_, test_, kScore))
+      << "the new row was glued to the cut one";
 }
 
 }  // namespace

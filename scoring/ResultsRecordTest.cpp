@@ -11,13 +11,13 @@
 #include <iterator>
 #include <string>
 
-#include "app/Failure.h"
+#include "administration/TestState.h"
+#include "core/Failure.h"
 #include "platform/FileSystemCalls.h"
 #include "platform/Files.h"
 #include "platform/Gb2312.h"
 #include "platform/virtual/VirtualHost.h"
 #include "registration/Participant.h"
-#include "test/TestState.h"
 #include "text/TextTestSupport.h"
 
 namespace peklar {
@@ -77,35 +77,33 @@ class ResultsRecordTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetFailureMode(FailureMode::ErrorPage);
-    participant = {Gb("王小明"), "1970-03-09", 26, 2, 8, 26.19f};
-    correctCount = 10;
-    elapsedSeconds = 754;
-    for (int p = 1; p <= kItemsPerTest; ++p) itemRecords[p] = kItems[p - 1];
+    who_ = {Gb("王小明"), "1970-03-09", 26, 2, 8, 26.19f};
+    test_.correctCount = 10;
+    test_.elapsedSeconds = 754;
+    for (int p = 1; p <= kItemsPerTest; ++p) test_.items[p] = kItems[p - 1];
   }
-  void TearDown() override {
-    SetFailureMode(FailureMode::AdapterPage);
-    participant = {};
-    correctCount = 0;
-    elapsedSeconds = 0;
-    itemRecords = {};
-  }
+  void TearDown() override { SetFailureMode(FailureMode::AdapterPage); }
 
   ScopedRunDirectory directory_;
   ScopedVirtualHost host_;
+  Participant who_;
+  TestOutcome test_;
 };
 
 TEST_F(ResultsRecordTest, RowHoldsEveryFigureOfTheTest) {
   EXPECT_EQ(ResultsRecordHeader(), kHeader);
-  EXPECT_EQ(ResultsRecordRow(kScore), std::string("1996-05-17,09:00:00,王小明,1970-03-09,26,2,8,"
-                                                  "26.19,10,40,88,126,优秀,754,") +
-                                          kItemFields);
+  EXPECT_EQ(ResultsRecordRow(who_, test_, kScore),
+            std::string("1996-05-17,09:00:00,王小明,1970-03-09,26,2,8,"
+                        "26.19,10,40,88,126,优秀,754,") +
+                kItemFields);
 
   // Norms that could not be read give no percentile, IQ or band: the fields stay empty.
   TestScore unread = kScore;
   unread.normsRead = false;
-  EXPECT_EQ(ResultsRecordRow(unread), std::string("1996-05-17,09:00:00,王小明,1970-03-09,26,2,8,"
-                                                  "26.19,10,40,,,,754,") +
-                                          kItemFields);
+  EXPECT_EQ(ResultsRecordRow(who_, test_, unread),
+            std::string("1996-05-17,09:00:00,王小明,1970-03-09,26,2,8,"
+                        "26.19,10,40,,,,754,") +
+                kItemFields);
 }
 
 TEST_F(ResultsRecordTest, FieldsWithCommasQuotesOrLineEndsAreQuoted) {
@@ -119,19 +117,19 @@ TEST_F(ResultsRecordTest, FieldsWithCommasQuotesOrLineEndsAreQuoted) {
         Case{"lf\nonly", "\"lf\nonly\""}, Case{"\"", "\"\"\"\""}}) {
     EXPECT_EQ(CsvField(c.text), c.field) << c.text;
   }
-  participant.name = Gb("李,\"四\"");
-  const std::string row = ResultsRecordRow(kScore);
+  who_.name = Gb("李,\"四\"");
+  const std::string row = ResultsRecordRow(who_, test_, kScore);
   const std::string start = "1996-05-17,09:00:00,\"李,\"\"四\"\"\",1970-03-09,26,";
   EXPECT_EQ(row.substr(0, start.size()), start) << row;
 }
 
 TEST_F(ResultsRecordTest, HeaderOnceThenOneRowPerTest) {
-  AppendResultsRecord(kScore);
-  const std::string first = ResultsRecordRow(kScore);
+  AppendResultsRecord(who_, test_, kScore);
+  const std::string first = ResultsRecordRow(who_, test_, kScore);
   ASSERT_EQ(Contents(kResultsRecordFileName), kHeader + first);
-  correctCount = 3;
-  AppendResultsRecord(kScore);
-  const std::string second = ResultsRecordRow(kScore);
+  test_.correctCount = 3;
+  AppendResultsRecord(who_, test_, kScore);
+  const std::string second = ResultsRecordRow(who_, test_, kScore);
   EXPECT_NE(second, first);
   EXPECT_EQ(Contents(kResultsRecordFileName), kHeader + first + second);
   EXPECT_EQ(FreeFile(), 1);  // closed again
@@ -139,7 +137,7 @@ TEST_F(ResultsRecordTest, HeaderOnceThenOneRowPerTest) {
   // An empty file gets the header; a file of other content is continued.
   std::filesystem::remove(kResultsRecordFileName);
   std::ofstream(kResultsRecordFileName).close();
-  AppendResultsRecord(kScore);
+  AppendResultsRecord(who_, test_, kScore);
   EXPECT_EQ(Contents(kResultsRecordFileName), kHeader + second);
 }
 
@@ -160,7 +158,7 @@ int RefusedOpen(const char*, int, mode_t) {
 }
 
 TEST_F(ResultsRecordTest, AFailedWriteLeavesTheFileAsItWas) {
-  AppendResultsRecord(kScore);
+  AppendResultsRecord(who_, test_, kScore);
   const std::string before = Contents(kResultsRecordFileName);
   SetFailureMode(FailureMode::SkipFailures);
   {
@@ -168,23 +166,23 @@ TEST_F(ResultsRecordTest, AFailedWriteLeavesTheFileAsItWas) {
     calls.write = FullAfterTenBytes;
     ScopedSystemCalls seam(calls);
     bytesTaken = 0;
-    AppendResultsRecord(kScore);  // abandoned silently
-    EXPECT_EQ(bytesTaken, 10);    // the write did begin
+    AppendResultsRecord(who_, test_, kScore);  // abandoned silently
+    EXPECT_EQ(bytesTaken, 10);                 // the write did begin
   }
   EXPECT_EQ(Contents(kResultsRecordFileName), before);
   EXPECT_EQ(FreeFile(), 1);
 
   // The next test's row starts on a line of its own.
-  correctCount = 4;
-  AppendResultsRecord(kScore);
-  EXPECT_EQ(Contents(kResultsRecordFileName), before + ResultsRecordRow(kScore));
+  test_.correctCount = 4;
+  AppendResultsRecord(who_, test_, kScore);
+  EXPECT_EQ(Contents(kResultsRecordFileName), before + ResultsRecordRow(who_, test_, kScore));
 
   // A record that cannot even be opened is not created.
   std::filesystem::remove(kResultsRecordFileName);
   FileSystemCalls calls = RealSystemCalls();
   calls.open = RefusedOpen;
   ScopedSystemCalls seam(calls);
-  AppendResultsRecord(kScore);
+  AppendResultsRecord(who_, test_, kScore);
   EXPECT_FALSE(std::filesystem::exists(kResultsRecordFileName));
 }
 

@@ -1,11 +1,13 @@
-// The results screen: the score of the test just finished, its entry into the top-ten list and
-// the results record, fifteen seconds to read it, and the light-cyan frames that close it.
+#include "scoring/ResultsScreen.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "app/Failure.h"
+#include "administration/TestState.h"
+#include "core/Failure.h"
+#include "core/PaintHelpers.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
 #include "platform/Gb2312.h"
@@ -14,8 +16,6 @@
 #include "registration/Participant.h"
 #include "scoring/Norms.h"
 #include "scoring/ResultsRecord.h"
-#include "test/EndOfTest.h"
-#include "test/TestState.h"
 #include "text/PaintText.h"
 #include "topten/TopTenTable.h"
 
@@ -79,18 +79,26 @@ constexpr int kFirstClosingFrame = 8;
 constexpr int kLastClosingFrame = 200;
 constexpr double kClosingFrameDelaySeconds = 0.005;
 
-int FigureValue(Figure figure, const TestScore& score) {
+// What the screen shows: the participant, the test's outcome and its score.
+struct Shown {
+  const Participant& who;
+  const TestOutcome& test;
+  TestScore score;
+};
+
+int FigureValue(Figure figure, const Shown& shown) {
+  const TestScore& score = shown.score;
   switch (figure) {
     case Figure::AgeYears:
-      return participant.ageYears;
+      return shown.who.ageYears;
     case Figure::AgeMonths:
-      return participant.ageMonths;
+      return shown.who.ageMonths;
     case Figure::AgeDays:
-      return participant.ageDays;
+      return shown.who.ageDays;
     case Figure::Total:
       return kItemsPerTest;
     case Figure::Correct:
-      return correctCount;
+      return shown.test.correctCount;
     case Figure::Percentile:
       return score.shownPercentile;
     case Figure::Iq:
@@ -113,22 +121,20 @@ int NameColumn(std::string_view name) {
   return RoundHalfEven(kNameCentre - static_cast<double>(length) / 2.0);
 }
 
-void PutLine(const ResultsLine& line, const TestScore& score) {
+void PutLine(const ResultsLine& line, const Shown& shown) {
+  const Participant& who = shown.who;
   switch (line.content) {
     case Content::Text:
-      textAttr = static_cast<std::int16_t>(line.attr);
-      Locate(line.row, line.column);
-      PaintText(Gb(line.text));
+      Paint(line.row, line.column, line.attr, line.text);
       break;
     case Content::Name:
-      textAttr = static_cast<std::int16_t>(line.attr);
-      Locate(line.row, NameColumn(participant.name));
-      PaintText(participant.name);  // as stored: trailing blanks paint nothing
+      // As stored: trailing blanks paint nothing.
+      PaintAt(line.row, NameColumn(who.name), line.attr, who.name);
       break;
     case Content::Number:
       Locate(line.row, line.column);
-      if (IsMeasured(line.figure, score)) {
-        PrintUsing(line.text, FigureValue(line.figure, score), LineEnd::No);
+      if (IsMeasured(line.figure, shown.score)) {
+        PrintUsing(line.text, FigureValue(line.figure, shown), LineEnd::No);
       } else {
         std::string gap(line.text.size() - 2, ' ');
         PrintText(gap + "--", LineEnd::No);
@@ -139,15 +145,14 @@ void PutLine(const ResultsLine& line, const TestScore& score) {
 
 }  // namespace
 
-void ShowResults() {
-  TestScore score;
-  Step([&] { score = ScoreTest(correctCount); });
+void ShowResults(const Participant& who, const TestOutcome& test) {
+  Shown shown{who, test, {}};
+  const TestScore& score = shown.score;
+  Step([&] { shown.score = ScoreTest(test.correctCount, who.decimalAge); });
 
   Step([] { ClearScreen(); });
   Step([] { SetBackground(kBackgroundColourValue); });
-  for (int i = 0; i <= 7; ++i) {
-    Step([&] { FrameBox(i, i, 639 - i, 349 - i, kFrameColour); });
-  }
+  Step([] { Border(639, 349, kFrameColour); });
 
   // Painting changes the foreground, so each group of numbers sets it again.
   Content previous = Content::Text;
@@ -155,19 +160,15 @@ void ShowResults() {
     if (line.content == Content::Number && previous != Content::Number) {
       Step([] { SetForeground(kNumberColour); });
     }
-    Step([&] { PutLine(line, score); });
+    Step([&] { PutLine(line, shown); });
     previous = line.content;
   }
   if (score.normsRead) {
-    Step([&] {
-      textAttr = kMarkerAttr;
-      Locate(kMarkerRow, MarkerColumn(score.band));
-      PaintText(kBandMarker);
-    });
+    Step([&] { PaintAt(kMarkerRow, MarkerColumn(score.band), kMarkerAttr, kBandMarker); });
   }
 
-  Step([] { InsertResult(); });
-  AppendResultsRecord(score);
+  Step([&] { InsertResult(who, test.correctCount); });
+  AppendResultsRecord(who, test, score);
   Step([] { Pause(kHoldSeconds); });
 
   // Light cyan grows inward from the border; by frame 174 the whole screen is covered, and the

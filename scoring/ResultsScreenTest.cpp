@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Failure.h"
+#include "administration/AdministrationTestSupport.h"
+#include "administration/TestState.h"
+#include "core/Failure.h"
 #include "platform/Display.h"
 #include "platform/FileSystemCalls.h"
 #include "platform/Gb2312.h"
@@ -20,9 +22,7 @@
 #include "platform/virtual/VirtualHost.h"
 #include "registration/Participant.h"
 #include "scoring/ResultsRecord.h"
-#include "test/EndOfTest.h"
-#include "test/TestState.h"
-#include "test/TestSupport.h"
+#include "scoring/ResultsScreen.h"
 #include "text/PaintText.h"
 #include "text/TextTestSupport.h"
 #include "topten/TopTenTable.h"
@@ -91,7 +91,7 @@ class ResultsScreenTest : public ::testing::Test {
   DisplayState Show() {
     watching_.reset();  // the old watcher puts the virtual host back first
     watching_ = std::make_unique<HoldWatchingHost>(host_.host());
-    ShowResults();
+    ShowResults(participant, CurrentTestOutcome());
     EXPECT_TRUE(watching_->held.has_value());
     return watching_->held.value_or(DisplayState{});
   }

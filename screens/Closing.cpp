@@ -1,8 +1,8 @@
+#include "screens/Closing.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
 #include "platform/Keyboard.h"
 #include "screens/ScreenSteps.h"
-#include "screens/Screens.h"
 
 namespace peklar {
 

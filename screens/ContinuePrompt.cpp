@@ -1,9 +1,10 @@
 #include <string>
 
+#include "core/KeyCommand.h"
 #include "platform/Display.h"
 #include "platform/Keyboard.h"
+#include "screens/ContinuePrompt.h"
 #include "screens/ScreenSteps.h"
-#include "screens/Screens.h"
 
 namespace peklar {
 
@@ -12,10 +13,8 @@ namespace {
 char WaitYesNo() {
   for (;;) {
     const std::string key = WaitKey();
-    if (key.size() != 1) continue;
-    const char c = key[0];
-    if (c == 'Y' || c == 'y') return 'Y';
-    if (c == 'N' || c == 'n') return 'N';
+    if (IsYesKey(key)) return 'Y';
+    if (key == "N" || key == "n") return 'N';
   }
 }
 
@@ -27,6 +26,7 @@ void Answer(int row, int column, char key) {
 }  // namespace
 
 void AskContinue() {
+  continueAnswer = 0;  // until an answer comes: a prompt abandoned by a failure means leave
   SetBackground(1);
   ClearScreen();
   // Drawn in the colour the last painted text left: white after a completed test (the closing
@@ -35,10 +35,7 @@ void AskContinue() {
   Paint(16, 26, 1511, "需要继续测验吗？（Ｙ／Ｎ）");
   const char more = WaitYesNo();
   Answer(16, 52, more);
-  if (more == 'N') {
-    continueAnswer = 0;
-    return;
-  }
+  if (more == 'N') return;
   FrameBox(165, 252, 465, 292, kForegroundColour);  // now yellow, from the answer just printed
   Paint(20, 24, 1511, "需要重新输入姓名吗？（Ｙ／Ｎ）");
   const char again = WaitYesNo();

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/Failure.h"
+#include "administration/AdministrationTestSupport.h"
+#include "core/Failure.h"
 #include "platform/Display.h"
 #include "platform/Keyboard.h"
 #include "platform/virtual/VirtualHost.h"
-#include "screens/Screens.h"
-#include "test/TestSupport.h"
+#include "screens/Closing.h"
+#include "screens/ContinuePrompt.h"
 #include "text/TextTestSupport.h"
 
 namespace peklar {

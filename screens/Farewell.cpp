@@ -1,12 +1,12 @@
-#include "app/Failure.h"
-#include "app/Settings.h"
+#include "screens/Farewell.h"
+#include "core/Failure.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
 #include "platform/Failure.h"
 #include "platform/Pacing.h"
 #include "screens/ScreenSteps.h"
-#include "screens/Screens.h"
-#include "topten/TopTen.h"
+#include "screens/Settings.h"
+#include "topten/TopTenTable.h"
 
 namespace peklar {
 

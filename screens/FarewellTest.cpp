@@ -11,18 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "app/Failure.h"
+#include "core/Failure.h"
 #include "platform/Display.h"
 #include "platform/FileSystemCalls.h"
 #include "platform/Gb2312.h"
 #include "platform/Sound.h"
-#include "platform/virtual/ForwardingHost.h"
+#include "platform/TextScreenDump.h"
+#include "platform/virtual/ForwardingHostTestSupport.h"
 #include "platform/virtual/VirtualHost.h"
 #include "registration/Participant.h"
-#include "screens/Screens.h"
-#include "test/TestState.h"
+#include "screens/Farewell.h"
 #include "text/TextTestSupport.h"
-#include "topten/TopTen.h"
+#include "topten/TopTenTable.h"
 
 namespace peklar {
 namespace {
@@ -126,9 +126,9 @@ TEST_F(FarewellTest, SavesTheListBeforeAnythingIsShownThenWipesAndEndsInTextMode
     OpenGraphicsMode();
     SetPixelCoordinates();
     LoadTopTen();
-    participant.name = "LI MING";
-    correctCount = 12;
-    InsertResult();
+    Participant who;
+    who.name = "LI MING";
+    InsertResult(who, 12);
     FarewellProbe probe(host.host());
     std::optional<ScopedSystemCalls> fullDisk;
     if (c.diskFull) {

@@ -9,18 +9,6 @@
 
 namespace peklar {
 
-void Paint(int row, int column, int attribute, std::string_view utf8) {
-  textAttr = static_cast<std::int16_t>(attribute);
-  Locate(row, column);
-  PaintText(Gb(utf8));
-}
-
-void RandomBackground() { SetBackground(RoundHalfEven(Random() * 9 + 6)); }
-
-void Border(int right, int bottom, int colour) {
-  for (int i = 0; i <= 7; ++i) FrameBox(i, i, right - i, bottom - i, colour);
-}
-
 void FlashingWait() {
   const double start = Timer();
   for (;;) {

@@ -1,13 +1,13 @@
 #include <string_view>
 
-#include "app/Settings.h"
+#include "platform/Clock.h"
 #include "platform/Display.h"
 #include "platform/Keyboard.h"
-#include "platform/Clock.h"
 #include "platform/Numbers.h"
 #include "platform/Sound.h"
 #include "screens/ScreenSteps.h"
-#include "screens/Screens.h"
+#include "screens/Settings.h"
+#include "screens/Title.h"
 
 namespace peklar {
 
@@ -35,7 +35,8 @@ void ShowTitle() {
     // The name slides up and to the left; the block's blank lower rows wipe its trail.
     const ImageBlock name = SaveBlock(71, 68, 271, 136);
     RandomBackground();
-    for (int e = 68; e >= 30; e -= 5) PutBlock(RoundHalfEven(e / 1.5 + 26), e, name, PutMode::Replace);
+    for (int e = 68; e >= 30; e -= 5)
+      PutBlock(RoundHalfEven(e / 1.5 + 26), e, name, PutMode::Replace);
 
     // The second line rises by 60 pixels.
     const ImageBlock line = SaveBlock(167, 180, 587, 270);

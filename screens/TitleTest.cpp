@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "app/Failure.h"
+#include "core/Failure.h"
 #include "platform/Display.h"
 #include "platform/Keyboard.h"
 #include "platform/Numbers.h"
 #include "platform/Pacing.h"
 #include "platform/Sound.h"
-#include "platform/virtual/ForwardingHost.h"
+#include "platform/virtual/ForwardingHostTestSupport.h"
 #include "platform/virtual/VirtualHost.h"
-#include "screens/Screens.h"
+#include "screens/Title.h"
 #include "text/TextTestSupport.h"
 
 namespace peklar {

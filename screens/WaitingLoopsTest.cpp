@@ -10,15 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "app/Failure.h"
+#include "core/Failure.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
 #include "platform/Keyboard.h"
 #include "platform/Numbers.h"
 #include "platform/Sound.h"
-#include "platform/virtual/ForwardingHost.h"
+#include "platform/virtual/ForwardingHostTestSupport.h"
 #include "platform/virtual/VirtualHost.h"
-#include "screens/Screens.h"
+#include "screens/Closing.h"
+#include "screens/Instructions.h"
+#include "screens/Introduction.h"
 #include "text/TextTestSupport.h"
 
 namespace peklar {

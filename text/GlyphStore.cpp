@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/Failure.h"
+#include "core/Failure.h"
 #include "platform/Files.h"
 #include "platform/Numbers.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Failure.h"
+#include "core/Failure.h"
 #include "platform/Display.h"
 #include "platform/Failure.h"
 #include "platform/FailureTestSupport.h"

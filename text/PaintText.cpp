@@ -5,8 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/Failure.h"
+#include "core/Failure.h"
 #include "platform/Display.h"
+#include "platform/Gb2312.h"
 #include "text/GlyphStore.h"
 
 namespace peklar {
@@ -122,6 +123,16 @@ void PaintText(std::string_view text) {
     throw;
   }
   CloseGlyphStore();
+}
+
+void PaintAt(int row, int column, int attr, std::string_view gb) {
+  Locate(row, column);
+  textAttr = static_cast<std::int16_t>(attr);
+  PaintText(gb);
+}
+
+void Paint(int row, int column, int attr, std::string_view utf8) {
+  PaintAt(row, column, attr, Gb(utf8));
 }
 
 }  // namespace peklar

@@ -28,4 +28,9 @@ constexpr TextAttrParts DecodeTextAttr(int code) {
 // the foreground set to the decoded colour and the cursor after the text.
 void PaintText(std::string_view text);
 
+// The screens' way of placing text: Locate (row, column), set textAttr to `attr`, PaintText.
+// PaintAt takes the GB2312 bytes; Paint takes a text written in UTF-8 in the sources.
+void PaintAt(int row, int column, int attr, std::string_view gb);
+void Paint(int row, int column, int attr, std::string_view utf8);
+
 }  // namespace peklar

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/Failure.h"
+#include "core/Failure.h"
 #include "platform/Display.h"
-#include "platform/virtual/TestRunDirectory.h"
+#include "platform/virtual/RunDirectoryTestSupport.h"
 #include "platform/virtual/VirtualHost.h"
 #include "text/GlyphStoreFormat.h"
 #include "text/PaintText.h"

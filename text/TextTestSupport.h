@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Failure.h"
+#include "core/Failure.h"
 #include "platform/Display.h"
-#include "platform/virtual/TestRunDirectory.h"
+#include "platform/virtual/RunDirectoryTestSupport.h"
 #include "platform/virtual/VirtualHost.h"
 #include "text/GlyphStoreFormat.h"
 

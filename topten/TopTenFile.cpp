@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Failure.h"
+#include "core/Failure.h"
 #include "platform/Files.h"
 #include "platform/Gb2312.h"
 #include "topten/TopTenTable.h"

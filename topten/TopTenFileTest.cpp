@@ -12,14 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "app/Failure.h"
+#include "core/Failure.h"
 #include "platform/FileSystemCalls.h"
 #include "platform/Files.h"
 #include "platform/Gb2312.h"
-#include "platform/virtual/TestRunDirectory.h"
+#include "platform/virtual/RunDirectoryTestSupport.h"
 #include "platform/virtual/VirtualHost.h"
 #include "registration/Participant.h"
-#include "test/TestState.h"
 #include "topten/TopTenTable.h"
 
 namespace peklar {
@@ -165,16 +164,15 @@ TEST_F(TopTenFile, ReplacesTheFileUnderTheNameItHas) {
     topTenTable = TopTenTable{};
     LoadTopTen();
     ASSERT_EQ(Utf8FromGb(topTenTable.Row(1).name), "OLD") << name;
-    participant.name = "NEW";
-    correctCount = 9;
-    InsertResult();
+    Participant who;
+    who.name = "NEW";
+    InsertResult(who, 9);
     SaveTopTen();
     EXPECT_EQ(Files(), std::set<std::string>{name});
     std::string expected = "\"NEW\",9,\"1996-05-17\"\r\n\"OLD\",3,\"1990-01-01\"\r\n";
     for (int r = 3; r <= kListRows; ++r) expected += kDefaultLine;
     EXPECT_EQ(Read(name), expected) << name;
   }
-  correctCount = 0;
 }
 
 TEST_F(TopTenFile, WhatIsSavedReadsBackAsWritten) {
@@ -264,9 +262,9 @@ TEST_F(TopTenFile, AFailedSaveLeavesTheOldFileByteForByte) {
     Write("PEKLAR.B10", old);
     topTenTable = TopTenTable{};
     LoadTopTen();
-    participant.name = "NEW";
-    correctCount = 9;
-    InsertResult();
+    Participant who;
+    who.name = "NEW";
+    InsertResult(who, 9);
     {
       FileSystemCalls calls = RealSystemCalls();
       c.inject(calls);
@@ -279,7 +277,6 @@ TEST_F(TopTenFile, AFailedSaveLeavesTheOldFileByteForByte) {
     SaveTopTen();
     EXPECT_EQ(Read("PEKLAR.B10").substr(0, 22), "\"NEW\",9,\"1996-05-17\"\r\n") << c.what;
   }
-  correctCount = 0;
 }
 
 TEST_F(TopTenFile, ALeftOverTemporaryFileDoesNotDisturbTheSave) {

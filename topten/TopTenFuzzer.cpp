@@ -9,9 +9,9 @@
 #include <fstream>
 #include <string>
 
-#include "app/Failure.h"
+#include "core/Failure.h"
 #include "platform/Files.h"
-#include "platform/virtual/TestRunDirectory.h"
+#include "platform/virtual/RunDirectoryTestSupport.h"
 #include "platform/virtual/VirtualHost.h"
 #include "topten/TopTenTable.h"
 

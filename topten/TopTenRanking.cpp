@@ -1,11 +1,10 @@
 #include <utility>
 
-#include "app/Failure.h"
+#include "core/Failure.h"
 #include "platform/Clock.h"
 #include "platform/Gb2312.h"
 #include "registration/Dates.h"
 #include "registration/Participant.h"
-#include "test/TestState.h"
 #include "topten/TopTenTable.h"
 
 namespace peklar {
@@ -26,9 +25,9 @@ void RankRows(RankDefaults defaults) {
   }
 }
 
-void InsertResult() {
+void InsertResult(const Participant& who, std::int16_t correctCount) {
   TopTenRow& result = topTenTable.Row(kTableRows);
-  result.name = participant.name;
+  result.name = who.name;
   result.count = correctCount;
   Step([&] {
     std::string today = TodayText();

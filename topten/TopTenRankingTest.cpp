@@ -6,7 +6,6 @@
 #include "platform/Gb2312.h"
 #include "platform/virtual/VirtualHost.h"
 #include "registration/Participant.h"
-#include "test/TestState.h"
 #include "topten/TopTenTable.h"
 
 namespace peklar {
@@ -116,13 +115,11 @@ TEST(RankRows, FillsEmptyNamesAndDatesOnlyWithDefaults) {
 TEST(InsertResult, RanksTheParticipantWithTodaysDate) {
   ScopedVirtualHost host;  // the virtual clock starts on 1996-05-17
   FillTable({{"Q", 7}, {"R", 7}, {"low", 5}});
-  participant = Participant{};
-  participant.name = "WANG";
-  correctCount = 8;
-  InsertResult();
+  Participant who;
+  who.name = "WANG";
+  InsertResult(who, 8);
   EXPECT_EQ(Ranked(4), (std::vector<std::string>{"WANG 8", "R 7", "Q 7", "low 5"}));
   EXPECT_EQ(topTenTable.Row(1).date, "1996-05-17");
-  correctCount = 0;
 }
 
 }  // namespace

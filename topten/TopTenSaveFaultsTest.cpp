@@ -13,11 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Failure.h"
+#include "core/Failure.h"
 #include "platform/Files.h"
 #include "platform/virtual/VirtualHost.h"
 #include "registration/Participant.h"
-#include "test/TestState.h"
 #include "text/FaultCallsTestSupport.h"
 #include "text/TextTestSupport.h"
 #include "topten/TopTenTable.h"
@@ -66,8 +65,6 @@ class TopTenSaveFaults : public ::testing::Test {
   void TearDown() override {
     ResetFiles();
     SetFailureMode(FailureMode::AdapterPage);
-    correctCount = 0;
-    participant = {};
   }
 
   // The old list under `name`, loaded, and the new result ranked in.
@@ -76,9 +73,9 @@ class TopTenSaveFaults : public ::testing::Test {
     Write(name, kOldList);
     topTenTable = TopTenTable{};
     LoadTopTen();
-    participant.name = "NEW";
-    correctCount = 9;
-    InsertResult();
+    Participant who;
+    who.name = "NEW";
+    InsertResult(who, 9);
   }
 
   ScopedVirtualHost host_;
@@ -172,9 +169,9 @@ TEST_F(TopTenSaveFaults, ACleanUpThatFailsTooLeavesOnlyATemporaryFileBehind) {
   topTenTable = TopTenTable{};
   LoadTopTen();
   EXPECT_EQ(topTenTable.Row(1).name, "OLD");
-  participant.name = "NEW";
-  correctCount = 9;
-  InsertResult();
+  Participant who;
+  who.name = "NEW";
+  InsertResult(who, 9);
   SaveTopTen();
   EXPECT_EQ(Files(), std::set<std::string>{"PEKLAR.B10"});
   EXPECT_EQ(Contents("PEKLAR.B10").substr(0, kNewListStart.size()), kNewListStart);

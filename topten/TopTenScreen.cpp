@@ -5,13 +5,14 @@
 #include <string>
 #include <string_view>
 
-#include "app/Failure.h"
+#include "core/Failure.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
 #include "platform/Gb2312.h"
 #include "platform/Keyboard.h"
 #include "text/PaintText.h"
-#include "topten/TopTen.h"
+#include "topten/TopTenScreen.h"
+#include "topten/TopTenTable.h"
 
 namespace peklar {
 
@@ -89,11 +90,7 @@ void ShowTopTen() {
     Step([&] { FrameBox(f.x1, f.y1, f.x2, f.y2, kFrameColour); });
   }
   for (const Heading& h : kHeadings) {
-    Step([&] {
-      textAttr = static_cast<std::int16_t>(h.attr);
-      Locate(h.row, h.column);
-      PaintText(Gb(h.text));
-    });
+    Step([&] { Paint(h.row, h.column, h.attr, h.text); });
   }
 
   Step([] {

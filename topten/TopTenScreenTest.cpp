@@ -7,15 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "app/Failure.h"
+#include "administration/AdministrationTestSupport.h"
+#include "core/Failure.h"
 #include "platform/Display.h"
 #include "platform/Gb2312.h"
 #include "platform/Keyboard.h"
 #include "platform/virtual/VirtualHost.h"
-#include "test/TestSupport.h"
 #include "text/PaintText.h"
 #include "text/TextTestSupport.h"
-#include "topten/TopTen.h"
+#include "topten/TopTenScreen.h"
+#include "topten/TopTenTable.h"
 
 namespace peklar {
 namespace {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "registration/Participant.h"
+
 // The top-ten list: the table, its file and its ranking.
 namespace peklar {
 
@@ -43,7 +45,7 @@ enum class RankDefaults { With, Without };
 // Switches on SkipFailures, fills rows 1-10 from the file (or with defaults) and ranks them.
 void LoadTopTen();
 // Puts the participant's name, the correct count and today's date into row 11 and ranks.
-void InsertResult();
+void InsertResult(const Participant& who, std::int16_t correctCount);
 // Writes rows 1-10 to the file unless ProbeSaveMedium refuses. The file is replaced at once,
 // so that a failure or a kill leaves either the old list or the new one.
 void SaveTopTen();

@@ -13,12 +13,13 @@
 
 #include "platform/Failure.h"
 #include "platform/Keyboard.h"
+#include "platform/LocalSeconds.h"
 #include "platform/MediumProbe.h"
+#include "platform/TextScreenDump.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlKeys.h"
 #include "platform/sdl/SdlVideo.h"
 #include "platform/sdl/StopSignals.h"
-#include "platform/virtual/VirtualHost.h"
 
 namespace peklar {
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Host.h"
+#include "platform/LocalSeconds.h"
 
 // The test host: nothing is shown, time is virtual and advances only when the program waits or
 // draws, keys come from a script, sounds are logged. peklar-headless and the unit tests use it.
@@ -85,15 +86,9 @@ class VirtualHost : public Host {
   std::unique_ptr<State> state_;
 };
 
-// Local seconds since 1970-01-01 00:00 for a calendar date and time (proleptic Gregorian).
-double LocalSeconds(int year, int month, int day, int hour, int minute, double second);
-
 // Writes the display as a 640 x 350 RGB PNG (the palette applied; text mode drawn in 8 x 14
 // cells). Returns false when the file cannot be written.
 bool WriteScreenshot(const DisplayState& display, const std::string& path);
-
-// The text screen as standard output shows it at the end of a run in text mode.
-std::string TextScreenDump(const DisplayState& display);
 
 // For unit tests: installs a fresh VirtualHost, resets the platform state, and restores the
 // previous host when it goes out of scope.

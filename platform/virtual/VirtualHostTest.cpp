@@ -53,24 +53,6 @@ TEST(VirtualHostClock, StartsAtTheDefaultTimeAndAdvancesOnlyWhenSpent) {
   EXPECT_DOUBLE_EQ(host.Now() - LocalSeconds(1996, 5, 17, 9, 0, 0), 0.25);
 }
 
-TEST(VirtualHostClock, LocalSecondsCountsCalendarDays) {
-  struct Case {
-    int year, month, day, hour, minute, second;
-    double expected;
-  };
-  const Case cases[] = {
-      {1970, 1, 1, 0, 0, 0, 0},
-      {1996, 5, 17, 9, 0, 0, 832323600},
-      {1996, 2, 29, 12, 30, 15, 825597015},  // a leap day
-      {2000, 3, 1, 0, 0, 0, 951868800},      // after the leap day of a 400-year
-      {2099, 12, 31, 23, 59, 59, 4102444799},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(LocalSeconds(c.year, c.month, c.day, c.hour, c.minute, c.second), c.expected)
-        << c.year << "-" << c.month << "-" << c.day;
-  }
-}
-
 TEST(VirtualHostClock, PassingMaxSecondsEndsTheRunWithStatusThree) {
   ScopedVirtualHost scoped(WithMaxSeconds(10));
   VirtualHost& host = scoped.host();
@@ -377,22 +359,6 @@ TEST(Screenshot, TextModeDrawsTheCharacterShapesInLightGreyCells) {
 TEST(Screenshot, UnwritablePathIsReported) {
   DisplayState display;
   EXPECT_FALSE(WriteScreenshot(display, "/nonexistent-directory/x.png"));
-}
-
-TEST(TextScreenDump, RowsRunToTheLastColumnWrittenAndKeepWrittenBlanks) {
-  DisplayState display;
-  auto write = [&](int row, std::string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      display.text.characters[(row - 1) * kTextColumns + i] = static_cast<std::uint8_t>(text[i]);
-    }
-    display.text.writtenTo[row - 1] = static_cast<int>(text.size());
-  };
-  write(2, "  Error level is 5 ");
-  write(4, "x");
-  // Characters beyond the written part of a row (left from before a clear) do not show.
-  display.text.characters[3 * kTextColumns + 5] = 'z';
-  EXPECT_EQ(TextScreenDump(display), "\n  Error level is 5 \n\nx\n");
-  EXPECT_EQ(TextScreenDump(DisplayState{}), "");
 }
 
 TEST(TextScreenDump, FinishWritesItOnlyInTextModeAndOnlyOnce) {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "test/DrawItem.h"
-#include "test/FigureFile.h"
+#include "administration/DrawItem.h"
+#include "administration/FigureFile.h"
 #include "tools/itemgen/FigureUnits.h"
 
 namespace peklar::itemgen {

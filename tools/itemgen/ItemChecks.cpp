@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "test/FigureFile.h"
+#include "administration/FigureFile.h"
 #include "tools/itemgen/ItemRender.h"
 #include "tools/itemgen/Raster.h"
 #include "tools/itemgen/Rules.h"

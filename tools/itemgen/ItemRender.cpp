@@ -5,9 +5,9 @@
 
 #include "platform/Numbers.h"
 #include "platform/virtual/VirtualHost.h"
-#include "test/DrawItem.h"
-#include "test/TestScreen.h"
-#include "test/TestState.h"
+#include "administration/DrawItem.h"
+#include "administration/TestScreen.h"
+#include "administration/TestState.h"
 #include "tools/itemgen/FigureFile.h"
 
 namespace peklar::itemgen {

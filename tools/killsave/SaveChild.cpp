@@ -19,7 +19,6 @@
 #include "platform/Host.h"
 #include "platform/virtual/VirtualHost.h"
 #include "registration/Participant.h"
-#include "test/TestState.h"
 #include "topten/TopTenTable.h"
 
 namespace {
@@ -68,9 +67,9 @@ int main(int argc, char** argv) {
   VirtualHost host;  // a writable medium with room to spare: the probe lets the save go ahead
   InstallHost(&host);
   LoadTopTen();
-  participant.name = argv[first];
-  correctCount = static_cast<std::int16_t>(std::atoi(argv[first + 1]));
-  InsertResult();
+  Participant who;
+  who.name = argv[first];
+  InsertResult(who, static_cast<std::int16_t>(std::atoi(argv[first + 1])));
 
   FileSystemCalls calls = RealSystemCalls();
   if (slowMicroseconds > 0) {

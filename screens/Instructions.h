@@ -1,0 +1,8 @@
+#pragma once
+
+// The instructions after every registration, before that participant's first test.
+namespace peklar {
+
+void ShowInstructions();
+
+}  // namespace peklar
