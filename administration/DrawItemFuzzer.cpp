@@ -22,6 +22,7 @@
 #include "core/Failure.h"
 #include "platform/Display.h"
 #include "platform/Files.h"
+#include "platform/virtual/RunDirectoryTestSupport.h"
 #include "platform/virtual/VirtualHost.h"
 
 namespace {
@@ -33,9 +34,7 @@ void SetUpOnce() {
   static bool done = false;
   if (done) return;
   done = true;
-  std::string pattern = (std::filesystem::temp_directory_path() / "peklar-fuzz-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) __builtin_trap();
-  std::filesystem::current_path(pattern);
+  static const peklar::testing::ScopedRunDirectory run;
   peklar::VirtualHost::Options options;
   options.maxSeconds = std::numeric_limits<double>::infinity();
   static peklar::ScopedVirtualHost host(options);

@@ -70,10 +70,10 @@ struct Turn {
   std::string afterEsc;  // "" for no Esc
 };
 
+// A counter as PrintUsing "##" shows it: right-aligned in two columns.
 std::string TwoColumns(int value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%2d", value);
-  return text;
+  std::string text = std::to_string(value);
+  return text.size() < 2 ? std::string(2 - text.size(), ' ') + text : text;
 }
 
 int InkCount(const DisplayState& d, int row, int column, int colour) {

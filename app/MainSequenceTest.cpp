@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -23,6 +26,7 @@
 #include "registration/Participant.h"
 #include "screens/Settings.h"
 #include "text/TextTestSupport.h"
+#include "topten/TopTenTable.h"
 
 namespace peklar {
 namespace {
@@ -133,6 +137,9 @@ class MainSequenceTest : public ::testing::Test {
   void SetUp() override {
     directory_.Copy(PEKLAR_DATA_DIR, {"HZIDX.LIB", "HZSML.LIB", "PERCENT.DAT"});
     participant = Participant{};
+    // As at the start of a process: no list loaded yet.
+    topTenTable = TopTenTable{};
+    topTenLoaded = false;
   }
 
   struct Outcome {
@@ -341,6 +348,68 @@ TEST_F(MainSequenceTest, TheSameFailureDuringTheFormIsSkipped) {
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(std::filesystem::file_size("HZSML.LIB"), bitmapsBefore + 32);
   EXPECT_TRUE(std::filesystem::exists("peklar.b10"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// A closed window or a signal.
+
+// Ends the run as the real host does when the window is closed or a signal arrives: at the
+// first wait for input on the screen it waits for (any screen: the title's first pause).
+class Interrupting : public testing::ForwardingHost {
+ public:
+  Interrupting(VirtualHost& inner, std::optional<Screen> on) : ForwardingHost(inner), on_(on) {}
+  void WaitForInput(double until, Wait reason) override {
+    if (!on_ || Classify(CurrentDisplay()) == *on_) throw EndOfRun{1, true};
+    inner_.WaitForInput(until, reason);
+  }
+
+ private:
+  std::optional<Screen> on_;
+};
+
+// A list in a form the program does not write (LF line ends, two rows): a save would rewrite it.
+constexpr const char* kOwnList = "\"ZHANG\",12,\"1995-03-01\"\n\"LI\",9,\"1995-04-02\"\n";
+
+std::string FileText(const char* name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(MainSequenceTest, AnInterruptionBeforeTheListIsLoadedLeavesTheListFileAlone) {
+  { std::ofstream(kTopTenFileName, std::ios::binary) << kOwnList; }
+  ScopedVirtualHost host;
+  host.host().ScheduleKey(" ");
+  int status = -1;
+  {
+    Interrupting interrupting(host.host(), std::nullopt);  // during the title
+    ::testing::internal::CaptureStdout();
+    status = RunProgram();
+    ::testing::internal::GetCapturedStdout();
+  }
+  EXPECT_EQ(status, 0);  // ended as the farewell would, without showing it
+  EXPECT_FALSE(topTenLoaded);
+  EXPECT_EQ(FileText(kTopTenFileName), kOwnList);
+}
+
+TEST_F(MainSequenceTest, AnInterruptionAfterTheListIsLoadedSavesIt) {
+  { std::ofstream(kTopTenFileName, std::ios::binary) << kOwnList; }
+  ScopedVirtualHost host;
+  host.host().ScheduleKey(" ");
+  host.host().ScheduleWait(90);  // the introduction and the list run by themselves
+  int status = -1;
+  {
+    Interrupting interrupting(host.host(), Screen::Form);
+    ::testing::internal::CaptureStdout();
+    status = RunProgram();
+    ::testing::internal::GetCapturedStdout();
+  }
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(topTenLoaded);
+  // Saved in the program's own form: ten rows, CR LF, the two rows first.
+  const std::string saved = FileText(kTopTenFileName);
+  EXPECT_EQ(saved.rfind("\"ZHANG\",12,\"1995-03-01\"\r\n\"LI\",9,\"1995-04-02\"\r\n", 0), 0u)
+      << saved;
+  EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 10);
 }
 
 }  // namespace

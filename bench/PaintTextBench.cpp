@@ -13,6 +13,7 @@
 #include "core/Failure.h"
 #include "platform/Display.h"
 #include "platform/Gb2312.h"
+#include "platform/virtual/RunDirectoryTestSupport.h"
 #include "platform/virtual/VirtualHost.h"
 #include "text/GlyphStoreFormat.h"
 #include "text/PaintText.h"
@@ -23,26 +24,13 @@ namespace {
 // 20 GB2312 characters, as a results or form line holds them.
 const std::string kLine = Gb("你的智商成绩为在总共道题的测试中你对了题");
 
-// A copy of the built store in a directory of its own, the current one while it lives.
+// A copy of the built store in a run directory of its own, the current one while it lives.
 class StoreDirectory {
  public:
-  StoreDirectory() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "peklar-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-    for (const char* name : {kGlyphIndexFile, kGlyphBitmapFile}) {
-      std::filesystem::copy_file(std::filesystem::path(PEKLAR_DATA_DIR) / name, path_ / name);
-    }
-    std::filesystem::current_path(path_);
-  }
-  ~StoreDirectory() {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(path_);
-  }
+  StoreDirectory() { run_.Copy(PEKLAR_DATA_DIR, {kGlyphIndexFile, kGlyphBitmapFile}); }
 
  private:
-  std::filesystem::path previous_;
-  std::filesystem::path path_;
+  testing::ScopedRunDirectory run_;
 };
 
 void BM_PaintTextLine(benchmark::State& state) {

@@ -32,15 +32,21 @@ void ClearText(TextScreen& text) {
   text.writtenTo.fill(0);
 }
 
-void SetStartUpState(DisplayState& display) {
-  display.mode = DisplayMode::Text;
+// A mode set afresh: a clear page, the default palette, the mode's foreground, the cursor at
+// the top left and an empty text screen.
+void SetModeState(DisplayState& display, DisplayMode mode) {
+  display.mode = mode;
   display.pixels.fill(0);
   display.palette = kDefaultPalette;
-  display.foreground = kTextForeground;
+  display.foreground = mode == DisplayMode::Graphics ? kGraphicsForeground : kTextForeground;
   display.row = 1;
   display.column = 1;
   display.pixelCoordinates = false;
   ClearText(display.text);
+}
+
+void SetStartUpState(DisplayState& display) {
+  SetModeState(display, DisplayMode::Text);
 }
 
 DisplayState& Screen() {
@@ -217,15 +223,7 @@ void ResetDisplay() {
 
 void OpenGraphicsMode() {
   if (!CurrentHost().HasGraphics()) Raise(kIllegalFunctionCall);
-  DisplayState& display = Screen();
-  display.mode = DisplayMode::Graphics;
-  display.pixels.fill(0);
-  display.palette = kDefaultPalette;
-  display.foreground = kGraphicsForeground;
-  display.row = 1;
-  display.column = 1;
-  display.pixelCoordinates = false;
-  ClearText(display.text);
+  SetModeState(Screen(), DisplayMode::Graphics);
   Presented();
 }
 

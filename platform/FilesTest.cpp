@@ -166,44 +166,33 @@ TEST_F(FilesTest, FreeFileRunsOutAfter255) {
   EXPECT_EQ(FailureOf([] { FreeFile(); }), kTooManyFiles);
 }
 
-TEST_F(FilesTest, ReadOnlyFileCanStillBeRead) {
-  Write("RO.LIB", "AB");
-  // The test may run as root, for whom permissions do not stop writing; the seam plays the
-  // write-protected file instead: opening it for writing is refused.
-  FileSystemCalls calls = RealSystemCalls();
-  calls.open = [](const char* path, int flags, mode_t mode) {
-    if ((flags & O_ACCMODE) != O_RDONLY) {
-      errno = EACCES;
-      return -1;
-    }
-    return RealSystemCalls().open(path, flags, mode);
-  };
-  ScopedSystemCalls seam(calls);
-  OpenRandom(1, "RO.LIB", 2);
-  EXPECT_EQ(GetRecord(1, 1), BytesOf("AB"));
-  EXPECT_EQ(FailureOf([] { PutRecord(1, 1, BytesOf("CD")); }), kPermissionDenied);
-  // A missing file cannot be created there: the refusal itself is the failure.
-  EXPECT_EQ(FailureOf([] { OpenRandom(2, "MISSING.LIB", 2); }), kPermissionDenied);
-  EXPECT_EQ(FailureOf([] { OpenForOutput(2, "OUT"); }), kPermissionDenied);
-  Close(1);
-  EXPECT_EQ(Contents("RO.LIB"), "AB");
+// A write-protected file (EACCES) and a read-only medium (EROFS): the seam refuses every open
+// for writing, since the test may run as root, for whom permissions do not stop writing.
+int refusedOpenErrno = 0;
+int OpenRefusingWrites(const char* path, int flags, mode_t mode) {
+  if ((flags & O_ACCMODE) != O_RDONLY) {
+    errno = refusedOpenErrno;
+    return -1;
+  }
+  return RealSystemCalls().open(path, flags, mode);
 }
 
-TEST_F(FilesTest, ReadOnlyMediumCanStillBeRead) {
-  Write("RO.LIB", "AB");
-  FileSystemCalls calls = RealSystemCalls();
-  calls.open = [](const char* path, int flags, mode_t mode) {
-    if ((flags & O_ACCMODE) != O_RDONLY) {
-      errno = EROFS;
-      return -1;
-    }
-    return RealSystemCalls().open(path, flags, mode);
-  };
-  ScopedSystemCalls seam(calls);
-  OpenRandom(1, "RO.LIB", 2);
-  EXPECT_EQ(GetRecord(1, 1), BytesOf("AB"));
-  EXPECT_EQ(FailureOf([] { PutRecord(1, 1, BytesOf("CD")); }), kPermissionDenied);
-  EXPECT_EQ(FailureOf([] { OpenRandom(2, "MISSING.LIB", 2); }), kPermissionDenied);
+TEST_F(FilesTest, AFileThatCannotBeWrittenCanStillBeRead) {
+  for (const int error : {EACCES, EROFS}) {
+    Write("RO.LIB", "AB");
+    refusedOpenErrno = error;
+    FileSystemCalls calls = RealSystemCalls();
+    calls.open = OpenRefusingWrites;
+    ScopedSystemCalls seam(calls);
+    OpenRandom(1, "RO.LIB", 2);
+    EXPECT_EQ(GetRecord(1, 1), BytesOf("AB")) << error;
+    EXPECT_EQ(FailureOf([] { PutRecord(1, 1, BytesOf("CD")); }), kPermissionDenied) << error;
+    // A missing file cannot be created there: the refusal itself is the failure.
+    EXPECT_EQ(FailureOf([] { OpenRandom(2, "MISSING.LIB", 2); }), kPermissionDenied) << error;
+    EXPECT_EQ(FailureOf([] { OpenForOutput(2, "OUT"); }), kPermissionDenied) << error;
+    Close(1);
+    EXPECT_EQ(Contents("RO.LIB"), "AB") << error;
+  }
 }
 
 // --- faults injected through the seam ---

@@ -2,6 +2,7 @@
 // (never through the store, which may append), and paints it on screens written as PNG files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -133,8 +134,9 @@ TEST(BuiltStore, SampleGlyphsMatchUnifontBitForBit) {
   }
 }
 
-// The screens' text attribute codes, each with Chinese and ASCII text, on four screens written
-// to the build tree, and the two markers in the colours and places the screens use.
+// The screens' text attribute codes, each with Chinese and ASCII text, each line checked for its
+// colour, place and scale, and the two markers in the colours and places the screens use; the
+// four screens are also written to <build>/text/screens for a person to look at.
 class BuiltStoreScreens : public testing::TextTest {
  protected:
   void SetUp() override {
@@ -148,6 +150,9 @@ class BuiltStoreScreens : public testing::TextTest {
     TextTest::TearDown();
   }
 
+  // The code in grey at column 1, then the text in the code's colour and scale from column 7.
+  // The text's ink stands in its own rows, from column 7 on, and is as tall as its scale
+  // makes a glyph (a 16-row glyph leaves at most its top and bottom rows blank).
   static void Line(int row, int attr, const char* utf8) {
     Locate(row, 1);
     SetForeground(7);
@@ -155,6 +160,23 @@ class BuiltStoreScreens : public testing::TextTest {
     Locate(row, 7);
     textAttr = static_cast<std::int16_t>(attr);
     PaintText(Gb(utf8));
+
+    const TextAttrParts parts = DecodeTextAttr(attr);
+    const int top = 14 * row - 16;
+    const int bottom = top + 16 * parts.yScale - 1;
+    int inkTop = kScreenHeight, inkBottom = -1, inkLeft = kScreenWidth;
+    for (int y = top; y <= bottom; ++y) {
+      for (int x = 0; x < kScreenWidth; ++x) {
+        if (PixelAttribute(x, y) != parts.colour) continue;
+        inkTop = std::min(inkTop, y);
+        inkBottom = std::max(inkBottom, y);
+        inkLeft = std::min(inkLeft, x);
+      }
+    }
+    ASSERT_GE(inkBottom, 0) << attr << ": no ink in colour " << parts.colour;
+    EXPECT_GE(inkLeft, 48) << attr;
+    EXPECT_LT(inkLeft, 48 + 16 * parts.xScale) << attr;
+    EXPECT_GE(inkBottom - inkTop + 1, 14 * parts.yScale) << attr;
   }
 
   static void Shot(const std::string& name) {

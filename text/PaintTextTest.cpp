@@ -57,12 +57,6 @@ class PaintTextTest : public testing::TextTest {
     WriteStore({{1411, 1}, {1412, 2}, {1315, 1}}, {SampleGlyph(), SecondGlyph()});
   }
 
-  static void Paint(int row, int column, int attr, const std::string& text) {
-    Locate(row, column);
-    textAttr = static_cast<std::int16_t>(attr);
-    PaintText(text);
-  }
-
   static std::vector<std::uint8_t> Pixels() {
     const auto& p = CurrentDisplay().pixels;
     return {p.begin(), p.end()};
@@ -110,7 +104,7 @@ TEST_F(PaintTextTest, EmptyTextSetsColourAndBracketsTheStore) {
   std::remove(kGlyphIndexFile);
   std::remove(kGlyphBitmapFile);
   const std::vector<std::uint8_t> before = Pixels();
-  Paint(7, 33, 1231, "");
+  PaintAt(7, 33, 1231, "");
   EXPECT_EQ(CurrentDisplay().foreground, 12);
   EXPECT_EQ(SizeOf(kGlyphIndexFile), 16494);  // initialised by the open
   EXPECT_EQ(FreeFile(), 1);                   // and closed again
@@ -144,47 +138,49 @@ TEST_F(PaintTextTest, CursorMovesAsTheTextIsWalked) {
       {5, 10, 1521, "\xA0\xFF", 5, 14},  // 160 starts a pair (record 1)
   };
   for (const Case& c : kCases) {
-    Paint(c.row, c.column, c.attr, c.text);
+    PaintAt(c.row, c.column, c.attr, c.text);
     EXPECT_EQ(CursorRow(), c.endRow) << c.attr << " \"" << c.text << "\" from " << c.column;
     EXPECT_EQ(CursorColumn(), c.endColumn) << c.attr << " \"" << c.text << "\" from " << c.column;
   }
 }
 
-TEST_F(PaintTextTest, SmallGlyphIsPutAtItsOrigin) {
-  Paint(5, 10, 1511, kFirst);
-  ExpectGlyphAt(SampleGlyph(), 72, 54, 1, 1, 15, 0);
-}
-
-TEST_F(PaintTextTest, PairOnRowOneHasItsTopAtY12) {
-  Paint(1, 1, 1311, kFirst);
-  ExpectGlyphAt(SampleGlyph(), 0, 12, 1, 1, 13, 0);
-}
-
-TEST_F(PaintTextTest, MagnifiedGlyphCoversScaleTimesSixteenPixels) {
-  for (const auto& [attr, xs, ys] : {std::tuple{1422, 2, 2}, {1264, 6, 4}, {1531, 3, 1}}) {
+// Where a glyph lands and how large: (8 x (column - 1), 14 x row - 16) at its scale, a pair on
+// row 1 as on row 2, and a lead byte before an ASCII byte as one pair from its own record.
+TEST_F(PaintTextTest, GlyphLandsAtItsOriginInItsScale) {
+  struct Case {
+    const char* what;
+    int row, column, attr;
+    std::string text;
+    int x0, y0, xs, ys;
+  };
+  const Case cases[] = {
+      {"1 x 1", 5, 10, 1511, kFirst, 72, 54, 1, 1},
+      {"on row 1", 1, 1, 1311, kFirst, 0, 12, 1, 1},
+      {"2 x 2", 6, 20, 1422, kFirst, 152, 68, 2, 2},
+      {"6 x 4", 6, 20, 1264, kFirst, 152, 68, 6, 4},
+      {"3 x 1", 6, 20, 1531, kFirst, 152, 68, 3, 1},
+      {"lead byte and ASCII byte", 5, 10, 1511, kLeadAscii, 72, 54, 1, 1},  // record 1315
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     ClearScreen();
-    Paint(6, 20, attr, kFirst);
-    ExpectGlyphAt(SampleGlyph(), 152, 68, xs, ys, attr / 100, 0);
+    PaintAt(c.row, c.column, c.attr, c.text);
+    ExpectGlyphAt(SampleGlyph(), c.x0, c.y0, c.xs, c.ys, c.attr / 100, 0);
   }
-}
-
-TEST_F(PaintTextTest, LeadByteBeforeAsciiByteIsOnePairFromItsRecord) {
-  Paint(5, 10, 1511, kLeadAscii);
-  ExpectGlyphAt(SampleGlyph(), 72, 54, 1, 1, 15, 0);  // record 1315 names the sample glyph
 }
 
 TEST_F(PaintTextTest, SmallTextTwiceRestoresTheScreenMagnifiedStaysPainted) {
   FillBox(100, 40, 300, 120, 9);
   const std::vector<std::uint8_t> background = Pixels();
-  Paint(5, 15, 1511, kFirst + " " + kSecond);
+  PaintAt(5, 15, 1511, kFirst + " " + kSecond);
   EXPECT_NE(Pixels(), background);
-  Paint(5, 15, 1511, kFirst + " " + kSecond);
+  PaintAt(5, 15, 1511, kFirst + " " + kSecond);
   EXPECT_EQ(Pixels(), background);
 
-  Paint(5, 15, 1522, kFirst + kSecond);
+  PaintAt(5, 15, 1522, kFirst + kSecond);
   const std::vector<std::uint8_t> once = Pixels();
   EXPECT_NE(once, background);
-  Paint(5, 15, 1522, kFirst + kSecond);
+  PaintAt(5, 15, 1522, kFirst + kSecond);
   EXPECT_EQ(Pixels(), once);
 }
 
@@ -196,7 +192,7 @@ TEST_F(PaintTextTest, SmallInkIsXorMagnifiedInkIsTheColour) {
                              {0, 1422, 14}, {12, 1211, 0}, {7, 211, 5}};
   for (const Case& c : kCases) {
     FillScreen(c.background);
-    Paint(5, 10, c.attr, kFirst);
+    PaintAt(5, 10, c.attr, kFirst);
     const int scale = c.attr % 10;
     ExpectGlyphAt(SampleGlyph(), 72, 54, scale, scale, c.ink, c.background);
   }
@@ -204,7 +200,7 @@ TEST_F(PaintTextTest, SmallInkIsXorMagnifiedInkIsTheColour) {
 
 TEST_F(PaintTextTest, BlankLeavesThePixelsUnderItAlone) {
   FillScreen(9);
-  Paint(5, 10, 1511, kFirst + " " + kSecond);
+  PaintAt(5, 10, 1511, kFirst + " " + kSecond);
   // The blank's cell (row 5, column 12) and the 2 rows above it, where no glyph reaches.
   for (int y = 54; y < 70; ++y) {
     for (int x = 88; x < 96; ++x) ASSERT_EQ(PixelAttribute(x, y), 9) << x << ", " << y;
@@ -214,7 +210,7 @@ TEST_F(PaintTextTest, BlankLeavesThePixelsUnderItAlone) {
 }
 
 TEST_F(PaintTextTest, AsciiGoesThroughPrintTextAtNormalSizeInTheColour) {
-  Paint(5, 10, 1445, "H");
+  PaintAt(5, 10, 1445, "H");
   bool inked = false;
   for (int y = 0; y < kScreenHeight; ++y) {
     for (int x = 0; x < kScreenWidth; ++x) {
@@ -233,8 +229,8 @@ TEST_F(PaintTextTest, AsciiGoesThroughPrintTextAtNormalSizeInTheColour) {
 
 TEST_F(PaintTextTest, CodeWithoutBitmapPaintsBlankAndIsAppendedOnce) {
   const std::vector<std::uint8_t> before = Pixels();
-  Paint(5, 10, 1511, kUnknown + kUnknown);
-  Paint(5, 10, 1522, kUnknown);
+  PaintAt(5, 10, 1511, kUnknown + kUnknown);
+  PaintAt(5, 10, 1522, kUnknown);
   EXPECT_EQ(Pixels(), before);
   EXPECT_EQ(IndexEntry(1413), 3);
   EXPECT_EQ(SizeOf(kGlyphBitmapFile), 96);
@@ -264,7 +260,7 @@ class RecordingHost : public VirtualHost {
 TEST_F(PaintTextTest, MagnifiedBoxesGoRowByRowEachHalfFromItsRightmostPixel) {
   RecordingHost recorder;
   InstallHost(&recorder);
-  Paint(6, 20, 1422, kFirst);
+  PaintAt(6, 20, 1422, kFirst);
   InstallHost(&host_.host());
   // x0 = 152, y0 = 68, 2 x 2 boxes.
   std::vector<std::pair<int, int>> expected;
@@ -279,7 +275,7 @@ TEST_F(PaintTextTest, MagnifiedBoxesGoRowByRowEachHalfFromItsRightmostPixel) {
 TEST_F(PaintTextTest, LeadByteAtTheEndIsFailure5AndPaintsNothing) {
   const long bitmaps = SizeOf(kGlyphBitmapFile);
   try {
-    Paint(5, 10, 1511, "A\xB0");
+    PaintAt(5, 10, 1511, "A\xB0");
     ADD_FAILURE() << "no failure for a lead byte at the end";
   } catch (const RuntimeFailure& failure) {
     EXPECT_EQ(failure.number, kIllegalFunctionCall);
@@ -288,8 +284,8 @@ TEST_F(PaintTextTest, LeadByteAtTheEndIsFailure5AndPaintsNothing) {
 
   SetFailureMode(FailureMode::SkipFailures);
   ClearScreen();
-  Paint(5, 10, 1511, "\xB0");
-  Paint(5, 10, 1511, kFirst + "\xB0");
+  PaintAt(5, 10, 1511, "\xB0");
+  PaintAt(5, 10, 1511, kFirst + "\xB0");
   ExpectGlyphAt(SampleGlyph(), 72, 54, 1, 1, 15, 0);
   EXPECT_EQ(CursorColumn(), 12);
   EXPECT_EQ(SizeOf(kGlyphBitmapFile), bitmaps);
@@ -311,7 +307,7 @@ TEST_F(PaintTextTest, FailingStepsFollowTheFailureRule) {
   for (const Case& c : kCases) {
     SetFailureMode(FailureMode::ErrorPage);
     try {
-      Paint(c.row, c.column, 1511, c.text);
+      PaintAt(c.row, c.column, 1511, c.text);
       ADD_FAILURE() << "no failure for \"" << c.text << "\" at " << c.row << ", " << c.column;
     } catch (const RuntimeFailure& failure) {
       EXPECT_EQ(failure.number, kIllegalFunctionCall);
@@ -319,7 +315,7 @@ TEST_F(PaintTextTest, FailingStepsFollowTheFailureRule) {
     EXPECT_EQ(FreeFile(), 1);
 
     SetFailureMode(FailureMode::SkipFailures);
-    Paint(c.row, c.column, 1511, c.text);
+    PaintAt(c.row, c.column, 1511, c.text);
     EXPECT_EQ(FreeFile(), 1);
     EXPECT_EQ(CursorRow(), c.endRow) << c.text;
     EXPECT_EQ(CursorColumn(), c.endColumn) << c.text;
@@ -329,12 +325,12 @@ TEST_F(PaintTextTest, FailingStepsFollowTheFailureRule) {
 TEST_F(PaintTextTest, SmallPairAtColumnEightyDrawsNothing) {
   SetFailureMode(FailureMode::SkipFailures);
   const std::vector<std::uint8_t> before = Pixels();
-  Paint(5, 80, 1511, kFirst);
+  PaintAt(5, 80, 1511, kFirst);
   EXPECT_EQ(Pixels(), before);
 }
 
 TEST_F(PaintTextTest, MagnifiedGlyphIsClippedAtTheEdgesWithoutFailure) {
-  Paint(23, 75, 1445, kFirst);  // 64 x 80 pixels from (592, 306)
+  PaintAt(23, 75, 1445, kFirst);  // 64 x 80 pixels from (592, 306)
   EXPECT_EQ(PixelAttribute(636, 306), 14);
   EXPECT_EQ(PixelAttribute(639, 310), 14);
   EXPECT_EQ(CursorRow(), 25);
@@ -344,7 +340,7 @@ TEST_F(PaintTextTest, MagnifiedGlyphIsClippedAtTheEdgesWithoutFailure) {
 TEST_F(PaintTextTest, InTextModeOnlyTheAsciiIsWritten) {
   SetFailureMode(FailureMode::SkipFailures);
   OpenTextMode();
-  Paint(3, 1, 1511, "OK" + kFirst + "!");
+  PaintAt(3, 1, 1511, "OK" + kFirst + "!");
   EXPECT_EQ(CursorColumn(), 6);
   EXPECT_EQ(CurrentDisplay().text.characters[2 * kTextColumns + 0], 'O');
   EXPECT_EQ(CurrentDisplay().text.characters[2 * kTextColumns + 4], '!');

@@ -1,35 +1,29 @@
 #pragma once
 
 // For tests: a run directory of their own, as the program has the directory it is started in.
-#include <stdlib.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
-#include <string>
 #include <string_view>
 #include <system_error>
+
+#include "platform/virtual/ScratchDirectory.h"
 
 namespace peklar::testing {
 
 // Makes a new empty directory under the system's temporary directory the current one while it
-// lives; then goes back to the directory that was current before and removes the new one with
-// all it holds.
+// lives; then goes back to the directory that was current before, and the new one is removed
+// with all it holds.
 class ScopedRunDirectory {
  public:
-  ScopedRunDirectory() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "peklar-run-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
+  ScopedRunDirectory()
+      : previous_(std::filesystem::current_path()),
+        scratch_(std::filesystem::temp_directory_path(), "peklar-run-"),
+        path_(scratch_.path()) {
     std::filesystem::current_path(path_);
   }
   ~ScopedRunDirectory() {
     std::error_code ignored;
     std::filesystem::current_path(previous_, ignored);
-    // A test that made the directory read-only and stopped before it undid that.
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(path_, ignored);
   }
   ScopedRunDirectory(const ScopedRunDirectory&) = delete;
   ScopedRunDirectory& operator=(const ScopedRunDirectory&) = delete;
@@ -53,6 +47,7 @@ class ScopedRunDirectory {
 
  private:
   std::filesystem::path previous_;
+  ScratchDirectory scratch_;
   std::filesystem::path path_;
 };
 

@@ -13,29 +13,13 @@
 #include "platform/Failure.h"
 #include "platform/Keyboard.h"
 #include "platform/Sound.h"
+#include "platform/virtual/ScratchDirectory.h"
 
 namespace peklar {
 namespace {
 
 using Wait = Host::Wait;
 namespace fs = std::filesystem;
-
-// A fresh directory for the files a test writes, removed afterwards.
-class TempDirectory {
- public:
-  TempDirectory() {
-    std::string pattern = (fs::temp_directory_path() / "peklar-vhost-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDirectory() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 VirtualHost::Options WithMaxSeconds(double seconds) {
   VirtualHost::Options options;
@@ -80,38 +64,40 @@ TEST(VirtualHostKeys, BlockTakesTheNextKeyAtOnce) {
   EXPECT_TRUE(host.ScriptDone());
 }
 
-TEST(VirtualHostKeys, BlockLetsAWaitPassEvenBeyondItsOwnLimit) {
-  ScopedVirtualHost scoped;
-  VirtualHost& host = scoped.host();
-  host.ScheduleWait(5);
-  host.ScheduleKey("x");
-  host.WaitForInput(host.Now() + 0.05, Wait::Block);
-  EXPECT_DOUBLE_EQ(host.Elapsed(), 5);
-  EXPECT_EQ(KeyPressCount(), 1);
-}
-
-TEST(VirtualHostKeys, WaitBeforeAKeyEndsAPauseAtTheWaitsDeadline) {
-  ScopedVirtualHost scoped;
-  VirtualHost& host = scoped.host();
-  host.ScheduleWait(2);
-  host.ScheduleKey("x");
-  host.WaitForInput(host.Now() + 5, Wait::Pause);
-  EXPECT_DOUBLE_EQ(host.Elapsed(), 2);
-  EXPECT_EQ(KeyPressCount(), 1);
-  EXPECT_TRUE(host.ScriptDone());
-}
-
-TEST(VirtualHostKeys, PauseRunsToItsEndWhenTheWaitLastsLonger) {
-  ScopedVirtualHost scoped;
-  VirtualHost& host = scoped.host();
-  host.ScheduleWait(7);
-  host.ScheduleKey("x");
-  host.WaitForInput(host.Now() + 5, Wait::Pause);
-  EXPECT_NEAR(host.Elapsed(), 5, 1e-6);
-  EXPECT_EQ(KeyPressCount(), 0);
-  host.WaitForInput(host.Now() + 5, Wait::Pause);
-  EXPECT_DOUBLE_EQ(host.Elapsed(), 7);
-  EXPECT_EQ(KeyPressCount(), 1);
+// A wait of `waitSeconds`, then a key, met by a row of waits for input of each kind: Block lets
+// the wait pass however long it is, Pause only up to its own limit.
+TEST(VirtualHostKeys, AWaitBeforeAKeyPassesAsEachKindOfWaitAllows) {
+  struct Call {
+    Wait reason;
+    double limit;  // seconds from now
+    double elapsed;
+    int presses;
+  };
+  struct Case {
+    const char* what;
+    double waitSeconds;
+    std::vector<Call> calls;
+  };
+  const Case cases[] = {
+      {"Block past its own limit", 5, {{Wait::Block, 0.05, 5, 1}}},
+      {"Pause ended by the key at the wait's deadline", 2, {{Wait::Pause, 5, 2, 1}}},
+      {"Pause to its limit, the next one to the wait's end",
+       7,
+       {{Wait::Pause, 5, 5, 0}, {Wait::Pause, 5, 7, 1}}},
+  };
+  for (const Case& c : cases) {
+    ScopedVirtualHost scoped;
+    VirtualHost& host = scoped.host();
+    host.ScheduleWait(c.waitSeconds);
+    host.ScheduleKey("x");
+    for (const Call& call : c.calls) {
+      host.WaitForInput(host.Now() + call.limit, call.reason);
+      // Limits given as clock times (start + elapsed) carry about 1e-7 s of rounding.
+      EXPECT_NEAR(host.Elapsed(), call.elapsed, 1e-6) << c.what;
+      EXPECT_EQ(KeyPressCount(), call.presses) << c.what;
+    }
+    EXPECT_TRUE(host.ScriptDone()) << c.what;
+  }
 }
 
 TEST(VirtualHostKeys, AWaitCountsFromTheMomentTheEventBeforeItWasTaken) {
@@ -228,9 +214,9 @@ TEST(VirtualHostKeys, ExhaustedScriptEndsABlockedWaitAtMaxSeconds) {
 }
 
 TEST(VirtualHostShots, AShotIsTakenAtTheFirstBoundaryAfterTheEventsBeforeIt) {
-  TempDirectory dir;
+  const ScratchDirectory dir;
   VirtualHost::Options options;
-  options.shotDirectory = dir.path();
+  options.shotDirectory = dir.path().string();
   ScopedVirtualHost scoped(options);
   VirtualHost& host = scoped.host();
   host.ScheduleShot("first");
@@ -240,13 +226,13 @@ TEST(VirtualHostShots, AShotIsTakenAtTheFirstBoundaryAfterTheEventsBeforeIt) {
   DisplayState display;
 
   host.Present(display, false);
-  EXPECT_TRUE(fs::exists(dir.path() + "/first.png"));
+  EXPECT_TRUE(fs::exists(dir.path().string() + "/first.png"));
   host.Spend(0.5);
   host.Present(display, false);
-  EXPECT_FALSE(fs::exists(dir.path() + "/second.png"));
+  EXPECT_FALSE(fs::exists(dir.path().string() + "/second.png"));
   host.Spend(0.6);
   host.Present(display, false);
-  EXPECT_TRUE(fs::exists(dir.path() + "/second.png"));
+  EXPECT_TRUE(fs::exists(dir.path().string() + "/second.png"));
   // A boundary is not a wait for input: the key stays in the script.
   EXPECT_EQ(KeyPressCount(), 0);
   EXPECT_FALSE(host.ScriptDone());
@@ -308,14 +294,14 @@ std::vector<std::uint8_t> ReadRgb(const std::string& path, unsigned& width, unsi
 }
 
 TEST(Screenshot, GraphicsShowsEachAttributeThroughThePalette) {
-  TempDirectory dir;
+  const ScratchDirectory dir;
   DisplayState display;
   display.mode = DisplayMode::Graphics;
   display.palette = kDefaultPalette;
   display.palette[0] = 11;  // a flashed background: attribute 0 now shows colour value 11
   display.pixels[1] = 11;
   display.pixels[kScreenWidth * kScreenHeight - 1] = 6;
-  std::string path = dir.path() + "/g.png";
+  std::string path = dir.path().string() + "/g.png";
   ASSERT_TRUE(WriteScreenshot(display, path));
 
   unsigned width = 0, height = 0;
@@ -333,10 +319,10 @@ TEST(Screenshot, GraphicsShowsEachAttributeThroughThePalette) {
 }
 
 TEST(Screenshot, TextModeDrawsTheCharacterShapesInLightGreyCells) {
-  TempDirectory dir;
+  const ScratchDirectory dir;
   DisplayState display;                             // text mode
   display.text.characters[kTextColumns + 2] = 'A';  // row 2, column 3
-  std::string path = dir.path() + "/t.png";
+  std::string path = dir.path().string() + "/t.png";
   ASSERT_TRUE(WriteScreenshot(display, path));
   unsigned width = 0, height = 0;
   std::vector<std::uint8_t> rgb = ReadRgb(path, width, height);

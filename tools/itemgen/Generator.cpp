@@ -26,19 +26,6 @@ std::string ItemName(int item) {
 
 }  // namespace
 
-ScratchDirectory::ScratchDirectory(const fs::path& parent) {
-  std::string pattern = (parent / ".itemgen-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    throw std::runtime_error("cannot make a directory in " + parent.string());
-  }
-  path_ = pattern;
-}
-
-ScratchDirectory::~ScratchDirectory() {
-  std::error_code ignored;
-  fs::remove_all(path_, ignored);
-}
-
 Bytes ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return {};

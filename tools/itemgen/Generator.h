@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/virtual/ScratchDirectory.h"
 #include "tools/itemgen/FigureFile.h"
 #include "tools/itemgen/ItemChecks.h"
 
@@ -28,18 +29,5 @@ BankCheck CheckBankFiles(const std::vector<Item>& bank, const std::filesystem::p
 BankCheck GenerateBank(const std::vector<Item>& bank, const std::filesystem::path& target);
 
 Bytes ReadBytes(const std::filesystem::path& path);
-
-// A fresh directory removed with everything in it when the object goes.
-class ScratchDirectory {
- public:
-  explicit ScratchDirectory(const std::filesystem::path& parent);
-  ~ScratchDirectory();
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 }  // namespace peklar::itemgen

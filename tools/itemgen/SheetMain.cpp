@@ -16,6 +16,7 @@
 
 int main(int argc, char** argv) {
   using namespace peklar::itemgen;
+  using peklar::ScratchDirectory;
   namespace fs = std::filesystem;
   if (argc != 3) {
     std::fprintf(stderr, "usage: itemsheets DATA-DIRECTORY|--from-model OUTPUT-DIRECTORY\n");

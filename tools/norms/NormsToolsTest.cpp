@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/virtual/ScratchDirectory.h"
 #include "scoring/Norms.h"
 #include "tools/norms/AgeGroups.h"
 #include "tools/norms/NormsFileText.h"
@@ -170,13 +171,7 @@ TEST(ReadResults, RefusesWhatIsNoResultNamingTheLine) {
 
 class NormsFromResults : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "peklar-normstool-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(directory_); }
-  std::string Path(const std::string& name) const { return (directory_ / name).string(); }
+  std::string Path(const std::string& name) const { return (directory_.path() / name).string(); }
 
   // 40 results with the scores 1 to 40 plus `offset` in every age group but the ones skipped.
   std::string Csv(const std::vector<int>& skippedLines) const {
@@ -192,7 +187,7 @@ class NormsFromResults : public testing::Test {
     return csv;
   }
 
-  fs::path directory_;
+  const ScratchDirectory directory_;
 };
 
 TEST_F(NormsFromResults, WritesTheEmpiricalAnchorsOfEveryGroup) {
