@@ -86,7 +86,7 @@ constexpr Box kMatrixArea{12, 61, 313, 220};
 constexpr Box kMatrixShadow{22, 68, 323, 227};
 
 // The marker: an unassigned GB2312 position whose glyph the store supplies, painted with
-// TextAttr 1511 (colour 15, 1 x 1) so that painting it twice at one cell removes it.
+// textAttr 1511 (colour 15, 1 x 1) so that painting it twice at one cell removes it.
 inline constexpr char kMarkerGlyph[] = "\xA6\xBC";
 constexpr int kMarkerAttr = 1511;
 constexpr int kNumberGlyphAttr = 1211;

@@ -29,7 +29,7 @@ share() {
 
 "$probe" >"$work/out" 2>"$work/err" &
 pid=$!
-pids+=($pid)
+pids+=("$pid")
 
 wait_for_line pause
 # Skip the first half second of each phase: the window's first presents are not waiting.
@@ -39,7 +39,7 @@ wait_for_line poll
 t1=$(now); c1=$(cpu_ticks "$pid")
 sleep 0.5
 t2=$(now); c2=$(cpu_ticks "$pid")
-wait_for_line done
+wait_for_line "done"
 t3=$(now); c3=$(cpu_ticks "$pid")
 wait "$pid"
 

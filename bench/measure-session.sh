@@ -124,7 +124,8 @@ check_session() {
   [ "$n" = 30 ] || { echo "the session sounded $n feedback sweeps, not 30" >&2; exit 1; }
   rows=$(($(wc -l <"$dir/run/RESULTS.CSV") - 1))
   [ "$rows" = 2 ] || { echo "RESULTS.CSV has $rows results, not 2" >&2; exit 1; }
-  ls "$dir/run" | grep -qi '^peklar\.b10$' || { echo "no top-ten file written" >&2; exit 1; }
+  [ -n "$(find "$dir/run" -maxdepth 1 -iname 'peklar.b10' -print -quit)" ] ||
+    { echo "no top-ten file written" >&2; exit 1; }
   for shot in title form test-1 continue-1 test-2 continue-2; do
     [ -s "$dir/shots/$shot.png" ] || { echo "no screenshot $shot" >&2; exit 1; }
   done
@@ -140,7 +141,7 @@ run_floor() {
 
 : >"$work/session.all"
 : >"$work/floor.all"
-for i in $(seq "$runs"); do
+for _ in $(seq "$runs"); do
   run_session
   check_session
   cat "$work/session/stats" >>"$work/session.all"
@@ -181,8 +182,8 @@ read -r sw_med sw_min sw_max < <(summary wall_s "$work/session.all")
 read -r fw_med fw_min fw_max < <(summary wall_s "$work/floor.all")
 read -r sm_med sm_min sm_max < <(summary vmhwm_kib "$work/session.all")
 read -r fm_med fm_min fm_max < <(summary vmhwm_kib "$work/floor.all")
-read -r sc_med sc_min sc_max < <(cpu_summary "$work/session.all")
-read -r fc_med fc_min fc_max < <(cpu_summary "$work/floor.all")
+read -r sc_med _ _ < <(cpu_summary "$work/session.all")
+read -r fc_med _ _ < <(cpu_summary "$work/floor.all")
 
 echo "peklar-headless, $runs runs of each, alternating (median, min-max):"
 printf '%-34s %12s %12s\n' "" "session" "floor"

@@ -45,7 +45,7 @@ samples=${3:-$work/samples.raw}
 (cd "$work/run" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$samples" exec "$peklar") \
   >"$work/out" 2>"$work/err" &
 pid=$!
-pids+=($pid)
+pids+=("$pid")
 sleep "$seconds"
 kill -TERM "$pid"
 status=0

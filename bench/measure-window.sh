@@ -83,7 +83,7 @@ watch_window() {
   rm -f "$work/window-seen"
   "$watch" --timeout 30 --interval 0.001 window >"$work/window-seen" &
   window_watcher=$!
-  pids+=($window_watcher)
+  pids+=("$window_watcher")
 }
 window_seen() {
   wait "$window_watcher" || { echo "no window seen" >&2; exit 1; }
@@ -98,7 +98,7 @@ start() {
   (cd "$2" && exec "$stats" --pid-file "$work/pid" --stats "$work/stats" -- "$1") \
     >"$work/out" 2>"$work/err" &
   launcher=$!
-  pids+=($launcher)
+  pids+=("$launcher")
   for _ in $(seq 1000); do [ -s "$work/pid" ] && break; sleep 0.005; done
   read -r pid exec_time <"$work/pid"
 }
@@ -175,7 +175,7 @@ for run in $(seq "$runs"); do
 
   # The title: its music and animation.
   sleep 0.5
-  read -r title title_x title_s < <(phase 8)
+  read -r title title_x _ < <(phase 8)
   title_hwm=$(vmhwm "$pid")
 
   # A key ends the title at its next one-second pause; the introduction's yellow frame, its
@@ -185,7 +185,7 @@ for run in $(seq "$runs"); do
   see 20 any FFFF55 8 82 619 87 >/dev/null
   see 10 none FFFF55 8 82 619 87 >/dev/null
   sleep 0.5
-  read -r pause pause_x pause_s < <(phase 15)
+  read -r pause pause_x _ < <(phase 15)
   # Still in the hold: the paragraph is there (the curtain after the hold wipes it).
   see 1 any FFFFFF 48 150 600 280 >/dev/null
   pause_hwm=$(vmhwm "$pid")
@@ -204,7 +204,7 @@ for run in $(seq "$runs"); do
   # The age, the instructions, the test screen (its red heading).
   see 90 any AA0000 4 4 43 33 >/dev/null
   sleep 4
-  read -r poll poll_x poll_s < <(phase 10)
+  read -r poll poll_x _ < <(phase 10)
   poll_hwm=$(vmhwm "$pid")
   # PROFILE=1: where the polling time goes, sampled after the measured phase (perf's own cost
   # stays out of the figures above).

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the window-measuring scripts: a scratch directory removed at exit, a private Xvfb,
 # and the processor time of a process. Source it; it sets work, pids, xvfb and DISPLAY.
 
@@ -15,7 +16,8 @@ xvfb=$!
 pids+=("$xvfb")
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+DISPLAY=":$(head -n1 "$work/display")"
+export DISPLAY
 
 # Processor time of process $1 in clock ticks: fields 14 and 15 of its stat line, counted after
 # the command name in parentheses (which may hold blanks).

@@ -9,6 +9,8 @@ namespace peklar {
 
 enum class FailureMode { AdapterPage, ErrorPage, SkipFailures };
 
+// Set by the main sequence as the run goes on, and to SkipFailures by LoadTopTen as its first
+// step; read by Step.
 inline FailureMode failureMode = FailureMode::AdapterPage;
 
 inline FailureMode CurrentFailureMode() {

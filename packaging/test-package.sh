@@ -73,7 +73,8 @@ installed=$root/usr/share/peklar/data
 for f in HZIDX.LIB HZSML.LIB PERCENT.DAT; do
   [ -s "$installed/$f" ] || fail "the installed data lacks $f"
 done
-expected=$(cd "$data" && ls -A | grep -E '\.(FIG|DAT|LIB)$' | LC_ALL=C sort)
+expected=$(cd "$data" && find . -maxdepth 1 -type f \( -name '*.FIG' -o -name '*.DAT' -o -name '*.LIB' \) \
+  -printf '%f\n' | LC_ALL=C sort)
 actual=$(cd "$installed" && ls -A | LC_ALL=C sort)
 [ "$expected" = "$actual" ] ||
   fail "installed data differs from $data: $(diff <(echo "$expected") <(echo "$actual") | tr '\n' ' ')"

@@ -1,7 +1,7 @@
 #pragma once
 
 // Run-time failures. An operation that cannot do its work throws RuntimeFailure with one of
-// these numbers; what follows is decided by the program-wide failure rule (app/Failure.h).
+// these numbers; what follows is decided by the program-wide failure rule (core/Failure.h).
 namespace peklar {
 
 enum FailureNumber : int {

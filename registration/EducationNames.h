@@ -4,7 +4,7 @@
 #include <string>
 
 // The six education levels the registration form offers, numbered 1 to 6 (GB2312 bytes).
-// Filled once by the main sequence; read by the form.
+// Written once by FillEducationNames, which the main sequence calls; read by the form.
 namespace peklar {
 
 inline std::array<std::string, 7> educationNames;  // entries 1-6

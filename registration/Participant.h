@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-// The current participant, written by the registration form and read by scoring and the
-// top-ten list.
+// The current participant, written by the registration form (the age through ComputeAge) and
+// read by the main sequence, which hands it to the results screen, and by PercentileFromScore.
 namespace peklar {
 
 struct Participant {

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers for scenario checks (sourced by run-scenario.sh before the check script). Each helper
 # prints what is wrong and returns 1, so a check is a list of calls joined by `set -e`.
 set -e
@@ -39,7 +40,8 @@ expect_run_file() {
   [ -f "$RUN_DIR/$1" ] || fail "the run left no file $1"
 }
 expect_run_file_ignoring_case() {
-  ls -A "$RUN_DIR" | grep -qix -- "$1" || fail "the run left no file $1 (in any letter case)"
+  [ -n "$(find "$RUN_DIR" -maxdepth 1 -iname "$1" -print -quit)" ] ||
+    fail "the run left no file $1 (in any letter case)"
 }
 expect_no_run_file() {
   [ ! -e "$RUN_DIR/$1" ] || fail "the run left a file $1"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers of the fault scenarios, sourced by fault-run.sh (to put a fault into a copy of the
 # run-time data) and by the fault-*.check scripts (to check what the run left behind, with
 # check-lib.sh's `fail`).
@@ -190,7 +191,8 @@ expect_list_kept() {
 
 expect_no_list_beside() {
   local others
-  others=$(ls -A "$RUN_DIR" | grep -ix 'peklar\.b10.*' | grep -vx 'PEKLAR.B10' || true)
+  others=$(find "$RUN_DIR" -mindepth 1 -maxdepth 1 -iname 'peklar.b10*' ! -name 'PEKLAR.B10' \
+    -printf '%f\n')
   [ -z "$others" ] || fail "beside the list stand: $others"
 }
 

@@ -14,7 +14,7 @@ set -u
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/fault-lib.sh"
 
-fault= medium=
+fault="" medium=""
 args=()
 while [ $# -gt 0 ]; do
   case "$1" in

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers of record-two-participants.check: the figures a results row should hold, worked out
 # from the typed answers, the sound log and the norms file, with awk, independently of the
 # program's code.

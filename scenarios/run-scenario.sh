@@ -16,7 +16,7 @@ usage() {
   exit 1
 }
 
-headless= data= work= script= check= expect_status=0
+headless="" data="" work="" script="" check="" expect_status=0
 requires=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -84,7 +84,9 @@ if [ -n "$check" ]; then
   lib="$(cd "$(dirname "$0")" && pwd)/check-lib.sh"
   (
     cd "$work" || exit 1
+    # shellcheck source=check-lib.sh
     source "$lib"
+    # shellcheck disable=SC1090 # each scenario names its own check
     source "$check"
   )
   result=$?

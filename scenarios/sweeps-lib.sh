@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Counts the feedback sweeps of the sound log: six tones of one clock tick each, 500 Hz up to
 # 800 Hz (a right answer) or down to 200 Hz (a wrong one). Prints "RISING FALLING MOVES", MOVES
 # being the 1500 Hz tones of the marker.

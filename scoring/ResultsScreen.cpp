@@ -41,7 +41,7 @@ struct ResultsLine {
   Figure figure;
 };
 
-// The screen's lines 1 to 16, in the order they are put on it. The numbers fall into the
+// The screen's sixteen lines, in the order they are put on it. The numbers fall into the
 // four-blank gaps of the texts before them.
 constexpr std::array<ResultsLine, 16> kResultsLines{{
     {Content::Text, 1021, 4, 16, "岚 拓 标 准 推 理 测 试 结 果", Figure::None},
@@ -62,7 +62,7 @@ constexpr std::array<ResultsLine, 16> kResultsLines{{
     {Content::Text, 1511, 20, 21, "超优  优秀  中上  中等  中下  低能  缺陷", Figure::None},
 }};
 
-// Line 17: the marker under the label of band k, two rows below it at column 6k + 22.
+// The band's marker under the label of band k, two rows below it at column 6k + 22.
 constexpr int kMarkerAttr = 1311;
 constexpr int kMarkerRow = 22;
 inline constexpr char kBandMarker[] = "\xA6\xB9";  // an unassigned pair the glyph store fills

@@ -7,7 +7,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-30}
 dir="$top/build-fuzz"
 "$top/scripts/install-packages.sh"
-CC=clang CXX=clang++ cmake -S "$top" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPEKLAR_FUZZ=ON >/dev/null
+CC=clang CXX=clang++ cmake -S "$top" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPEKLAR_FUZZ=ON \
+  -DPEKLAR_WERROR="${PEKLAR_WERROR:-OFF}" >/dev/null
 targets=$(cmake --build "$dir" --target help | sed -n 's/^\.\.\. \([A-Za-z]*Fuzzer\)$/\1/p' | sort -u)
 [ -n "$targets" ] || { echo "no fuzz targets"; exit 1; }
 # shellcheck disable=SC2086

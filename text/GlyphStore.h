@@ -7,7 +7,7 @@
 // no file stays open between brackets. A code without a bitmap is given a new blank record on
 // first use, so the store lists every code it has been asked for.
 //
-// Every file operation is one step under the failure rule (app/Failure.h): once failures are
+// Every file operation is one step under the failure rule (core/Failure.h): once failures are
 // skipped, a failing operation is abandoned and the store goes on with the next one.
 namespace peklar {
 

@@ -28,9 +28,10 @@ struct TopTenTable {
   const TopTenRow& Row(int r) const { return rows.at(static_cast<std::size_t>(r - 1)); }
 };
 
-// Every name and date empty and every count 0 at start. Written by LoadTopTen and InsertResult.
+// Every name and date empty and every count 0 at start. Written by LoadTopTen and InsertResult
+// (both ranking it with RankRows).
 inline TopTenTable topTenTable;
-// Set once LoadTopTen has run, so that an interrupted run knows there is a list to save.
+// Set by LoadTopTen once it has run, so that an interrupted run knows there is a list to save.
 inline bool topTenLoaded = false;
 
 // The file's name; it is matched without regard to letter case.

@@ -77,7 +77,8 @@ Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$wor
 pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
+DISPLAY=":$(head -n1 "$work/display")"
+export DISPLAY
 export SDL_AUDIODRIVER=dummy
 # In a sanitizer build, memory errors are still caught here, but not leaks: the window system's
 # libraries (D-Bus, Mesa, which SDL unloads at exit) leave reports that are not the program's,
@@ -121,7 +122,7 @@ press() { xdotool key --clearmodifiers --delay 30 "$@"; }
 run_probe() {
   "$program" >"$work/probe.out" 2>"$work/probe.err" &
   local pid=$!
-  pids+=($pid)
+  pids+=("$pid")
   wait_for_line "$work/probe.out" '^graphics$' 15 || fail "the probe did not open its window"
   local id
   id=$(window_id) || true
@@ -172,7 +173,7 @@ run_peklar() {
   [ -d "$data" ] && cp -R "$data"/. "$run"/
   (cd "$run" && exec "$program") >"$work/peklar.out" 2>"$work/peklar.err" &
   local pid=$!
-  pids+=($pid)
+  pids+=("$pid")
   wait_for_line "$work/peklar.err" 'holding the picture' 60 || fail "peklar showed no picture"
   local id
   id=$(window_id) || true
