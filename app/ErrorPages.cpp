@@ -4,7 +4,6 @@
 
 #include "platform/Display.h"
 #include "platform/Failure.h"
-#include "screens/Settings.h"
 
 namespace peklar {
 
@@ -26,7 +25,7 @@ void ErrorPage(int failureNumber) {
             LineEnd::Yes);
   PrintText("             and tell me the Error level, I will give you a help.", LineEnd::Yes);
   PrintText("", LineEnd::Yes);
-  for (std::string_view line : settings::kContactLines) PrintText(line, LineEnd::Yes);
+  for (std::string_view line : kContactLines) PrintText(line, LineEnd::Yes);
   PrintText("", LineEnd::Yes);
   PrintText("             Error level is", LineEnd::No);
   PrintNumber(failureNumber, LineEnd::Yes);

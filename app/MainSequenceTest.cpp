@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "app/ErrorPages.h"
 #include "platform/Display.h"
 #include "platform/FileSystemCalls.h"
 #include "platform/Sound.h"
 #include "platform/virtual/ForwardingHostTestSupport.h"
 #include "platform/virtual/VirtualHost.h"
 #include "registration/Participant.h"
-#include "screens/Settings.h"
 #include "text/TextTestSupport.h"
 #include "topten/TopTenTable.h"
 
@@ -228,7 +228,7 @@ std::vector<std::string> ErrorPageLines(int number) {
   lines.push_back("             Of course, you can write to me with the following address,");
   lines.push_back("             and tell me the Error level, I will give you a help.");
   lines.push_back("");
-  for (std::string_view contact : settings::kContactLines) lines.emplace_back(contact);
+  for (std::string_view contact : kContactLines) lines.emplace_back(contact);
   lines.push_back("");
   lines.push_back("             Error level is " + std::to_string(number) + " ");
   return lines;
@@ -246,7 +246,7 @@ TEST_F(MainSequenceTest, WithoutGraphicsTheRunEndsOnTheErrorPageWithLevelFive) {
 }
 
 TEST_F(MainSequenceTest, ContactLinesBeginWithThirteenBlanksAndFitTheRow) {
-  for (std::string_view line : settings::kContactLines) {
+  for (std::string_view line : kContactLines) {
     EXPECT_EQ(line.substr(0, 13), std::string(13, ' '));
     EXPECT_NE(line[13], ' ');
     EXPECT_LE(line.size(), 80u);

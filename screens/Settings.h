@@ -3,18 +3,10 @@
 #include <array>
 #include <string_view>
 
-// The texts that name the people and the institution behind the program. They name no person:
-// the program is a community project, so its contact lines point to the project and its
-// issue tracker, and its acknowledgements thank a community. UTF-8; painted as GB2312.
+// The texts of the presentation screens that name the people and the institution behind the
+// program. They name no person: the program is a community project, so its credit goes to the
+// project and its acknowledgements thank a community. UTF-8; painted as GB2312.
 namespace peklar::settings {
-
-// The general error page's contact block, rows 12 to 15; each begins with 13 blanks.
-constexpr std::array<std::string_view, 4> kContactLines = {
-    "             PEKLAR project maintainers",
-    "             Reports: the issue tracker named in the README of the sources",
-    "             Please give the Error level and the screen it appeared on",
-    "             No telephone: all help is given through the issue tracker",
-};
 
 // The title screen's credit line, row 22 from column 17 at double width.
 constexpr std::string_view kCreditLine = "PEKLAR 开源项目组 编制";
