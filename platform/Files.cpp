@@ -342,6 +342,14 @@ std::string ReadLineFrom(int fileNumber) {
   return line;
 }
 
+// The bytes of an input file from the current position to its end, as they are.
+std::string ReadRestFrom(int fileNumber) {
+  OpenFile& f = Opened(fileNumber, FileMode::Input);
+  std::string rest = f.content.substr(f.position);
+  f.position = f.content.size();
+  return rest;
+}
+
 std::string ReadItem(int fileNumber) {
   OpenFile& f = Opened(fileNumber, FileMode::Input);
   SkipBlanksAndLineEnds(f);

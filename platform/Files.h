@@ -33,6 +33,7 @@ void OpenForNewOutput(int fileNumber, std::string_view name);
 // nothing.
 void CheckWritable(std::string_view name);
 std::string ReadLineFrom(int fileNumber);  // bytes up to CR LF
+std::string ReadRestFrom(int fileNumber);  // the bytes up to the end (16 MiB at most), as they are
 std::string ReadItem(int fileNumber);      // one item, read as ReadLine takes its item
 std::int16_t ReadNumberItem(int fileNumber);
 

@@ -107,6 +107,7 @@ void AskSex() {
     }
   }
   const bool male = answer == "1" || answer == "NAN";
+  participant.sex = male ? Sex::Male : Sex::Female;
   PaintSame(9, 22, Gb(male ? ": 男" : ": 女"));
 }
 
@@ -140,6 +141,7 @@ void AskEducation() {
     PaintSame(2 * choice + 5, 54, kMarker);
     if (k >= 1 && k <= 6) break;
   }
+  participant.education = choice;
   textAttr = 1411;
   PaintSame(11, 22, Gb(": ") + educationNames[choice]);
   Pause(1);

@@ -305,6 +305,8 @@ TEST_F(RegistrationFormTest, SexAnswersAcceptedAndRefused) {
     Run run({pass});
     EXPECT_TRUE(ShowsAt(run.AtBirth(pass), 9, 22, 1411, Gb(c.male ? ": 男" : ": 女")));
     EXPECT_EQ(Bells(run.host.host()), 0);  // refused silently
+    // The answer shown is the one kept for the results record.
+    EXPECT_EQ(participant.sex, c.male ? Sex::Male : Sex::Female);
   }
 }
 
@@ -360,6 +362,7 @@ TEST_F(RegistrationFormTest, EducationChoiceWithCursorAndDigitKeys) {
     }
     EXPECT_TRUE(ShowsAt(chosen, 11, 22, 1411, Gb(": ") + educationNames[c.choice]));
     EXPECT_TRUE(ShowsAt(run.AtBirth(pass), 11, 22, 1411, Gb(": ") + educationNames[c.choice]));
+    EXPECT_EQ(participant.education, c.choice);
   }
 }
 
@@ -502,6 +505,7 @@ TEST_F(RegistrationFormTest, ConfirmationAcceptsYOnly) {
     EXPECT_EQ(participant.name, c.accepted ? "FIRST" : "LI MING");
     EXPECT_EQ(participant.birthDate, c.accepted ? "1980-01-31" : "1967-12-23");
     EXPECT_EQ(participant.ageYears, c.accepted ? 10 : 26);
+    EXPECT_EQ(participant.education, c.accepted ? 5 : 1);  // the confirmed pass's answer
     EXPECT_TRUE(ShowsAt(run.AtConfirm(first), 18, 10, 1211, Gb("以上的回答都正确吗 ?")));
     EXPECT_TRUE(
         HintIs(run.AtConfirm(first), 16, "若以上的回答都正确，则按 Y 键。按其它键则重新输入。"));

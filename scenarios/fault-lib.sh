@@ -219,22 +219,38 @@ expect_record_kept() {
   cmp -s "$DATA_DIR/RESULTS.CSV" "$RUN_DIR/RESULTS.CSV" || fail "the results record was changed"
 }
 
-# The record holds its earlier rows byte for byte and then exactly one whole new row.
+# The column names of a row of the current record version (2), one a line.
+record_columns() {
+  local n c
+  printf '%s\n' "record version" date time "session id" "program version" "host name" name sex \
+    education "birth date" "age years" "age months" "age days" "decimal age" "number correct" \
+    "raw score" percentile iq band "norms file" "norms sha256" "norms illustrative" \
+    "elapsed seconds"
+  for n in $(seq 1 15); do
+    for c in item "correct option" "chosen option" right seconds; do echo "position $n $c"; done
+  done
+}
+
+# The record holds its earlier rows byte for byte (the seed is of version 1) and then exactly
+# one whole new row of version 2.
 expect_record_appended() {
   local seed="$DATA_DIR/RESULTS.CSV" file="$RUN_DIR/RESULTS.CSV" size
   size=$(wc -c <"$seed")
   cmp -s -n "$size" "$seed" "$file" || fail "the earlier rows of the results record changed"
   [ "$(($(wc -l <"$file") - $(wc -l <"$seed")))" -eq 1 ] || fail "not exactly one new row"
-  tail -c +$((size + 1)) "$file" | LC_ALL=C awk -F, 'NF != 74 || !/\r$/ { exit 1 }' ||
-    fail "the new row is not 74 fields ending in CR LF"
+  tail -c +$((size + 1)) "$file" | LC_ALL=C awk -F, 'NF != 98 || $1 != 2 || !/\r$/ { exit 1 }' ||
+    fail "the new row is not 98 fields of record version 2 ending in CR LF"
 }
 
-# Field COLUMN (from 1) of the record's last row, without its CR.
+# The field named NAME of the record's last row (version 2), without its CR.
 record_field() {
-  tail -n 1 "$RUN_DIR/RESULTS.CSV" | tr -d '\r' | cut -d, -f"$1"
+  local column
+  column=$(record_columns | grep -nxF -- "$1" | cut -d: -f1)
+  [ -n "$column" ] || { fail "no record column '$1'"; return 1; }
+  tail -n 1 "$RUN_DIR/RESULTS.CSV" | tr -d '\r' | cut -d, -f"$column"
 }
-record_answer() { record_field $((16 + 4 * ($1 - 1))); }
-record_choice() { record_field $((17 + 4 * ($1 - 1))); }
+record_answer() { record_field "position $1 correct option"; }
+record_choice() { record_field "position $1 chosen option"; }
 
 # The run ended at the farewell: the text screen was cleared, nothing went wrong on stderr.
 expect_farewell() {

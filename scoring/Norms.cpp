@@ -104,7 +104,8 @@ NormsLine ReadNormsLine(int line) {
   int file = 0;
   Step([&] {
     file = FreeFile();
-    OpenForInput(file, kNormsFileName);
+    // Found whatever the case of its letters, as the old system found its files.
+    OpenForInput(file, FindFileIgnoringCase(kNormsFileName).value_or(kNormsFileName));
   });
   // Lines 1 to `line`, keeping the last one read: past the end of a short file every read
   // fails and is skipped, so its last line stays; a file that did not open leaves "".

@@ -7,6 +7,7 @@
 #include "administration/TestState.h"
 #include "registration/Participant.h"
 #include "scoring/Norms.h"
+#include "scoring/NormsIdentity.h"
 
 // The results record: one CSV row for every completed test, appended to "RESULTS.CSV" in the
 // run directory when the results screen is shown, so that results can be collected (the norms
@@ -16,24 +17,40 @@ namespace peklar {
 
 constexpr const char* kResultsRecordFileName = "RESULTS.CSV";
 
-// The column names in order: the test's figures, then "item N", "answer N", "choice N" and
-// "seconds N" for the positions N = 1 to 15.
+// The version of the rows written now, their first field. Version 1 rows (no version field,
+// 74 columns, "answer N" and "choice N") may stand earlier in a file; the tools read both.
+constexpr int kResultsRecordVersion = 2;
+
+// The column names in order: the record version, the session, the participant, the test's
+// figures and the norms, then "position N item", "position N correct option", "position N
+// chosen option", "position N right" and "position N seconds" for the positions N = 1 to 15.
 std::vector<std::string> ResultsRecordColumns();
+
+// What a row keeps beside the test: where and with what it was obtained.
+struct RecordContext {
+  std::string sessionId;       // a new UUID for each completed test
+  std::string programVersion;  // the project's version
+  std::string hostName;
+  NormsIdentity norms;  // the norms file the score was converted with
+};
+// The context of a test completed now, with the norms the results screen identified.
+RecordContext CurrentRecordContext(const NormsIdentity& norms);
 
 // One CSV field: as it is, or between double quotes with its quotes doubled when it holds a
 // comma, a double quote, a carriage return or a line feed.
 std::string CsvField(std::string_view text);
 
 // The header row and the row of a completed test (from the participant, the test's outcome, the
-// clock and `score`), each with CR LF. With score.normsRead false the percentile, IQ and band
-// are left empty.
+// clock, `score` and `context`; the tests leave the context empty), each with CR LF. With score.normsRead false the percentile, IQ
+// and band are left empty.
 std::string ResultsRecordHeader();
 std::string ResultsRecordRow(const Participant& who, const TestOutcome& test,
-                             const TestScore& score);
+                             const TestScore& score, const RecordContext& context = {});
 
 // Appends the row (after the header when the file is new or empty) with one write and flushes
 // it to the disk. Each file step is a Step: under SkipFailures a record that cannot be written
 // is abandoned silently, and a failed write leaves the file as it was.
-void AppendResultsRecord(const Participant& who, const TestOutcome& test, const TestScore& score);
+void AppendResultsRecord(const Participant& who, const TestOutcome& test, const TestScore& score,
+                         const RecordContext& context = {});
 
 }  // namespace peklar

@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
+
+#include <unistd.h>
 
 #include "administration/TestState.h"
 #include "core/Failure.h"
@@ -17,7 +20,9 @@
 #include "platform/Files.h"
 #include "platform/Gb2312.h"
 #include "platform/virtual/VirtualHost.h"
+#include "registration/EducationNames.h"
 #include "registration/Participant.h"
+#include "scoring/NormsIdentity.h"
 #include "text/TextTestSupport.h"
 
 namespace peklar {
@@ -30,17 +35,20 @@ std::string Contents(const char* name) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-constexpr const char* kHeader =
-    "date,time,name,birth date,age years,age months,age days,decimal age,number correct,"
-    "raw score,percentile,iq,band,elapsed seconds,"
-    "item 1,answer 1,choice 1,seconds 1,item 2,answer 2,choice 2,seconds 2,"
-    "item 3,answer 3,choice 3,seconds 3,item 4,answer 4,choice 4,seconds 4,"
-    "item 5,answer 5,choice 5,seconds 5,item 6,answer 6,choice 6,seconds 6,"
-    "item 7,answer 7,choice 7,seconds 7,item 8,answer 8,choice 8,seconds 8,"
-    "item 9,answer 9,choice 9,seconds 9,item 10,answer 10,choice 10,seconds 10,"
-    "item 11,answer 11,choice 11,seconds 11,item 12,answer 12,choice 12,seconds 12,"
-    "item 13,answer 13,choice 13,seconds 13,item 14,answer 14,choice 14,seconds 14,"
-    "item 15,answer 15,choice 15,seconds 15\r\n";
+// The version 2 header: the row's own columns, then five for each position.
+std::string Header() {
+  std::string header =
+      "record version,date,time,session id,program version,host name,name,sex,education,"
+      "birth date,age years,age months,age days,decimal age,number correct,raw score,"
+      "percentile,iq,band,norms file,norms sha256,norms illustrative,elapsed seconds";
+  for (int n = 1; n <= 15; ++n) {
+    const std::string p = ",position " + std::to_string(n);
+    header += p + " item" + p + " correct option" + p + " chosen option" + p + " right" + p +
+              " seconds";
+  }
+  return header + "\r\n";
+}
+const std::string kHeader = Header();
 
 // The positions of a known test: item, answer position, choice, seconds; positions 3, 6, 9, 12
 // and 15 answered wrongly, so 10 correct.
@@ -62,11 +70,16 @@ constexpr std::array<ItemRecord, kItemsPerTest> kItems{{
     {58, 8, 1, 15.256},
 }};
 
-// What follows the elapsed seconds in the known test's row.
+// What follows the elapsed seconds in the known test's row: item, correct option, chosen
+// option, right, seconds.
 constexpr const char* kItemFields =
-    "2,2,2,1.25,6,3,3,2.25,10,4,5,3.25,14,5,5,4.25,18,6,6,5.25,22,7,8,6.25,26,8,8,7.25,"
-    "30,1,1,8.25,34,2,3,9.25,38,3,3,10.25,42,4,4,11.25,46,5,6,12.25,50,6,6,13.25,"
-    "54,7,7,14.25,58,8,1,15.26\r\n";
+    "2,2,2,1,1.25,6,3,3,1,2.25,10,4,5,0,3.25,14,5,5,1,4.25,18,6,6,1,5.25,22,7,8,0,6.25,"
+    "26,8,8,1,7.25,30,1,1,1,8.25,34,2,3,0,9.25,38,3,3,1,10.25,42,4,4,1,11.25,46,5,6,0,12.25,"
+    "50,6,6,1,13.25,54,7,7,1,14.25,58,8,1,0,15.26\r\n";
+
+// Where and with what the known test was taken.
+const RecordContext kContext{"3f2b8c1e-5d4a-4e6f-9a7b-0c1d2e3f4a5b", "1.0.0", "station-7",
+                             {"percent.dat", std::string(kShippedNormsSha256), true}};
 
 // 10 correct: raw score 40, percentile 88, IQ 126, band 1.
 constexpr TestScore kScore{40, 88, 126, 88, 1, true};
@@ -77,7 +90,8 @@ class ResultsRecordTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetFailureMode(FailureMode::ErrorPage);
-    who_ = {Gb("王小明"), "1970-03-09", 26, 2, 8, 26.19f};
+    who_ = {Gb("王小明"), "1970-03-09", 26, 2, 8, 26.19f, Sex::Male, 5};
+    educationNames[5] = Gb("大学");
     test_.correctCount = 10;
     test_.elapsedSeconds = 754;
     for (int p = 1; p <= kItemsPerTest; ++p) test_.items[p] = kItems[p - 1];
@@ -92,18 +106,48 @@ class ResultsRecordTest : public ::testing::Test {
 
 TEST_F(ResultsRecordTest, RowHoldsEveryFigureOfTheTest) {
   EXPECT_EQ(ResultsRecordHeader(), kHeader);
-  EXPECT_EQ(ResultsRecordRow(who_, test_, kScore),
-            std::string("1996-05-17,09:00:00,王小明,1970-03-09,26,2,8,"
-                        "26.19,10,40,88,126,优秀,754,") +
-                kItemFields);
+  EXPECT_EQ(ResultsRecordColumns().size(), 98u);
+  const std::string head = "2,1996-05-17,09:00:00,3f2b8c1e-5d4a-4e6f-9a7b-0c1d2e3f4a5b,1.0.0,station-7,";
+  EXPECT_EQ(ResultsRecordRow(who_, test_, kScore, kContext),
+            head + "王小明,男,大学,1970-03-09,26,2,8,26.19,10,40,88,126,优秀,percent.dat," +
+                std::string(kShippedNormsSha256) + ",1,754," + kItemFields);
 
-  // Norms that could not be read give no percentile, IQ or band: the fields stay empty.
+  // Norms that could not be read give no percentile, IQ or band: the fields stay empty; so do
+  // the norms' name and digest when there was no file, and the form's answers before the form.
   TestScore unread = kScore;
   unread.normsRead = false;
-  EXPECT_EQ(ResultsRecordRow(who_, test_, unread),
-            std::string("1996-05-17,09:00:00,王小明,1970-03-09,26,2,8,"
-                        "26.19,10,40,,,,754,") +
-                kItemFields);
+  RecordContext none = kContext;
+  none.norms = {};
+  who_.sex = Sex::Unknown;
+  who_.education = 0;
+  EXPECT_EQ(ResultsRecordRow(who_, test_, unread, none),
+            head + "王小明,,,1970-03-09,26,2,8,26.19,10,40,,,,,,0,754," + kItemFields);
+
+  // Female, another education level, norms of one's own.
+  who_.sex = Sex::Female;
+  who_.education = 1;
+  educationNames[1] = Gb("小学及以下");
+  RecordContext own = kContext;
+  own.norms = NormsIdentityOf("PERCENT.DAT", "own norms\r\n");
+  EXPECT_EQ(ResultsRecordRow(who_, test_, kScore, own),
+            head + "王小明,女,小学及以下,1970-03-09,26,2,8,26.19,10,40,88,126,优秀,PERCENT.DAT," +
+                own.norms.sha256 + ",0,754," + kItemFields);
+}
+
+// Each completed test gets its own session id, and the context names this program and host.
+TEST_F(ResultsRecordTest, ContextOfATestCompletedNow) {
+  const NormsIdentity norms = NormsIdentityOf("PERCENT.DAT", "x");
+  const RecordContext first = CurrentRecordContext(norms);
+  const RecordContext second = CurrentRecordContext(norms);
+  const std::regex uuid("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+  EXPECT_TRUE(std::regex_match(first.sessionId, uuid)) << first.sessionId;
+  EXPECT_TRUE(std::regex_match(second.sessionId, uuid)) << second.sessionId;
+  EXPECT_NE(first.sessionId, second.sessionId);
+  EXPECT_EQ(first.programVersion, PEKLAR_PROJECT_VERSION);
+  std::array<char, 256> host{};
+  ASSERT_EQ(gethostname(host.data(), host.size() - 1), 0);
+  EXPECT_EQ(first.hostName, host.data());
+  EXPECT_EQ(first.norms.sha256, norms.sha256);
 }
 
 TEST_F(ResultsRecordTest, FieldsWithCommasQuotesOrLineEndsAreQuoted) {
@@ -119,7 +163,7 @@ TEST_F(ResultsRecordTest, FieldsWithCommasQuotesOrLineEndsAreQuoted) {
   }
   who_.name = Gb("李,\"四\"");
   const std::string row = ResultsRecordRow(who_, test_, kScore);
-  const std::string start = "1996-05-17,09:00:00,\"李,\"\"四\"\"\",1970-03-09,26,";
+  const std::string start = "2,1996-05-17,09:00:00,,,,\"李,\"\"四\"\"\",男,";
   EXPECT_EQ(row.substr(0, start.size()), start) << row;
 }
 

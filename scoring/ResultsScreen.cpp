@@ -15,6 +15,7 @@
 #include "platform/Pacing.h"
 #include "registration/Participant.h"
 #include "scoring/Norms.h"
+#include "scoring/NormsIdentity.h"
 #include "scoring/ResultsRecord.h"
 #include "text/PaintText.h"
 #include "topten/TopTenTable.h"
@@ -69,6 +70,13 @@ inline constexpr char kBandMarker[] = "\xA6\xB9";  // an unassigned pair the gly
 constexpr int MarkerColumn(int band) {
   return 6 * band + 22;
 }
+
+// Under the band line, on the free row 24, when the figures come from the shipped illustrative
+// norms: centred like the band labels above it (columns 21-60), in the name's yellow.
+constexpr int kDemoNormsAttr = 1411;
+constexpr int kDemoNormsRow = 24;
+constexpr int kDemoNormsColumn = 21;
+constexpr std::string_view kDemoNormsNote = "注：本结果所用常模仅供演示，并非真实常模";
 
 // The name is centred on column 41 by its length without trailing blanks.
 constexpr double kNameCentre = 41;
@@ -149,6 +157,8 @@ void ShowResults(const Participant& who, const TestOutcome& test) {
   Shown shown{who, test, {}};
   const TestScore& score = shown.score;
   Step([&] { shown.score = ScoreTest(test.correctCount, who.decimalAge); });
+  NormsIdentity norms;
+  Step([&] { norms = IdentifyNorms(); });
 
   Step([] { ClearScreen(); });
   Step([] { SetBackground(kBackgroundColourValue); });
@@ -167,8 +177,12 @@ void ShowResults(const Participant& who, const TestOutcome& test) {
     Step([&] { PaintAt(kMarkerRow, MarkerColumn(score.band), kMarkerAttr, kBandMarker); });
   }
 
+  if (norms.illustrative) {
+    Step([] { Paint(kDemoNormsRow, kDemoNormsColumn, kDemoNormsAttr, kDemoNormsNote); });
+  }
+
   Step([&] { InsertResult(who, test.correctCount); });
-  AppendResultsRecord(who, test, score);
+  AppendResultsRecord(who, test, score, CurrentRecordContext(norms));
   Step([] { Pause(kHoldSeconds); });
 
   // Light cyan grows inward from the border; by frame 174 the whole screen is covered, and the

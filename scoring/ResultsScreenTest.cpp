@@ -174,6 +174,42 @@ TEST_F(ResultsScreenTest, ShowsTheTextsAndTheFiguresInTheirGaps) {
   EXPECT_EQ(topTenTable.Row(1).date, "1996-05-17");
 }
 
+// With the shipped illustrative norms the screen says so on row 24, and only there: the same
+// figures from a copy of those norms differing in its title line (so not the shipped file) give
+// a screen equal in every other pixel, with row 24 blank.
+TEST_F(ResultsScreenTest, ShippedNormsAreMarkedAsDemonstrationOnRow24Alone) {
+  const std::filesystem::path shipped = std::filesystem::path(PEKLAR_DATA_DIR) / kNormsFileName;
+  std::ifstream in(shipped, std::ios::binary);
+  ASSERT_TRUE(in) << shipped;
+  std::string norms{std::istreambuf_iterator<char>(in), {}};
+  std::ofstream(kNormsFileName, std::ios::binary) << norms;
+  const DisplayState demo = Show();
+  SaveShot(demo, "results-illustrative-norms.png");
+
+  ASSERT_EQ(norms.substr(0, 1), "P");
+  norms[0] = 'Q';  // anchors untouched
+  std::ofstream(kNormsFileName, std::ios::binary | std::ios::trunc) << norms;
+  topTenTable = TopTenTable{};
+  const DisplayState own = Show();
+
+  // Row 24's glyphs cover pixel rows 320-335, columns 21-60 pixels 160-479.
+  const std::string note = Gb("注：本结果所用常模仅供演示，并非真实常模");
+  EXPECT_GT(ExpectPainted(demo, 24, 21, 1411, note), 0);
+  EXPECT_EQ(InkColours(demo, 24, 21, 40), std::set<int>{14});
+  EXPECT_FALSE(HasInk(Region(own, 9, 320, 630, 335)));
+  int differing = 0;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const std::size_t at = static_cast<std::size_t>(y * kScreenWidth + x);
+      if (demo.pixels[at] == own.pixels[at]) continue;
+      ++differing;
+      EXPECT_TRUE(y >= 320 && y <= 335 && x >= 160 && x <= 479) << x << "," << y;
+    }
+  }
+  EXPECT_GT(differing, 0);
+  EXPECT_EQ(demo.palette, own.palette);
+}
+
 TEST_F(ResultsScreenTest, MarkerSitsUnderTheBandOfTheIq) {
   struct Case {
     int correct;

@@ -399,10 +399,10 @@ test_date=$(field date)
   fail "the record's date is $test_date, expected today ($date_of_test)"
 correct=0
 for position in $(seq 1 15); do
-  choice=$(field "choice $position")
+  choice=$(field "position $position chosen option")
   [ "$choice" = "${answers[$((position - 1))]}" ] ||
     fail "the choice at item $position is $choice, expected ${answers[$((position - 1))]}"
-  [ "$(field "answer $position")" = "$choice" ] && correct=$((correct + 1))
+  [ "$(field "position $position correct option")" = "$choice" ] && correct=$((correct + 1))
 done
 [ "$(field "number correct")" = "$correct" ] ||
   fail "the record counts $(field "number correct") correct, the choices $correct"
