@@ -14,6 +14,7 @@
 #include "tools/norms/NormsFileText.h"
 #include "tools/norms/NormsModel.h"
 #include "tools/norms/ResultsCsv.h"
+#include "tools/record/ResultsFile.h"
 
 namespace peklar::norms {
 namespace {
@@ -139,6 +140,33 @@ TEST(ReadResults, AcceptsTheTwoFormsOfCsv) {
     std::vector<std::pair<double, int>> got;
     for (const Result& r : ReadResults(c.csv, c.outOf)) got.emplace_back(r.age, r.rawScore);
     EXPECT_EQ(got, c.expected) << c.what;
+  }
+}
+
+// The program's record as an upgrade leaves it: the old header, an old row and a new row, each
+// read by its own columns; a row of it that is no result stops the tool with its line.
+TEST(ReadResults, TheProgramsRecordOfBothVersions) {
+  std::string header;
+  for (const std::string& c : record::ColumnsOfVersion(1)) header += (header.empty() ? "" : ",") + c;
+  std::string old = "1996-05-17,09:00:00,WANG,1970-01-01,26,4,27,26.41,15,60,110,141,超优,300";
+  std::string now = "2,1996-05-18,10:00:00,3f2b8c1e-5d4a-4e6f-9a7b-0c1d2e3f4a5b,1.0.0,pc,LI,男,"
+                    "大学,1988-02-01,8,3,0,8.25,0,0,0,64,缺陷,PERCENT.DAT,,0,500";
+  for (int n = 1; n <= 15; ++n) {
+    old += "," + std::to_string(n) + ",1,1,2.00";
+    now += "," + std::to_string(n) + ",1,2,0,2.00";
+  }
+  const std::string csv = header + "\r\n" + old + "\r\n" + now + "\r\n";
+  std::vector<std::pair<double, int>> got;
+  for (const Result& r : ReadResults(csv, std::nullopt)) got.emplace_back(r.age, r.rawScore);
+  EXPECT_EQ(got, (std::vector<std::pair<double, int>>{{26.41, 60}, {8.25, 0}}));
+
+  std::string wrong = now;
+  wrong.replace(wrong.find(",0,0,0,64,"), 10, ",3,12,0,64,");  // 3 correct, no position right
+  try {
+    ReadResults(header + "\r\n" + old + "\r\n" + wrong + "\r\n", std::nullopt);
+    ADD_FAILURE() << "no error";
+  } catch (const CsvError& error) {
+    EXPECT_EQ(std::string(error.what()).rfind("line 3: number correct is 3", 0), 0u) << error.what();
   }
 }
 

@@ -12,6 +12,8 @@
 
 #include "scoring/Norms.h"
 #include "tools/norms/AgeGroups.h"
+#include "tools/record/Csv.h"
+#include "tools/record/ResultsFile.h"
 
 namespace peklar::norms {
 
@@ -21,7 +23,7 @@ constexpr int kFullScale = 60;
 constexpr int kTestItems = 15;
 constexpr double kOldestAge = 150;
 
-using Record = std::vector<std::string>;
+using Record = record::CsvRow;
 
 std::string Trimmed(std::string_view text) {
   const auto blank = [](char c) { return c == ' ' || c == '\t'; };
@@ -42,55 +44,6 @@ std::string ColumnName(const std::string& field) {
     }
   }
   return name;
-}
-
-// Records with their line numbers; quoted fields may hold commas, line ends and "" for ".
-std::vector<std::pair<int, Record>> Records(std::string_view csv) {
-  std::vector<std::pair<int, Record>> records;
-  Record record;
-  std::string field;
-  bool quoted = false, fieldWasQuoted = false;
-  int line = 1, recordLine = 1;
-  auto endField = [&] {
-    record.push_back(fieldWasQuoted ? field : Trimmed(field));
-    field.clear();
-    fieldWasQuoted = false;
-  };
-  auto endRecord = [&] {
-    endField();
-    const bool blank = record.size() == 1 && record[0].empty();
-    const bool comment = !record.empty() && !record[0].empty() && record[0][0] == '#';
-    if (!blank && !comment) records.emplace_back(recordLine, record);
-    record.clear();
-  };
-  for (std::size_t i = 0; i < csv.size(); ++i) {
-    const char c = csv[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < csv.size() && csv[i + 1] == '"') {
-        field += '"';
-        ++i;
-      } else if (c == '"') {
-        quoted = false;
-      } else {
-        if (c == '\n') ++line;
-        field += c;
-      }
-    } else if (c == '"' && Trimmed(field).empty()) {
-      quoted = fieldWasQuoted = true;
-      field.clear();
-    } else if (c == ',') {
-      endField();
-    } else if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < csv.size() && csv[i + 1] == '\n') ++i;
-      endRecord();
-      recordLine = ++line;
-    } else {
-      field += c;
-    }
-  }
-  if (quoted) throw CsvError("line " + std::to_string(recordLine) + ": a quote is not closed");
-  if (!field.empty() || !record.empty()) endRecord();
-  return records;
 }
 
 std::optional<double> Number(const std::string& field) {
@@ -131,14 +84,36 @@ std::optional<Columns> HeaderColumns(const Record& first, std::optional<int> out
   return Columns{*age, *correct, outOf.value_or(kTestItems)};
 }
 
+// The program's own record, of either version: its rows are read by their version, whatever
+// header the file began with.
+bool IsResultsRecord(const Record& first) {
+  return first == record::ColumnsOfVersion(1) || first == record::ColumnsOfVersion(2) ||
+         (!first.empty() && first[0] == "2" && first.size() == record::ColumnsOfVersion(2).size());
+}
+
+std::vector<Result> FromResultsRecord(std::string_view csv) {
+  const record::ReadOutcome read = record::ReadResultsFile(csv);
+  // Norms are built from every result or from none: a row that is no result stops the tool.
+  if (!read.skipped.empty()) throw CsvError(read.skipped.front());
+  std::vector<Result> results;
+  for (const record::Session& s : read.sessions) results.push_back({s.decimalAge, s.rawScore});
+  return results;
+}
+
 }  // namespace
 
 std::vector<Result> ReadResults(std::string_view csv, std::optional<int> outOf) {
   if (outOf && *outOf != kFullScale && *outOf != kTestItems) {
     throw CsvError("the score is out of 60 or out of 15");
   }
-  const std::vector<std::pair<int, Record>> records = Records(csv);
+  std::vector<std::pair<int, Record>> records;
+  try {
+    records = record::CsvRows(csv);
+  } catch (const record::CsvError& error) {
+    throw CsvError(error.what());
+  }
   if (records.empty()) return {};
+  if (IsResultsRecord(records.front().second)) return FromResultsRecord(csv);
   std::optional<Columns> header = HeaderColumns(records.front().second, outOf);
   const Columns columns = header.value_or(Columns{0, 1, outOf.value_or(kFullScale)});
   std::vector<Result> results;

@@ -1,0 +1,121 @@
+#include "tools/record/ResultsFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace peklar::record {
+namespace {
+
+std::string Join(const std::vector<std::string>& fields) {
+  std::string row;
+  for (std::size_t i = 0; i < fields.size(); ++i) row += (i ? "," : "") + fields[i];
+  return row + "\r\n";
+}
+
+// A version 1 row as the old program wrote it: positions 3, 6, 9, 12 and 15 wrong, 10 right.
+std::string Version1Row(const std::string& name, int correct = 10) {
+  std::string row = "1996-05-17,09:00:00," + name + ",1970-03-09,26,2,8,26.19," +
+                    std::to_string(correct) + ",40,88,126,优秀,754";
+  for (int n = 1; n <= 15; ++n) {
+    const int answer = (n % 8) + 1;
+    const int choice = n % 3 == 0 ? answer % 8 + 1 : answer;
+    row += "," + std::to_string(4 * n - 2) + "," + std::to_string(answer) + "," +
+           std::to_string(choice) + "," + std::to_string(n) + ".25";
+  }
+  return row + "\r\n";
+}
+
+// A version 2 row of the same test, with its context.
+std::string Version2Row(const std::string& id, const std::string& illustrative = "1",
+                        const std::string& right15 = "0") {
+  std::string row = "2,1996-05-18,14:05:18," + id +
+                    ",1.0.0,station-7,\"李,四\",女,大学,1970-03-09,26,2,8,26.19,10,40,88,126,优秀,"
+                    "PERCENT.DAT," + std::string(64, 'a') + "," + illustrative + ",754";
+  for (int n = 1; n <= 15; ++n) {
+    const int answer = (n % 8) + 1;
+    const int choice = n % 3 == 0 ? answer % 8 + 1 : answer;
+    const std::string right = n == 15 ? right15 : (choice == answer ? "1" : "0");
+    row += "," + std::to_string(4 * n - 2) + "," + std::to_string(answer) + "," +
+           std::to_string(choice) + "," + right + "," + std::to_string(n) + ".25";
+  }
+  return row + "\r\n";
+}
+
+const std::string kId = "3f2b8c1e-5d4a-4e6f-9a7b-0c1d2e3f4a5b";
+
+// A record begun by the old program and continued by the new one: both versions are read, each
+// by its own columns.
+TEST(ResultsFile, ReadsBothVersionsInOneFile) {
+  const std::string csv = Join(ColumnsOfVersion(1)) + Version1Row("王小明") + Version2Row(kId);
+  const ReadOutcome read = ReadResultsFile(csv);
+  EXPECT_TRUE(read.skipped.empty()) << read.skipped.front();
+  ASSERT_EQ(read.sessions.size(), 2u);
+
+  const Session& old = read.sessions[0];
+  EXPECT_EQ(old.version, 1);
+  EXPECT_EQ(old.line, 2);
+  EXPECT_EQ(old.Key(), "line 2");
+  EXPECT_EQ(old.name, "王小明");
+  EXPECT_EQ(old.numberCorrect, 10);
+  EXPECT_EQ(old.percentile, 88);
+  EXPECT_FALSE(old.normsIllustrative.has_value());  // version 1 did not say
+  EXPECT_EQ(old.positions[2].chosenOption, 5);
+  EXPECT_FALSE(old.positions[2].right);
+  EXPECT_TRUE(old.positions[3].right);
+  EXPECT_DOUBLE_EQ(old.positions[14].seconds, 15.25);
+
+  const Session& now = read.sessions[1];
+  EXPECT_EQ(now.version, 2);
+  EXPECT_EQ(now.Key(), kId);
+  EXPECT_EQ(now.name, "李,四");
+  EXPECT_EQ(now.sex, "女");
+  EXPECT_EQ(now.education, "大学");
+  EXPECT_EQ(now.time, "14:05:18");
+  EXPECT_EQ(now.normsIllustrative, true);
+  EXPECT_EQ(now.hostName, "station-7");
+}
+
+// Rows that are no result are named by their line and skipped; the others are still read.
+TEST(ResultsFile, BadRowsAreNamedByLineAndSkipped) {
+  struct Case {
+    std::string row;
+    std::string why;
+  };
+  std::string cut = Version2Row(kId);
+  cut.resize(cut.size() / 2);
+  cut += "\r\n";
+  std::string badBand = Version1Row("A");
+  badBand.replace(badBand.find("优秀"), 6, "天才");
+  const Case cases[] = {
+      {cut, "a row cut short"},
+      {Version1Row("A", 11), "number correct is 11, the positions have 10 right"},
+      {Version2Row(kId, "1", "1"), "position 15 right does not match"},
+      {Version2Row(kId, "yes"), "norms illustrative is \"yes\""},
+      {Version2Row("not-a-uuid"), "session id is \"not-a-uuid\", not a UUID"},
+      {badBand, "band is \"天才\""},
+      {"garbage,row\r\n", "not a row of record version 1 or 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const std::string csv = Join(ColumnsOfVersion(2)) + Version2Row(kId) + c.row + Version1Row("B");
+    const ReadOutcome read = ReadResultsFile(csv);
+    ASSERT_EQ(read.skipped.size(), 1u);
+    EXPECT_EQ(read.skipped[0].rfind("line 3: ", 0), 0u) << read.skipped[0];
+    EXPECT_NE(read.skipped[0].find(c.why), std::string::npos) << read.skipped[0];
+    ASSERT_EQ(read.sessions.size(), 2u);
+    EXPECT_EQ(read.sessions[1].name, "B");
+    EXPECT_EQ(read.sessions[1].line, 4);
+  }
+
+  // A quote that is never closed takes the rest of the file with it: named, and the rows
+  // before it are read.
+  const ReadOutcome open = ReadResultsFile(Version1Row("A") + "1996-05-17,09:00:00,\"B,");
+  ASSERT_EQ(open.sessions.size(), 1u);
+  ASSERT_EQ(open.skipped.size(), 1u);
+  EXPECT_EQ(open.skipped[0], "line 2: a quote is not closed");
+}
+
+}  // namespace
+}  // namespace peklar::record
