@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "tools/record/ResultsFile.h"
+
+// Texts the reports and the workbook share: the Chinese and English heads of the record's
+// columns, the item's name in its set, and the figures as the reports print them.
+namespace peklar::report {
+
+// "姓名 Name" for the column "name"; for "position N ..." the head of that position.
+std::string ColumnHead(std::string_view column);
+
+// "A1" ... "E12" for the bank items 1-60.
+std::string ItemName(int item);
+
+// A real with `decimals` decimals, a point as the separator whatever the locale; "—" for none.
+std::string Fixed(double value, int decimals);
+
+// The sentence a report prints when a result rests on the shipped illustrative norms.
+inline constexpr std::string_view kIllustrativeWarning =
+    "常模仅供演示：百分位、智商和智力等级来自程序自带的示例常模，并非来自真实被试，"
+    "不能作为测量结果。 Illustrative norms: the percentile, IQ and band come from the demonstration "
+    "norms shipped with the program, not from real participants; they are no measurement.";
+
+}  // namespace peklar::report
