@@ -11,7 +11,7 @@ namespace peklar {
 // tracker.
 inline constexpr std::array<std::string_view, 4> kContactLines = {
     "             PEKLAR project maintainers",
-    "             Reports: the issue tracker named in the README of the sources",
+    "             Reports: the issue tracker, see \"Reporting problems\" in README.md",
     "             Please give the Error level and the screen it appeared on",
     "             No telephone: all help is given through the issue tracker",
 };

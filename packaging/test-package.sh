@@ -59,21 +59,23 @@ dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x failed"
 
 # Everything lies under /usr, and the programs are where the launcher looks for them.
 [ "$(cd "$root" && ls -A)" = usr ] || fail "the package installs outside /usr: $(cd "$root" && ls -A)"
-for f in usr/bin/peklar usr/bin/peklar-headless usr/libexec/peklar/peklar; do
+for f in usr/bin/peklar usr/bin/peklar-headless usr/bin/peklar-report usr/bin/peklar-norms-from-results \
+  usr/libexec/peklar/peklar usr/libexec/peklar/peklar-message; do
   [ -f "$root/$f" ] && [ -x "$root/$f" ] || fail "$f is missing or not executable"
 done
 [ "$(head -c 9 "$root/usr/bin/peklar")" = '#!/bin/sh' ] || fail "usr/bin/peklar is not the launcher"
-for f in usr/bin/peklar-headless usr/libexec/peklar/peklar; do
+for f in usr/bin/peklar-headless usr/bin/peklar-report usr/bin/peklar-norms-from-results \
+  usr/libexec/peklar/peklar usr/libexec/peklar/peklar-message; do
   [ "$(head -c 4 "$root/$f" | od -An -c | tr -d ' ')" = 177ELF ] || fail "$f is not a program"
 done
 
 # The data: exactly the build's data files, byte for byte, including the glyph store and norms.
 installed=$root/usr/share/peklar/data
 [ -d "$installed" ] || fail "no usr/share/peklar/data"
-for f in HZIDX.LIB HZSML.LIB PERCENT.DAT; do
+for f in HZIDX.LIB HZSML.LIB PERCENT.DAT PEKLAR.DOC; do
   [ -s "$installed/$f" ] || fail "the installed data lacks $f"
 done
-expected=$(cd "$data" && find . -maxdepth 1 -type f \( -name '*.FIG' -o -name '*.DAT' -o -name '*.LIB' \) \
+expected=$(cd "$data" && find . -maxdepth 1 -type f \( -name '*.FIG' -o -name '*.DAT' -o -name '*.LIB' -o -name '*.DOC' \) \
   -printf '%f\n' | LC_ALL=C sort)
 actual=$(cd "$installed" && ls -A | LC_ALL=C sort)
 [ "$expected" = "$actual" ] ||
@@ -82,18 +84,45 @@ while read -r f; do
   cmp -s "$data/$f" "$installed/$f" || fail "installed $f differs from the build's"
 done <<<"$expected"
 
-# The manual (the headless runner's page is a link to it) and the desktop entry.
-man=$root/usr/share/man/man6
-[ -f "$man/peklar.6.gz" ] || fail "no man6/peklar.6.gz"
-[ -L "$man/peklar-headless.6.gz" ] && [ "$(readlink "$man/peklar-headless.6.gz")" = peklar.6.gz ] ||
-  fail "man6/peklar-headless.6.gz is not a link to peklar.6.gz"
-if command -v groff >/dev/null; then
-  warnings=$(gzip -dc "$man/peklar.6.gz" | groff -man -ww -z -Tutf8 2>&1)
-  [ -z "$warnings" ] || fail "the manual has groff warnings: $warnings"
+# The manuals, in section 1, one for every command (the headless runner's page is a link to
+# peklar's), without groff warnings.
+man=$root/usr/share/man/man1
+for page in peklar peklar-report peklar-norms-from-results; do
+  [ -f "$man/$page.1.gz" ] || fail "no man1/$page.1.gz"
+  if command -v groff >/dev/null; then
+    warnings=$(gzip -dc "$man/$page.1.gz" | groff -man -ww -z -Tutf8 2>&1)
+    [ -z "$warnings" ] || fail "the manual $page.1 has groff warnings: $warnings"
+  fi
+done
+[ -L "$man/peklar-headless.1.gz" ] && [ "$(readlink "$man/peklar-headless.1.gz")" = peklar.1.gz ] ||
+  fail "man1/peklar-headless.1.gz is not a link to peklar.1.gz"
+for f in "$root"/usr/bin/*; do
+  [ -e "$man/${f##*/}.1.gz" ] || fail "${f##*/} has no manual page"
+done
+
+# The documents, the copyright file with the licences of the shapes taken from other packages,
+# the changelog, the icon.
+doc=$root/usr/share/doc/peklar
+for f in copyright changelog.gz README.md RESULTS-RECORD.md REPORTS.md DATA.md HEADLESS.md CHANGES.md; do
+  [ -s "$doc/$f" ] || fail "no usr/share/doc/peklar/$f"
+done
+for text in "License: GPL-2+" "unifont" "console-data" "HZSML.LIB"; do
+  grep -qF "$text" "$doc/copyright" || fail "the copyright file does not name $text"
+done
+gzip -dc "$doc/changelog.gz" | head -1 | grep -q "^peklar ($version) " || fail "the changelog does not begin with $version"
+[ -s "$root/usr/share/icons/hicolor/scalable/apps/peklar.svg" ] || fail "no icon"
+[[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || fail "Maintainer '$(field Maintainer)' is not Name <address>"
+
+# lintian at its default level: no error and no warning.
+if command -v lintian >/dev/null; then
+  lintian --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1
+  if grep -E '^[EW]: ' "$work/lintian.txt"; then
+    fail "lintian reports errors or warnings (see $work/lintian.txt)"
+  fi
 fi
 desktop=$root/usr/share/applications/peklar.desktop
 [ -f "$desktop" ] || fail "no applications/peklar.desktop"
-for line in '[Desktop Entry]' Type=Application Exec=peklar Terminal=false; do
+for line in '[Desktop Entry]' Type=Application Exec=peklar Terminal=false Icon=peklar; do
   grep -qxF "$line" "$desktop" || fail "the desktop entry lacks $line"
 done
 grep -qE '^Categories=(.*;)?Education;' "$desktop" || fail "the desktop entry is not in Education"
@@ -222,6 +251,21 @@ for shell in "${shells[@]}"; do
     [ $status -eq 1 ] && [ ! -f "$log" ] || fail "$shell: HOME '$bad_home' gave status $status"
     [ -z "$(ls -A "$t/cwd-nohome")" ] || fail "$shell: HOME '$bad_home' created files"
   done
+
+  # Started without a terminal on a display, a failure also reaches a message box.
+  cat >"$fake/usr/libexec/peklar/peklar-message" <<EOF2
+#!/bin/sh
+printf '%s\\n' "\$1" >"$work/message-box.log"
+EOF2
+  chmod 755 "$fake/usr/libexec/peklar/peklar-message"
+  rm -f "$work/message-box.log"
+  (cd "$t/cwd-nohome" && env -i PATH="$PATH" DISPLAY=:99 STAND_IN_LOG="$log" timeout 60 "$shell" \
+    "$fake/usr/bin/peklar" >/dev/null 2>&1 </dev/null)
+  grep -q "^PEKLAR cannot start: HOME is not set" "$work/message-box.log" 2>/dev/null ||
+    fail "$shell: a failure without a terminal showed no message box"
+  rm -f "$work/message-box.log"
+  launch "$shell" - - "$t/cwd-nohome"
+  [ ! -e "$work/message-box.log" ] || fail "$shell: a message box without a display"
 
   # The launcher's own options: nothing is prepared or started.
   launch "$shell" "$t/home-opt" - "$t/cwd" --version

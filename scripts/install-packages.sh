@@ -11,6 +11,8 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xdotool x11-utils imagemagick
   shellcheck
+  libcairo2-dev libpango1.0-dev libxlsxwriter-dev fonts-wqy-microhei
+  poppler-utils unzip lintian
 )
 
 missing=()
