@@ -20,12 +20,7 @@ std::string Maybe(const std::optional<double>& value, int decimals) {
 bool WriteGroupReport(const std::vector<record::Session>& sessions, const GroupStats& g,
                       const std::string& selection, int skippedRows, const std::string& path) {
   PdfDocument pdf(path, "团体报告 Group report");
-  double y = kMargin;
-  y += pdf.Text(kMargin, y, "PEKLAR 团体报告", TextStyle{18, true});
-  y += pdf.Text(kMargin, y, "Matrix-reasoning test: group summary", TextStyle{10, false, kGrey});
-  y += 12;
-  pdf.Line(kMargin, y, kPageWidth - kMargin, y);
-  y += 10;
+  double y = pdf.Heading("PEKLAR 团体报告", "Matrix-reasoning test: group summary");
   const auto row = [&](const std::string& label, const std::string& value) {
     pdf.Text(kMargin, y, label, TextStyle{9.5, false, kGrey});
     y += std::max(pdf.Text(kMargin + 200, y, value, TextStyle{10, false, kBlack, 290}), 14.0) + 3;

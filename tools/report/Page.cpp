@@ -58,6 +58,15 @@ double PdfDocument::TextWidth(std::string_view text, const TextStyle& style) {
   return static_cast<double>(w) / PANGO_SCALE;
 }
 
+double PdfDocument::Heading(std::string_view title, std::string_view subtitle) {
+  double y = kMargin;
+  y += Text(kMargin, y, title, TextStyle{18, true});
+  y += Text(kMargin, y, subtitle, TextStyle{10, false, kGrey});
+  y += 12;
+  Line(kMargin, y, kPageWidth - kMargin, y);
+  return y + 10;
+}
+
 void PdfDocument::Line(double x0, double y0, double x1, double y1, Colour colour, double width) {
   cairo_set_source_rgb(cr_, colour.r, colour.g, colour.b);
   cairo_set_line_width(cr_, width);

@@ -46,6 +46,8 @@ class PdfDocument {
   // height.
   double Text(double x, double y, std::string_view text, const TextStyle& style = {});
   double TextWidth(std::string_view text, const TextStyle& style = {});
+  // The title and subtitle at the top of a first page, ruled off; returns where the page goes on.
+  double Heading(std::string_view title, std::string_view subtitle);
   void Line(double x0, double y0, double x1, double y1, Colour colour = kBlack, double width = 0.5);
   void Box(double x, double y, double w, double h, Colour colour, bool filled);
   // The page's foot: the program, the page number.

@@ -27,12 +27,7 @@ std::string NormsLine(const record::Session& s) {
 
 bool WriteParticipantReport(const record::Session& s, const std::string& path) {
   PdfDocument pdf(path, "测验报告 Test report " + s.Key());
-  double y = kMargin;
-  y += pdf.Text(kMargin, y, "PEKLAR 矩阵推理测验报告", TextStyle{18, true});
-  y += pdf.Text(kMargin, y, "Matrix-reasoning test: report of one session", TextStyle{10, false, kGrey});
-  y += 12;
-  pdf.Line(kMargin, y, kPageWidth - kMargin, y);
-  y += 10;
+  double y = pdf.Heading("PEKLAR 矩阵推理测验报告", "Matrix-reasoning test: report of one session");
 
   // Two columns of label and value.
   const auto rows = [&](const std::vector<std::pair<std::string, std::string>>& items) {
