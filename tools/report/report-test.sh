@@ -18,6 +18,11 @@ done
 
 rm -rf "$work"
 mkdir -p "$work/run" || fail "cannot create $work"
+# Under the sanitizers: fontconfig, Pango and GLib keep their caches until the process ends, by
+# design; those allocations are not the report's leaks.
+printf 'leak:libfontconfig\nleak:libpango\nleak:libglib\nleak:libgobject\nleak:libharfbuzz\nleak:libcairo\n' \
+  >"$work/lsan.supp"
+export LSAN_OPTIONS="suppressions=$work/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 cp "$data"/*.FIG "$data"/*.DAT "$data"/*.LIB "$work/run/" || fail "no run-time data in $data"
 (cd "$work/run" && "$headless" --script "$source/scenarios/record-two-participants.script" \
   >/dev/null 2>&1) || fail "the scripted run failed"
