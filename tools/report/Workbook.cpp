@@ -134,9 +134,13 @@ bool WriteWorkbook(const std::vector<record::Session>& sessions, const std::stri
     worksheet_write_string(records, 0, static_cast<lxw_col_t>(c), ColumnHead(columns[c]).c_str(), f.head);
   }
   worksheet_set_row(records, 0, 45, nullptr);
-  worksheet_set_column(records, 0, static_cast<lxw_col_t>(columns.size() - 1), 12, nullptr);
-  worksheet_set_column(records, 3, 3, 38, nullptr);  // session id
-  worksheet_set_column(records, 20, 20, 66, nullptr);  // norms sha256
+  // One width per column: overlapping column ranges are not valid in a workbook, and
+  // LibreOffice then keeps only the first width given.
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    const double width = columns[c] == "session id" ? 38 : columns[c] == "norms sha256" ? 66 : 12;
+    worksheet_set_column(records, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), width,
+                         nullptr);
+  }
   worksheet_freeze_panes(records, 1, 0);
   lxw_row_t row = 1;
   for (const record::Session& s : sessions) {
