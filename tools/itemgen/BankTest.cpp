@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "tools/itemgen/Generator.h"
 #include "tools/itemgen/Sets.h"
@@ -20,11 +21,13 @@ const std::vector<Item>& TheBank() {
   return bank;
 }
 
-TEST(CommittedFigures, PassEveryCheckAndTheAudit) {
+TEST(CommittedFigures, PassEveryCheckAndTheAuditOfEverySet) {
   const BankCheck result = CheckBankFiles(TheBank(), fs::path(PEKLAR_SOURCE_DIR) / "data");
   for (const std::string& p : result.problems) ADD_FAILURE() << p;
-  EXPECT_LE(result.audit.rate, result.audit.chance + kAuditMargin);
-  EXPECT_NEAR(result.audit.chance, (24.0 / 6 + 36.0 / 8) / 60, 1e-12);
+  ASSERT_EQ(result.audit.sets.size(), 5u);
+  for (const SetAudit& set : result.audit.sets) {
+    EXPECT_DOUBLE_EQ(set.chance, set.set <= 'B' ? 1.0 / 6 : 1.0 / 8) << set.set;
+  }
 }
 
 TEST(Bank, HasSixtyItemsInFiveSetsOfTheirLayouts) {
@@ -44,18 +47,33 @@ TEST(Bank, PutsTheAnswerAtEveryPositionAlike) {
   for (int k = 1; k <= 8; ++k) EXPECT_TRUE(eight[k] == 4 || eight[k] == 5) << k;
 }
 
-// Among the options every value of an attribute occurs equally often (the answer's values in
-// half of eight options; of six, the first factor's three values twice each and the second's
-// two values three times each), so no value marks the answer out.
-TEST(Bank, GivesEveryValueOfAnAttributeToAsManyOptions) {
+// The designed difficulty rises from item to item within each set, and no set's first item is
+// easier than the last item of the set before it.
+TEST(Bank, RisesInDifficultyWithinAndAcrossSets) {
+  for (std::size_t i = 1; i < TheBank().size(); ++i) {
+    const ItemModel& before = TheBank()[i - 1].model;
+    const ItemModel& m = TheBank()[i].model;
+    if (NumberInSet(m.number) == 1) {
+      EXPECT_GE(m.difficulty.score, before.difficulty.score) << m.number;
+    } else {
+      EXPECT_GT(m.difficulty.score, before.difficulty.score) << m.number;
+    }
+  }
+}
+
+// Sets C to E mix kinds of rules within each item, and the last three items of set E find no
+// exclusive union (nor its kin, the distribution of two) among their rules.
+TEST(Bank, MixesRuleKindsAndEndsWithoutExclusiveUnion) {
   for (const Item& item : TheBank()) {
     const ItemModel& m = item.model;
-    for (std::size_t a = 0; a < m.attributes.size(); ++a) {
-      std::map<int, int> count;
-      for (const Values& o : m.options) ++count[o[a]];
-      for (const auto& [value, n] : count) {
-        EXPECT_EQ(n, count.begin()->second) << "item " << m.number << ", " << m.attributes[a];
-      }
+    std::set<RuleKind> kinds;
+    for (const Rule& r : m.rules) kinds.insert(r.kind);
+    if (m.number >= 25) {
+      EXPECT_GE(kinds.size(), 2u) << m.number;
+    }
+    if (m.number >= 58) {
+      EXPECT_FALSE(kinds.count(RuleKind::ExclusiveUnion) || kinds.count(RuleKind::Distribution2))
+          << m.number;
     }
   }
 }

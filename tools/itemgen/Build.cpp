@@ -4,28 +4,15 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "tools/itemgen/Audit.h"
+#include "tools/itemgen/Difficulty.h"
+#include "tools/itemgen/Lcg.h"
+#include "tools/itemgen/Raster.h"
+#include "platform/Display.h"
+
 namespace peklar::itemgen {
 
 namespace {
-
-// A small deterministic generator: the same bank every time, on every platform.
-class Lcg {
- public:
-  explicit Lcg(std::uint32_t seed) : state_(seed * 2654435761u + 12345u) {}
-  std::uint32_t Next() {
-    state_ = state_ * 1664525u + 1013904223u;
-    return state_ >> 8;
-  }
-  int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint32_t>(n)); }
-
- private:
-  std::uint32_t state_;
-};
-
-template <class T>
-void Shuffle(std::vector<T>& v, Lcg& rng) {
-  for (std::size_t i = v.size(); i > 1; --i) std::swap(v[i - 1], v[rng.Below(static_cast<int>(i))]);
-}
 
 Values PanelParameters(const Values& values) {
   return Values(values.begin(), values.end() - kPatchExtras);
@@ -39,39 +26,97 @@ Rect Inside(const Rect& r) {
   return {r.x1 + 1, r.y1 + 1, r.x2 - 1, r.y2 - 1};
 }
 
+ItemModel ModelOf(const ItemDesign& design, int grid) {
+  ItemModel m;
+  m.number = design.number;
+  m.layout = design.number < 25 ? Layout::Six : Layout::Eight;
+  m.grid = grid;
+  m.attributes = design.attributes;
+  m.kinds = design.kinds;
+  m.kinds.resize(m.attributes.size(), AttributeKind::Other);
+  m.cells = design.cells;
+  m.rules = design.rules;
+  m.title = design.title;
+  m.overlap = design.overlap;
+  return m;
+}
+
+// How much the shown cells hold: separate figures per grid cell (inside its outline), or the
+// share of a pattern panel in ink. Ink within kFigureReach pixels is one figure: the dashes of
+// a dashed outline, a doubled outline, a figure and what it holds.
+constexpr int kFigureReach = 4;
+struct Load {
+  double figures = 0, ink = 0;
+};
+
+Load Crowding(const ItemModel& m, const Picture& matrix) {
+  const Bitmap screen = Rasterize(matrix, kScreenWidth, kScreenHeight);
+  if (m.grid == 1) {
+    const Rect panel = Inside(kPatternPanel);
+    const Rect hole = Shape(m.layout).answerCell;
+    int ink = 0, area = 0;
+    for (int y = panel.y1; y <= panel.y2; ++y) {
+      for (int x = panel.x1; x <= panel.x2; ++x) {
+        if (hole.Contains(x, y)) continue;
+        ++area;
+        ink += screen.At(x, y);
+      }
+    }
+    return {0, static_cast<double>(ink) / area};
+  }
+  Load load;
+  int cells = 0;
+  for (int r = 0; r < m.grid; ++r) {
+    for (int c = 0; c < m.grid; ++c) {
+      if (r == m.grid - 1 && c == m.grid - 1) continue;
+      const Rect inside = Inside(MatrixCell(m.layout, r, c));
+      load.figures += Pieces(screen, inside, kFigureReach);
+      load.ink += static_cast<double>(Crop(screen, inside).Count()) / (inside.Width() * inside.Height());
+      ++cells;
+    }
+  }
+  load.figures /= cells;
+  load.ink /= cells;
+  return load;
+}
+
+// Chooses the options of a model whose matrix is drawn, and draws them.
+void ChooseAndDraw(Item& item, const std::vector<Candidate>& candidates, const OptionDrawer& draw) {
+  ItemModel& m = item.model;
+  const MatrixPixels matrix = MatrixPixelsOf(m, item.matrix.strokes);
+  const std::vector<Candidate> pool =
+      candidates.empty() ? CombinationsOfShownValues(m) : candidates;
+  item.alternatives = ChooseOptions(m, matrix, pool, draw, AnswerPosition(m.number));
+  item.drawOption = draw;
+  if (m.grid == 1) {
+    for (std::size_t a = 0; a < m.attributes.size(); ++a) {
+      const AttributeKind kind = KindOf(m, static_cast<int>(a));
+      const bool varies = std::any_of(pool.begin(), pool.end(), [&](const Candidate& c) {
+        return c.values[a] != m.cells.front()[a];
+      });
+      if (varies && kind == AttributeKind::Patch) ++m.pieceShifts;
+      if (varies && kind == AttributeKind::Pattern) m.pieceVariants = true;
+    }
+  }
+  const Load load = Crowding(m, item.matrix);
+  m.crowding = load.figures;
+  m.ink = load.ink;
+  m.distractors = std::to_string(pool.size()) + " candidates";
+  UseChoice(item, 0);
+}
+
 }  // namespace
 
-Design FactorialDesign(int item, const Values& answer, const std::vector<Factor>& factors,
-                       const std::vector<std::pair<Values, std::string>>& extras,
-                       int answerPosition) {
-  std::vector<std::pair<Values, std::string>> wrongs;
-  for (unsigned mask = 1; mask < (1u << factors.size()); ++mask) {
-    Values v = answer;
-    std::string note;
-    for (std::size_t f = 0; f < factors.size(); ++f) {
-      if ((mask & (1u << f)) == 0) continue;
-      for (const auto& [attribute, value] : factors[f].changes) v[attribute] = value;
-      note += (note.empty() ? "" : ", ") + factors[f].wrong;
-    }
-    wrongs.push_back({v, note});
-  }
-  wrongs.insert(wrongs.end(), extras.begin(), extras.end());
-  Lcg rng(static_cast<std::uint32_t>(item));
-  Shuffle(wrongs, rng);
-  Design design;
-  for (auto& [values, note] : wrongs) {
-    if (static_cast<int>(design.options.size()) == answerPosition - 1) {
-      design.options.push_back(answer);
-      design.notes.push_back("answer");
-    }
-    design.options.push_back(values);
-    design.notes.push_back(note);
-  }
-  if (static_cast<int>(design.options.size()) == answerPosition - 1) {
-    design.options.push_back(answer);
-    design.notes.push_back("answer");
-  }
-  return design;
+void UseChoice(Item& item, std::size_t alternative) {
+  const OptionChoice& choice = item.alternatives.at(alternative);
+  ItemModel& m = item.model;
+  m.options = choice.options;
+  m.optionNotes = choice.notes;
+  m.answer = choice.answer;
+  item.problems = choice.problems;
+  item.options.clear();
+  for (const Values& v : m.options) item.options.push_back(item.drawOption(v));
+  m.difficulty = DesignedDifficulty(m);
 }
 
 int AnswerPosition(int item) {
@@ -91,30 +136,6 @@ Picture CellOutline(int width, int height) {
   Picture p;
   p.Add({{0, 0}, {width - 1, 0}, {width - 1, height - 1}, {0, height - 1}, {0, 0}});
   return p;
-}
-
-Item MakeGridItem(ItemModel model, const CellArtist& artist) {
-  const LayoutShape& shape = Shape(model.layout);
-  const int w = shape.cellWidth, h = shape.cellHeight;
-  auto cellPicture = [&](const Values& v) {
-    Picture p = CellOutline(w, h);
-    p.Add(artist(v, w, h));
-    return p;
-  };
-  Item item;
-  const int g = model.grid;
-  for (int r = 0; r < g; ++r) {
-    for (int c = 0; c < g; ++c) {
-      const Rect cell = MatrixCell(model.layout, r, c);
-      const Picture placed = Translated(cellPicture(model.cells[r * g + c]), cell.x1, cell.y1);
-      item.completed.Add(placed);
-      if (r == g - 1 && c == g - 1) continue;
-      item.matrix.Add(placed);
-    }
-  }
-  for (const Values& v : model.options) item.options.push_back(cellPicture(v));
-  item.model = std::move(model);
-  return item;
 }
 
 Picture PatternPatch(const PatternArtist& artist, const Values& values, Layout layout) {
@@ -140,11 +161,37 @@ Picture PatternPatch(const PatternArtist& artist, const Values& values, Layout l
   return picture;
 }
 
-Item MakePatternItem(ItemModel model, const PatternArtist& artist) {
-  if (model.grid != 1) throw std::logic_error("a pattern item has one panel");
+Item MakeItem(const ItemDesign& design, const CellArtist& artist) {
+  Item item;
+  item.model = ModelOf(design, design.number < 25 ? 2 : 3);
+  const ItemModel& model = item.model;
+  const LayoutShape& shape = Shape(model.layout);
+  const int w = shape.cellWidth, h = shape.cellHeight;
+  auto cellPicture = [artist, w, h](const Values& v) {
+    Picture p = CellOutline(w, h);
+    p.Add(artist(v, w, h));
+    return p;
+  };
+  const int g = model.grid;
+  for (int r = 0; r < g; ++r) {
+    for (int c = 0; c < g; ++c) {
+      const Rect cell = MatrixCell(model.layout, r, c);
+      const Picture placed = Translated(cellPicture(model.cells[r * g + c]), cell.x1, cell.y1);
+      item.completed.Add(placed);
+      if (r == g - 1 && c == g - 1) continue;
+      item.matrix.Add(placed);
+    }
+  }
+  ChooseAndDraw(item, design.candidates, cellPicture);
+  return item;
+}
+
+Item MakeItem(const ItemDesign& design, const PatternArtist& artist) {
+  Item item;
+  item.model = ModelOf(design, 1);
+  const ItemModel& model = item.model;
   const Rect hole = Shape(model.layout).answerCell;
   const Rect panel = Inside(kPatternPanel);
-  Item item;
   const std::vector<Stroke> inPanel =
       PiecesInside(artist(PanelParameters(model.cells.front())),
                    [&](const Point& p) { return InRect(panel, p); });
@@ -161,48 +208,10 @@ Item MakePatternItem(ItemModel model, const PatternArtist& artist) {
   item.completed = item.matrix;
   item.completed.Add(
       Translated(PatternPatch(artist, model.cells.front(), model.layout), hole.x1, hole.y1));
-  for (const Values& v : model.options)
-    item.options.push_back(PatternPatch(artist, v, model.layout));
-  item.model = std::move(model);
+  const Layout layout = model.layout;
+  ChooseAndDraw(item, design.candidates,
+                [artist, layout](const Values& v) { return PatternPatch(artist, v, layout); });
   return item;
-}
-
-namespace {
-
-ItemModel ModelOf(const ItemDesign& design, int grid) {
-  ItemModel m;
-  m.number = design.number;
-  m.layout = design.number < 25 ? Layout::Six : Layout::Eight;
-  m.grid = grid;
-  m.attributes = design.attributes;
-  m.cells = design.cells;
-  m.rules = design.rules;
-  m.title = design.title;
-  const Design d = FactorialDesign(design.number, design.cells.back(), design.factors,
-                                   design.extras, AnswerPosition(design.number));
-  m.options = d.options;
-  m.optionNotes = d.notes;
-  m.answer = AnswerPosition(design.number);
-  std::string text = std::to_string(1u << design.factors.size()) + " combinations of ";
-  for (std::size_t f = 0; f < design.factors.size(); ++f) {
-    text += (f ? (f + 1 == design.factors.size() ? " and " : ", ") : "") + design.factors[f].wrong;
-  }
-  text += " (each right or wrong)";
-  for (std::size_t e = 0; e < design.extras.size(); ++e) {
-    text += (e == 0 ? ", plus: " : "; ") + design.extras[e].second;
-  }
-  m.distractors = text;
-  return m;
-}
-
-}  // namespace
-
-Item MakeItem(const ItemDesign& design, const CellArtist& artist) {
-  return MakeGridItem(ModelOf(design, design.number < 25 ? 2 : 3), artist);
-}
-
-Item MakeItem(const ItemDesign& design, const PatternArtist& artist) {
-  return MakePatternItem(ModelOf(design, 1), artist);
 }
 
 }  // namespace peklar::itemgen

@@ -5,22 +5,20 @@
 
 #include "platform/Cp437Font.h"
 #include "platform/Display.h"
-#include "tools/itemgen/ItemRender.h"
 
 namespace peklar::itemgen {
 
 namespace {
 
-constexpr Rect kTileArea{8, 56, 633, 303};  // the matrix area and both layouts' option boxes
-constexpr double kSeed = 3.5;
-constexpr double kPixelHeight = 1.37;  // a screen pixel's height over its width
+constexpr Rect kItemArea{8, 56, 633, 306};  // the matrix area and both layouts' option boxes
 constexpr int kTextHeight = kFontRows + 2;
-constexpr int kLabelLines = 4;
-constexpr std::uint32_t kFigureRgb = 0x0000AA;  // blue, the first of the figure colours
+constexpr int kLabelLines = 3;
+constexpr int kGap = 12;
 constexpr std::uint32_t kTextRgb = 0xFFFFFF;
+constexpr int kLightMagenta = 13;
 
-std::uint32_t AttributeRgb(int attribute) {
-  const Rgb c = ColourValueToRgb(kDefaultPalette[attribute]);
+std::uint32_t Rgb(std::uint8_t colourValue) {
+  const peklar::Rgb c = ColourValueToRgb(colourValue);
   return (static_cast<std::uint32_t>(c.red) << 16) | (static_cast<std::uint32_t>(c.green) << 8) |
          c.blue;
 }
@@ -63,87 +61,73 @@ std::vector<std::string> Wrapped(const std::string& text, std::size_t width) {
   return wrapped;
 }
 
-// The picture at whole multiples close to the screen's proportions: `scale` across and
-// (4 scale + 2) / 3 down (3 and 4, 1 and 2, ...).
-void DrawScaled(Image& tile, const Rendering& r, int scale) {
-  const int down = (scale * 4 + 2) / 3;
-  for (int y = 0; y < kTileArea.Height() * down; ++y) {
-    for (int x = 0; x < kTileArea.Width() * scale; ++x) {
-      const int a = At(r.drawn, kTileArea.x1 + x / scale, kTileArea.y1 + y / down);
-      tile.Set(x, y, a == r.colour ? kFigureRgb : AttributeRgb(a));
-    }
-  }
-}
-
-// The picture stretched by 1.37 down: each row mixes the screen rows it covers, in proportion,
-// so that no line comes out thicker than another.
-void DrawStretched(Image& tile, const Rendering& r) {
-  const int height = static_cast<int>(std::lround(kTileArea.Height() * kPixelHeight));
+// The screen rows y0..y1 stretched to `height` rows, into `image` at (ox, oy); each output row
+// mixes the screen rows it covers in proportion.
+void Stretch(Image& image, int ox, int oy, const Rendering& r, const Rect& area, int height,
+             std::optional<std::uint32_t> figureRgb) {
+  const double scale = static_cast<double>(height) / area.Height();
   for (int y = 0; y < height; ++y) {
-    const double top = y / kPixelHeight, bottom = (y + 1) / kPixelHeight;
-    for (int x = 0; x < kTileArea.Width(); ++x) {
+    const double top = y / scale, bottom = (y + 1) / scale;
+    for (int x = 0; x < area.Width(); ++x) {
       double sum[3] = {0, 0, 0};
-      for (int sy = static_cast<int>(top); sy < bottom && sy < kTileArea.Height(); ++sy) {
+      for (int sy = static_cast<int>(top); sy < bottom && sy < area.Height(); ++sy) {
         const double weight = std::min<double>(sy + 1, bottom) - std::max<double>(sy, top);
-        const int a = At(r.drawn, kTileArea.x1 + x, kTileArea.y1 + sy);
-        const std::uint32_t rgb = a == r.colour ? kFigureRgb : AttributeRgb(a);
+        const int a = At(r.drawn, area.x1 + x, area.y1 + sy);
+        const std::uint32_t rgb = figureRgb && a == r.colour ? *figureRgb : Rgb(r.palette[a]);
         for (int c = 0; c < 3; ++c) sum[c] += weight * ((rgb >> (16 - 8 * c)) & 0xFF);
       }
       std::uint32_t mixed = 0;
       for (int c = 0; c < 3; ++c) {
-        const double value = std::min(255.0, sum[c] * kPixelHeight);
+        const double value = std::min(255.0, sum[c] * scale);
         mixed = (mixed << 8) | static_cast<std::uint32_t>(std::lround(value));
       }
-      tile.Set(x, y, mixed);
+      image.Set(ox + x, oy + y, mixed);
     }
   }
 }
 
-}  // namespace
-
-Image ItemTile(const Item& item, const std::string& directory, int scale) {
-  const ItemModel& m = item.model;
-  const Rendering r = RenderItem(directory, m.number, kSeed);
-  const int width = kTileArea.Width() * std::max(scale, 1);
-  const int pictureHeight = scale == 0
-                                ? static_cast<int>(std::lround(kTileArea.Height() * kPixelHeight))
-                                : kTileArea.Height() * ((scale * 4 + 2) / 3);
-  Image tile(width, pictureHeight + kLabelLines * kTextHeight + 6);
-  if (scale == 0) {
-    DrawStretched(tile, r);
-  } else {
-    DrawScaled(tile, r, scale);
-  }
-  std::vector<std::string> lines;
-  lines.push_back("Item " + std::to_string(m.number) + " (" + SetName(m.number) +
-                  std::to_string(NumberInSet(m.number)) + ")  answer: box " +
-                  std::to_string(r.answerSlot) + " (file option " + std::to_string(m.answer) + ")");
-  std::string rules;
-  for (const Rule& rule : m.rules) rules += (rules.empty() ? "" : "; ") + RuleText(m, rule);
-  const std::size_t columns = static_cast<std::size_t>(width / 8 - 1);
-  for (const std::string& l : Wrapped(rules, columns)) lines.push_back(l);
-  for (const std::string& l : Wrapped(m.title, columns)) lines.push_back(l);
-  lines.resize(std::min<std::size_t>(lines.size(), kLabelLines));
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    DrawText(tile, 4, pictureHeight + 4 + static_cast<int>(i) * kTextHeight, lines[i]);
-  }
-  return tile;
+int StretchedHeight(const Rect& area) {
+  return static_cast<int>(std::lround(area.Height() * static_cast<double>(kSheetHeight) / kScreenHeight));
 }
 
-Image ContactSheet(const std::vector<Item>& items, const std::string& directory) {
-  constexpr int kColumns = 3, kGap = 12;
-  std::vector<Image> tiles;
-  for (const Item& item : items) tiles.push_back(ItemTile(item, directory, 0));
-  if (tiles.empty()) return Image(1, 1);
-  const int tw = tiles.front().width, th = tiles.front().height;
-  const int rows = (static_cast<int>(tiles.size()) + kColumns - 1) / kColumns;
+}  // namespace
+
+double SheetSeed(int item) {
+  return 4321.5 + 17.25 * item;
+}
+
+std::uint32_t LightestFigureRgb() {
+  return Rgb(kDefaultPalette[kLightMagenta]);
+}
+
+Image ParticipantScreen(const Rendering& r, std::optional<std::uint32_t> figureRgb) {
+  Image image(kSheetWidth, kSheetHeight);
+  Stretch(image, 0, 0, r, {0, 0, kScreenWidth - 1, kScreenHeight - 1}, kSheetHeight, figureRgb);
+  return image;
+}
+
+Image SetSheet(const std::vector<Item>& items, const std::string& directory,
+               std::optional<std::uint32_t> figureRgb) {
+  constexpr int kColumns = 2;
+  const int tw = kItemArea.Width(), pictureHeight = StretchedHeight(kItemArea);
+  const int th = pictureHeight + kLabelLines * kTextHeight + 6;
+  const int rows = (static_cast<int>(items.size()) + kColumns - 1) / kColumns;
   Image sheet(kColumns * tw + (kColumns + 1) * kGap, rows * th + (rows + 1) * kGap, 0x40);
-  for (std::size_t i = 0; i < tiles.size(); ++i) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const ItemModel& m = items[i].model;
+    const Rendering r = RenderScreen(directory, m.number, SheetSeed(m.number));
     const int ox = kGap + static_cast<int>(i % kColumns) * (tw + kGap);
     const int oy = kGap + static_cast<int>(i / kColumns) * (th + kGap);
-    for (int y = 0; y < th; ++y) {
-      std::copy_n(&tiles[i].rgb[3 * static_cast<std::size_t>(y) * tw], 3 * tw,
-                  &sheet.rgb[3 * (static_cast<std::size_t>(oy + y) * sheet.width + ox)]);
+    Stretch(sheet, ox, oy, r, kItemArea, pictureHeight, figureRgb);
+    std::vector<std::string> lines;
+    lines.push_back("Item " + std::to_string(m.number) + " (" + SetName(m.number) +
+                    std::to_string(NumberInSet(m.number)) + ")  answer: box " +
+                    std::to_string(r.answerSlot) + "  difficulty " +
+                    std::to_string(m.difficulty.score).substr(0, 4));
+    for (const std::string& l : Wrapped(m.title, static_cast<std::size_t>(tw / 8 - 1))) lines.push_back(l);
+    lines.resize(std::min<std::size_t>(lines.size(), kLabelLines));
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      DrawText(sheet, ox + 4, oy + pictureHeight + 4 + static_cast<int>(k) * kTextHeight, lines[k]);
     }
   }
   return sheet;

@@ -1,5 +1,7 @@
-// itemdoc: writes docs/ITEMS.md, the description of the item bank, from the rule model.
+// itemdoc: writes docs/ITEMS.md, the description of the item bank, from the rule model, with
+// the audit and the answer positions over a day's seeds.
 //   itemdoc FILE
+#include <array>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -14,8 +16,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
+    const std::vector<Item> bank = Bank();
+    std::array<int, 61> answers{};
+    for (const Item& item : bank) answers[item.model.number] = item.model.answer;
+    const PositionCounts positions = MeasureAnswerPositions(answers, kOpeningDraws);
     std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
-    out << ItemsMarkdown(Bank());
+    out << ItemsMarkdown(bank, positions);
     out.close();
     if (!out) {
       std::fprintf(stderr, "itemdoc: cannot write %s\n", argv[1]);

@@ -10,7 +10,7 @@ namespace peklar::itemgen {
 
 namespace {
 
-constexpr double kDoubleGap = 3.2;  // visual units between a doubled line's two outlines
+constexpr double kDoubleGap = 4.6;  // visual units between a doubled line's two outlines: 3 pixels and more either way
 
 // The outline of a unit figure drawn `gap` visual units inside it, once the figure is scaled to
 // `radius`: the figure shrunk about the centre of its corners so that every side moves in by
@@ -130,6 +130,33 @@ Picture DrawFigures(const FigureGroup& group, int width, int height) {
     }
   }
   return picture;
+}
+
+}  // namespace peklar::itemgen
+
+#include <cmath>
+
+namespace peklar::itemgen {
+
+Picture DrawWith(const FigureFields& f, const std::vector<int>& v, int width, int height) {
+  FigureGroup g = f.base;
+  if (f.shape >= 0) g.shape = static_cast<ShapeKind>(v[f.shape]);
+  if (f.radius >= 0) g.radius = v[f.radius];
+  if (f.count >= 0) g.count = v[f.count];
+  if (f.turn >= 0) g.rotation = v[f.turn];
+  if (f.mirror >= 0) g.mirror = v[f.mirror] != 0;
+  if (f.line >= 0) {
+    g.style = v[f.line] == 3 ? LineStyle::Solid : static_cast<LineStyle>(v[f.line]);
+    g.doubled = v[f.line] == 3;
+  }
+  if (f.inner >= 0) g.inner = static_cast<ShapeKind>(v[f.inner]);
+  if (f.du >= 0) g.du = v[f.du];
+  if (f.dw >= 0) g.dw = v[f.dw];
+  if (f.spacingPerRadius > 0) {
+    const double s = f.spacingPerRadius * g.radius + f.spacingExtra;
+    g.spacing = 2 * std::round(s / 2);
+  }
+  return DrawFigures(g, width, height);
 }
 
 }  // namespace peklar::itemgen

@@ -47,3 +47,22 @@ struct FigureGroup {
 Picture DrawFigures(const FigureGroup& group, int width, int height);
 
 }  // namespace peklar::itemgen
+
+namespace peklar::itemgen {
+
+// Which attribute of an item's values drives which field of a figure group; -1 leaves the
+// field as in `base`. Sizes are radii and offsets visual units; the line takes the codes of
+// Codes.h. With `spacingPerRadius`, the copies' spacing follows the radius: that many radii
+// plus `spacingExtra`, rounded to an even number of pixels so that every copy lands on the
+// same pixel grid.
+struct FigureFields {
+  FigureGroup base;
+  int shape = -1, radius = -1, count = -1, turn = -1, mirror = -1, line = -1, inner = -1;
+  int du = -1, dw = -1;
+  double spacingPerRadius = 0, spacingExtra = 0;
+};
+
+Picture DrawWith(const FigureFields& fields, const std::vector<int>& values, int width,
+                 int height);
+
+}  // namespace peklar::itemgen

@@ -21,8 +21,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "itemgen: refused; no file written\n");
       return 1;
     }
-    std::printf("itemgen: wrote 60 figure files to %s (audit rate %.4f, chance %.4f)\n", argv[1],
-                result.audit.rate, result.audit.chance);
+    std::printf("itemgen: wrote 60 figure files to %s\n", argv[1]);
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "itemgen: %s\n", e.what());

@@ -47,12 +47,14 @@ BankCheck CheckBankFiles(const std::vector<Item>& bank, const fs::path& director
       result.problems.push_back(ItemName(item.model.number) + ": " + p);
     result.items.push_back(std::move(check));
   }
-  result.audit = OptionsOnlyAudit(bank);
-  if (result.audit.rate > result.audit.chance + kAuditMargin) {
-    result.problems.push_back("bank: the options-only audit picks the answer at a rate of " +
-                              std::to_string(result.audit.rate) + ", chance " +
-                              std::to_string(result.audit.chance));
+  std::vector<Shares> shares;
+  std::vector<int> numbers;
+  for (const ItemCheck& c : result.items) {
+    shares.push_back(c.shares);
+    numbers.push_back(c.item);
   }
+  result.audit = SummariseAudit(numbers, shares);
+  for (const std::string& p : result.audit.problems) result.problems.push_back("bank: " + p);
   return result;
 }
 

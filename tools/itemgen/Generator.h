@@ -15,7 +15,7 @@ namespace peklar::itemgen {
 
 struct BankCheck {
   std::vector<ItemCheck> items;
-  Audit audit;
+  BankAudit audit;
   std::vector<std::string> problems;  // every problem, each naming its item or the bank
   bool Passed() const { return problems.empty(); }
 };

@@ -5,6 +5,7 @@
 
 #include "administration/FigureFile.h"
 #include "tools/itemgen/ItemRender.h"
+#include "tools/itemgen/Legibility.h"
 #include "tools/itemgen/Raster.h"
 #include "tools/itemgen/Rules.h"
 
@@ -155,6 +156,102 @@ void CheckRules(const Item& item, int fileAnswer, ItemCheck& check) {
   }
 }
 
+
+// The options' pictures as the file draws them, box-local, in sub-picture order.
+std::vector<Bitmap> FileOptions(const ItemModel& m, const DecodedFigure& figure) {
+  const LayoutShape& shape = Shape(m.layout);
+  std::vector<Bitmap> options;
+  for (int slot = 1; slot <= shape.options; ++slot) {
+    options.push_back(Crop(ScreenBitmap(figure.slots[slot]), OptionBox(m.layout, slot)));
+  }
+  return options;
+}
+
+// The options keep to the rules of the bank, seen in the file's pictures: their values are
+// the matrix's, none varies what the matrix keeps, copies of shown cells are rare, three stay
+// when copies and options with new values are dropped, and the legibility floor holds.
+void CheckDesign(const Item& item, const DecodedFigure& figure, ItemCheck& check) {
+  const ItemModel& m = item.model;
+  for (const std::string& p : item.problems) check.problems.push_back(p);
+  const MatrixPixels matrix = MatrixPixelsOf(m, figure.slots[Shape(m.layout).matrixSlot]);
+  const std::vector<Bitmap> options = FileOptions(m, figure);
+  const FeatureTable table = FeatureTableOf(m, matrix, options, m.options);
+  std::vector<int> all(options.size());
+  for (std::size_t k = 0; k < all.size(); ++k) all[k] = static_cast<int>(k);
+  check.shares = KeyShares(table, all, m.answer - 1);
+
+  auto name = [&](std::size_t k) {
+    return "option " + std::to_string(k + 1) + " (" + m.optionNotes[k] + ")";
+  };
+  // Legibility: pairs of options, and options beside the cells they may be taken for.
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    for (std::size_t j = i + 1; j < options.size(); ++j) {
+      const std::string why = TooAlike(m, m.options[i], m.options[j], options[i], options[j]);
+      if (!why.empty()) check.problems.push_back(name(i) + " and " + name(j) + ": " + why);
+    }
+    for (std::size_t c = 0; c < matrix.cells.size(); ++c) {
+      const std::string why = TooAlike(m, m.options[i], m.cells[c], options[i], matrix.cells[c]);
+      if (!why.empty()) {
+        check.problems.push_back(name(i) + " and cell " + std::to_string(c + 1) + ": " + why);
+      }
+    }
+  }
+  auto parallels = [&](const std::vector<Stroke>& strokes, const std::string& where) {
+    Picture p;
+    p.strokes = strokes;
+    const std::vector<std::string> close = CloseParallels(p);
+    if (!close.empty()) check.problems.push_back(where + ": " + close.front());
+  };
+  parallels(figure.slots[Shape(m.layout).matrixSlot], "the matrix");
+  for (std::size_t k = 0; k < options.size(); ++k) {
+    parallels(figure.slots[k + 1], name(k));
+  }
+  // Every value of the answer is one the matrix shows.
+  const Values& key = m.cells.back();
+  if (m.grid > 1) {
+    for (std::size_t a = 0; a < key.size(); ++a) {
+      bool shown = false;
+      for (std::size_t c = 0; c + 1 < m.cells.size(); ++c) shown = shown || m.cells[c][a] == key[a];
+      if (!shown) check.problems.push_back("the answer's " + m.attributes[a] + " is shown nowhere");
+    }
+  }
+  if (m.grid == 1) return;  // a pattern's pieces are found in it by design
+  int copies = 0, plain = 0, clean = 0;
+  for (std::size_t k = 0; k < options.size(); ++k) {
+    const OptionFeatures& f = table.options[k];
+    if (k + 1 != static_cast<std::size_t>(m.answer) && f.absent) {
+      check.problems.push_back(name(k) + " shows a value the matrix does not");
+    }
+    copies += f.copy;
+    plain += !f.copy && !f.absent;
+    clean += !f.copy && !f.foreign;
+  }
+  const bool keyCopy = table.options[m.answer - 1].copy;
+  if (keyCopy ? copies < 3 : copies > 1) {
+    check.problems.push_back(std::to_string(copies) + " options copy a shown cell" +
+                             (keyCopy ? ", the answer among them" : ""));
+  }
+  if (plain < 3) {
+    check.problems.push_back("only " + std::to_string(plain) +
+                             " options left once copies and new values are dropped");
+  }
+  if (clean < 3) {
+    check.problems.push_back("only " + std::to_string(clean) +
+                             " options left once copies and foreign pixel patterns are dropped");
+  }
+  // A 2 x 2 analogy of turns and mirrors: the other reading's answer is not offered.
+  for (const PoseReadings& r : AnalogyPoseReadings(m)) {
+    for (const Values& reading : {r.alongRow, r.downColumn}) {
+      if (reading == key) continue;
+      for (std::size_t k = 0; k < m.options.size(); ++k) {
+        if (m.options[k] == reading) {
+          check.problems.push_back(name(k) + " is the answer of another reading of the analogy");
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void CheckFileAndModel(const Item& item, const Bytes& bytes, ItemCheck& check) {
@@ -187,6 +284,7 @@ void CheckFileAndModel(const Item& item, const Bytes& bytes, ItemCheck& check) {
   CheckPoints(item, figure, check);
   CheckAgainstModel(item, figure, check);
   CheckRules(item, figure.answer, check);
+  if (figure.answer >= 1 && figure.answer <= shape.options) CheckDesign(item, figure, check);
 }
 
 void CheckRendering(const Item& item, const std::string& directory, ItemCheck& check) {
@@ -265,51 +363,6 @@ ItemCheck CheckItem(const Item& item, const Bytes& bytes, const std::string& dir
   CheckFileAndModel(item, bytes, check);
   if (check.problems.empty()) CheckRendering(item, directory, check);
   return check;
-}
-
-namespace {
-
-// The share of a pick by the highest score that falls on `answer` (index), ties shared.
-double PickShare(const std::vector<long>& scores, int answer) {
-  const long best = *std::max_element(scores.begin(), scores.end());
-  const long tied = std::count(scores.begin(), scores.end(), best);
-  return scores[answer] == best ? 1.0 / static_cast<double>(tied) : 0.0;
-}
-
-}  // namespace
-
-Audit OptionsOnlyAudit(const std::vector<Item>& bank) {
-  Audit audit;
-  double total = 0, pixels = 0, chance = 0;
-  for (const Item& item : bank) {
-    const ItemModel& m = item.model;
-    const int n = static_cast<int>(m.options.size());
-    std::vector<long> agreement(n, 0), closeness(n, 0);
-    const LayoutShape& shape = Shape(m.layout);
-    std::vector<Bitmap> drawn;
-    for (const Picture& p : item.options)
-      drawn.push_back(Rasterize(p, shape.cellWidth, shape.cellHeight));
-    for (int i = 0; i < n; ++i) {
-      for (int j = 0; j < n; ++j) {
-        if (i == j) continue;
-        for (std::size_t f = 0; f < m.options[i].size(); ++f) {
-          agreement[i] += m.options[i][f] == m.options[j][f];
-        }
-        closeness[i] -= Difference(drawn[i], drawn[j]);
-      }
-    }
-    const double share = PickShare(agreement, m.answer - 1);
-    audit.perItem.push_back(share);
-    total += share;
-    pixels += PickShare(closeness, m.answer - 1);
-    chance += 1.0 / n;
-  }
-  if (!bank.empty()) {
-    audit.rate = total / static_cast<double>(bank.size());
-    audit.pixelRate = pixels / static_cast<double>(bank.size());
-    audit.chance = chance / static_cast<double>(bank.size());
-  }
-  return audit;
 }
 
 }  // namespace peklar::itemgen

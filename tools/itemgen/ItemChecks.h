@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/itemgen/Audit.h"
+#include "tools/itemgen/Distractors.h"
 #include "tools/itemgen/FigureFile.h"
 #include "tools/itemgen/ItemModel.h"
 
@@ -10,7 +12,6 @@
 // any of them; the checker tool and the tests run them over the committed files.
 namespace peklar::itemgen {
 
-constexpr int kMinOptionDifference = 30;  // pixels between any two options, as drawn
 constexpr int kOutlineClearance = 3;      // pixels from a cell's edge to its content
 constexpr int kMaxCutPixels = 0;          // set A: see ItemCheck::cutPixels
 
@@ -20,12 +21,17 @@ struct ItemCheck {
   int records = 0;
   int minOptionDifference = 0;  // the smallest, over all pairs of options, as drawn
   int cutPixels = 0;            // set A: pixels where the completed panel is not the pattern
+  Shares shares{};              // the audit's strategies on the file's pictures
 };
 
 // Everything that needs only the bytes and the model: the file decodes, record 1 names a
 // valid answer, every sub-picture is there once, every point lies in its box or cell and the
-// matrix draws nothing in the answer cell, the file draws exactly the model's pictures, and
-// the rule model admits exactly one option, the answer.
+// matrix draws nothing in the answer cell, the file draws exactly the model's pictures, the
+// rule model admits exactly one option, the answer, the options keep to the rules of the bank
+// (their values are the matrix's, at most one copies a shown cell unless the answer does, at
+// least three are left once copies and options with a new value are dropped; a 2 x 2 analogy
+// offers no answer of another reading), and every picture keeps to the legibility floor. The
+// audit's shares are worked out from the file's pictures.
 void CheckFileAndModel(const Item& item, const Bytes& bytes, ItemCheck& check);
 
 // Draws the item through the program's DrawItem from the file in `directory` (a copy: the
@@ -35,18 +41,5 @@ void CheckFileAndModel(const Item& item, const Bytes& bytes, ItemCheck& check);
 void CheckRendering(const Item& item, const std::string& directory, ItemCheck& check);
 
 ItemCheck CheckItem(const Item& item, const Bytes& bytes, const std::string& directory);
-
-// The options-only audit: in each item the option whose features (its values) agree most
-// with the other options' is picked, ties shared out evenly; the rate at which that picks the
-// answer, against the rate of guessing.
-struct Audit {
-  double rate = 0;              // over the bank
-  double chance = 0;            // 1/6 for six options, 1/8 for eight, averaged over the bank
-  std::vector<double> perItem;  // the share of the pick that falls on the answer
-  double pixelRate = 0;         // the same with the options' pixels as their features
-};
-constexpr double kAuditMargin = 0.05;
-
-Audit OptionsOnlyAudit(const std::vector<Item>& bank);
 
 }  // namespace peklar::itemgen

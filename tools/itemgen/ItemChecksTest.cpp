@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "tools/itemgen/Rules.h"
+
 #include "tools/itemgen/FigureUnits.h"
 #include "tools/itemgen/Sets.h"
 #include "tools/itemgen/TestFiles.h"
@@ -131,6 +133,80 @@ TEST(CheckFileAndModel, CatchesOptionsTooAlike) {
   ItemCheck check;
   CheckFileAndModel(item, Encoded(item), check);
   EXPECT_TRUE(Mentions(check, "differ in only 21 pixels"));
+}
+
+// The rules of the bank for wrong options, broken one at a time in items of the bank: the
+// checks name each.
+TEST(CheckFileAndModel, CatchesWrongOptionsThatBreakTheRulesOfTheBank) {
+  const std::vector<Item> bank = Bank();
+  auto itemWith = [&](auto wanted) {
+    return *std::find_if(bank.begin(), bank.end(), [&](const Item& i) { return wanted(i.model); });
+  };
+  auto hasKinds = [](AttributeKind a, AttributeKind b) {
+    return [=](const ItemModel& m) {
+      return std::count(m.kinds.begin(), m.kinds.end(), a) && std::count(m.kinds.begin(), m.kinds.end(), b);
+    };
+  };
+  auto redraw = [](Item& item, std::size_t k, const Values& v) {
+    item.model.options[k] = v;
+    item.options[k] = item.drawOption(v);
+  };
+  auto wrong = [](const ItemModel& m, std::size_t n) {  // the n-th wrong option
+    std::size_t k = 0;
+    for (std::size_t seen = 0;; ++k) {
+      if (static_cast<int>(k) + 1 != m.answer && seen++ == n) return k;
+    }
+  };
+  struct Case {
+    const char* name;
+    std::function<Item()> make;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"a size the matrix never shows",
+       [&] {
+         Item item = itemWith([](const ItemModel& m) { return m.number >= 25 && m.kinds[1] == AttributeKind::Size; });
+         Values v = item.model.options[wrong(item.model, 0)];
+         v[1] = 5;
+         redraw(item, wrong(item.model, 0), v);
+         return item;
+       },
+       "shows a value the matrix does not"},
+      {"two copies of shown cells",
+       [&] {
+         Item item = bank[40];
+         redraw(item, wrong(item.model, 0), item.model.cells[0]);
+         redraw(item, wrong(item.model, 1), item.model.cells[4]);
+         return item;
+       },
+       "options copy a shown cell"},
+      {"two strokes two pixels apart",
+       [&] {
+         Item item = bank[30];
+         const std::size_t k = wrong(item.model, 2);
+         item.options[k].Add({{20, 10}, {50, 10}});
+         item.options[k].Add({{20, 12}, {50, 12}});
+         return item;
+       },
+       "pixels apart"},
+      {"the other reading of a turn and a mirror",
+       [&] {
+         Item item = itemWith(hasKinds(AttributeKind::Turn, AttributeKind::Mirror));
+         // A quarter turn along the row instead of a half: the two readings part.
+         for (std::size_t c : {1u, 3u}) item.model.cells[c][0] = 90;
+         const auto readings = AnalogyPoseReadings(item.model);
+         redraw(item, wrong(item.model, 0), readings.at(0).downColumn);
+         item.model.cells.back() = readings.at(0).alongRow;
+         return item;
+       },
+       "another reading of the analogy"},
+  };
+  for (const Case& c : cases) {
+    const Item item = c.make();
+    ItemCheck check;
+    CheckFileAndModel(item, Encoded(item), check);
+    EXPECT_TRUE(Mentions(check, c.problem)) << c.name;
+  }
 }
 
 class CheckRenderingTest : public ::testing::Test {

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
+#include "platform/Display.h"
 #include "tools/itemgen/FigureFile.h"
 #include "tools/itemgen/ItemChecks.h"
+#include "tools/itemgen/Legibility.h"
 
 namespace peklar::itemgen {
 
@@ -12,9 +14,9 @@ namespace {
 constexpr const char* kSetTitles[] = {
     "Set A (items 1-12, six options): continuous patterns",
     "Set B (items 13-24, six options): 2 x 2 analogies",
-    "Set C (items 25-36, eight options): progressions",
-    "Set D (items 37-48, eight options): distributions of three values",
-    "Set E (items 49-60, eight options): figure arithmetic on strokes",
+    "Set C (items 25-36, eight options): progressions with values kept along a line",
+    "Set D (items 37-48, eight options): distributions of three values with other rules",
+    "Set E (items 49-60, eight options): figure arithmetic with other rules",
 };
 
 std::string Fixed(double value, int decimals) {
@@ -37,23 +39,71 @@ std::string Options(const ItemModel& m) {
   return text;
 }
 
+std::string Counts(const std::vector<long>& counts) {
+  std::string text;
+  for (std::size_t k = 1; k < counts.size(); ++k) text += " | " + std::to_string(counts[k]);
+  return text;
+}
+
 }  // namespace
 
-std::string ItemsMarkdown(const std::vector<Item>& bank) {
-  const Audit audit = OptionsOnlyAudit(bank);
+Shares ModelShares(const Item& item) {
+  const ItemModel& m = item.model;
+  const LayoutShape& shape = Shape(m.layout);
+  const MatrixPixels matrix = MatrixPixelsOf(m, item.matrix.strokes);
+  std::vector<Bitmap> options;
+  for (const Picture& p : item.options)
+    options.push_back(Rasterize(p, shape.cellWidth, shape.cellHeight));
+  const FeatureTable table = FeatureTableOf(m, matrix, options, m.options);
+  std::vector<int> all(options.size());
+  for (std::size_t k = 0; k < all.size(); ++k) all[k] = static_cast<int>(k);
+  return KeyShares(table, all, m.answer - 1);
+}
+
+std::string AuditTable(const BankAudit& audit) {
+  std::string md = "| Strategy |";
+  std::string rule = "|---|";
+  for (const SetAudit& s : audit.sets) {
+    md += std::string(" Set ") + s.set + " |";
+    rule += "---|";
+  }
+  md += "\n" + rule + "\n| guessing |";
+  for (const SetAudit& s : audit.sets) md += " " + Fixed(s.chance, 3) + " |";
+  md += "\n";
+  for (Strategy strategy : kStrategies) {
+    const int i = static_cast<int>(strategy);
+    md += std::string("| ") + StrategyName(strategy) + (LooksOnlyAtOptions(strategy) ? " (options only)" : "") + " |";
+    for (const SetAudit& s : audit.sets) {
+      md += " " + Fixed(s.rate[i], 3) + " (" + Fixed(s.rate[i] / s.chance, 2) + "x)" +
+            (s.set == 'A' && ExemptForPatterns(strategy) ? " *" : "") + " |";
+    }
+    md += "\n";
+  }
+  return md;
+}
+
+std::string ItemsMarkdown(const std::vector<Item>& bank, const PositionCounts& positions) {
+  std::vector<Shares> shares;
+  std::vector<int> numbers;
+  for (const Item& item : bank) {
+    shares.push_back(ModelShares(item));
+    numbers.push_back(item.model.number);
+  }
+  const BankAudit audit = SummariseAudit(numbers, shares);
   std::string md;
   md += "# The item bank\n\n";
   md += "<!-- Written by tools/itemgen (itemdoc); regenerate it, do not edit it by hand. -->\n\n";
   md +=
       "The 60 items are the project's own. Each is built by `tools/itemgen` from an explicit rule "
       "model: every matrix cell and every option is a list of attribute values (for set A the "
-      "parameters of a line pattern, for set E the strokes a cell holds), the rules say how the "
-      "values run along the rows and down the columns, and the pictures are drawn from the "
-      "values. `itemgen DIRECTORY` writes the figure files (`data/A1.FIG` ... `data/E12.FIG` "
-      "are its output, reproduced byte for byte by a CTest test); `itemcheck DIRECTORY` checks "
-      "them and prints a report; `itemsheets DATA OUT` draws the contact sheets, which the build "
-      "writes to `itemsheets/items-A.png` ... `items-E.png` (and one enlarged picture per item) "
-      "in the build tree.\n\n";
+      "parameters of a line pattern and where a piece of it is taken from, for set E the strokes "
+      "a cell holds beside its other attributes), the rules say how the values run along the rows "
+      "and down the columns, and the pictures are drawn from the values. `itemgen DIRECTORY` "
+      "writes the figure files (`data/A1.FIG` ... `data/E12.FIG` are its output, reproduced byte "
+      "for byte by a CTest test); `itemcheck DIRECTORY` checks them and prints a report with the "
+      "audit below; `itemsheets DATA OUT` draws the contact sheets, which the build writes to "
+      "`itemsheets/` in the build tree; `itemdoc FILE` writes this page.\n\n";
+
   md += "## Geometry\n\n";
   md +=
       "Figures are lines only, in one colour, on the white matrix area and option boxes. Six-"
@@ -64,60 +114,134 @@ std::string ItemsMarkdown(const std::vector<Item>& bank) {
       std::to_string(kOutlineClearance) +
       " pixels clear of it, so the option that the program copies into the answer cell completes "
       "the grid. A set A pattern fills the panel (18, 65)-(307, 216) with the answer cell cut out "
-      "of it; lines are cut at the cell's edge pixel by pixel, so that the right patch continues "
+      "of it; lines are cut at the cell's edge pixel by pixel, so that the right piece continues "
       "every line exactly. Points are worked out in screen pixels and written in the figure unit "
       "that lands on each, every one checked against the program's formula.\n\n";
+
   md += "## Options\n\n";
   md +=
-      "The options are a factorial design. An eight-option item has three factors (a rule, or a "
-      "value that stays the same), each applied right or wrong: the eight options are the eight "
-      "combinations, one of them the answer. A six-option item has two factors: the four "
-      "combinations (which hold copies of the neighbouring cells), and two options that give the "
-      "first factor a third value, with the second factor right and wrong. Every value of an "
-      "attribute therefore appears in equally many options, and no option is the most typical "
-      "one. Record 1 names the answer's sub-picture; the answer takes every position equally "
-      "often over each layout's items (the program shuffles the options on the screen "
-      "anyway).\n\n";
+      "The wrong options are built from the matrix itself. For sets B to E the candidates are "
+      "every combination of the values that each attribute shows in the matrix (for set E, the "
+      "answer with some of the strokes the matrix shows added or taken away): every value of a "
+      "wrong option appears in the matrix, and each wrong option is wrong only in how it "
+      "combines them; an attribute that keeps one value all through the matrix keeps it in every "
+      "option. For set A the candidates are pieces of the same pattern taken from the wrong "
+      "place (so that its lines do not continue across the edge of the answer cell) and, in the "
+      "later items, pieces of the pattern with one detail changed. A candidate is left out when "
+      "it keeps every rule, when another reading of the matrix allows it, when it is too like "
+      "another option to be told apart at this size, or when it does not fit its box. Among the "
+      "rest the generator chooses the set of wrong options that keeps to the rules of the bank "
+      "(at most one option copies a shown cell, except where the rule makes the answer a copy: "
+      "then at least two other options are copies too; at least three options are left once "
+      "copies and options with a value shown nowhere are dropped) and that gives every strategy "
+      "of the audit the least hold on the answer. Record 1 names the answer's sub-picture; the "
+      "answer takes every position equally often over each layout's items (the program shuffles "
+      "the options on the screen anyway).\n\n";
+
   md += "## Checks\n\n";
   md +=
       "The generator refuses an item that fails any check, naming it, and writes no file at all "
-      "unless every item passes (it writes into a directory inside the target and moves the "
-      "files into place). Every file decodes; record 1 names an option; each sub-picture is "
-      "selected once; every point lies in its box or cell and the matrix draws nothing in the "
-      "answer cell; the file draws exactly the model's pictures; exactly one option keeps every "
-      "rule of the item, and no other option is allowed by any other reading of the matrix (the "
-      "catalogue of constant, progression and distribution rules along rows or columns, the "
-      "analogy, and every set rule, tried against the cells shown); drawn by the program's own "
-      "`DrawItem` on the virtual host, every two options differ in at least " +
+      "unless every item and the audit of every set pass (it writes into a directory inside the "
+      "target and moves the files into place). Every file decodes; record 1 names an option; "
+      "each sub-picture is selected once; every point lies in its box or cell and the matrix "
+      "draws nothing in the answer cell; the file draws exactly the model's pictures; exactly "
+      "one option keeps every rule of the item, and no other option is allowed by any other "
+      "reading of the matrix (the catalogue of constant, progression and distribution rules "
+      "along rows or columns, the analogy, and every set rule, tried against the cells shown); "
+      "in a 2 x 2 analogy of a turn and a mirror, which do not commute, the answer of the other "
+      "reading (the row's change applied to the lower cell, or the column's to the right cell) "
+      "is not offered; the answer's values and every wrong option's values are the matrix's; "
+      "drawn by the program's own `DrawItem` on the virtual host, every two options differ in "
+      "at least " +
       std::to_string(kMinOptionDifference) +
       " pixels, and the answer's box copied into the answer cell gives the model's completed "
       "matrix pixel for pixel.\n\n";
-  md += "## Options-only audit\n\n";
+
+  md += "## Legibility\n\n";
   md +=
-      "Choosing in every item the option whose values agree most with the other options' (ties "
-      "shared out evenly) picks the answer at a rate of " +
-      Fixed(audit.rate, 4) + " over the bank, against " + Fixed(audit.chance, 4) +
-      " for guessing (1/6 for sets A and B, 1/8 for C to E); the checks allow at most " +
-      Fixed(audit.chance + kAuditMargin, 4) +
-      ". With the options' pixels as their features (the option nearest to all others) the rate "
-      "is " +
-      Fixed(audit.pixelRate, 4) + ".\n\n";
+      "The pixels of the screen are 1.37 times taller than wide, and the program draws each item "
+      "in one of eight colours, the lightest of which (light magenta and light red) stand out "
+      "least from the white boxes. So no answer rests on a detail that a light colour loses: two "
+      "pictures of an item that differ only in the size of their figures differ by at least " +
+      std::to_string(kMinSizeStep) +
+      " pixels both in width and in height; no two pictures differ only in dashed against "
+      "dotted line (the bank draws no dotted lines); no two parallel strokes of a picture run "
+      "closer than " +
+      Fixed(kMinParallelGap, 0) +
+      " pixels, centre to centre, so that two lines never merge into one; and in set E, where "
+      "wrong options add or take away strokes, the answer is not the option of median ink more "
+      "often than by chance. The checks measure all of this on the pictures.\n\n";
+
+  md += "## Audit\n\n";
+  md +=
+      "Strategies that do no reasoning, applied to the pictures of every item (the same pixels "
+      "the program draws), and how often each finds the answer in each set: its mean share of "
+      "the answer (a pick among tied options shares out evenly; a strategy that keeps a set of "
+      "options guesses among them, and among all when it keeps none), beside the rate of "
+      "guessing and as a multiple of it. The options-only strategies look at the options alone: "
+      "the option whose values the others share most, the medoid and the odd one out by the "
+      "pixel Jaccard distance, the options of median, most and least ink, and the options none "
+      "of these picks (what is left to a participant who keeps the answer clear of them all). "
+      "The others compare the options with the matrix: dropping the options that copy a shown "
+      "cell (in set A, that are found as a piece of the pattern), dropping those that hold " +
+      std::string("a ") + std::to_string(kWindowSize) + " x " + std::to_string(kWindowSize) +
+      "-pixel pattern found nowhere in the matrix (more than " + Fixed(100 * kForeignShare, 0) +
+      " % of their windows unmatched even allowing " + std::to_string(kWindowTolerance) +
+      " pixels' difference, so that a figure drawn a pixel further on is not new), both, keeping "
+      "only the options found in the matrix, the option nearest to the cells of the answer's row "
+      "and column (in set A, to the pattern left of and above the answer cell), and dropping "
+      "copies and options with a value the matrix shows nowhere. The data build fails when any "
+      "strategy finds the answer at more than " +
+      Fixed(kAuditLimit, 1) +
+      " times the rate of guessing in any set, and when the median-ink option is the answer "
+      "more often than by chance in set E. One rate is shown and not held to the limit (marked "
+      "*): in set A, the option nearest to the pattern beside the answer cell is the piece that "
+      "continues it, and choosing it is completing the pattern; for a pattern that repeats along "
+      "one direction the answer is always nearest. The options of a set are balanced as a whole: "
+      "each item's options are chosen among every choice that keeps to the rules of the bank so "
+      "that each strategy's rate over the set comes as near the rate of guessing as it can, "
+      "rather than each item keeping its answer clear of every strategy (which would make the "
+      "one option no strategy picks the answer).\n\n";
+  md += AuditTable(audit) + "\n";
+
+  md += "## Answer positions\n\n";
+  md +=
+      "Where the answer lands on the screen, over every seed the program gets in a day: the main "
+      "sequence seeds the generator with the clock, whose readings step by 1/18.2 s, so the " +
+      std::to_string(positions.seeds) +
+      " readings of a day are the seeds. From each, the " + std::to_string(positions.drawsBefore) +
+      " numbers the opening screens draw (a title show ended at its first pause, the "
+      "introduction and lists left to run) and then a whole test as the program runs it (its "
+      "plan; for each item a background colour, the shuffle and the figure colour, all by the "
+      "program's own functions), counting the answer's slot in each layout. The chi-square "
+      "figures are against equal counts; the 5 % points are 11.07 for the six-option slots "
+      "(5 degrees of freedom) and 14.07 for the eight-option slots (7).\n\n";
+  md += "| Layout | Slot 1 | Slot 2 | Slot 3 | Slot 4 | Slot 5 | Slot 6 | Slot 7 | Slot 8 | "
+        "Chi-square |\n|---|---|---|---|---|---|---|---|---|---|\n";
+  md += "| six options" + Counts(positions.six) + " | | | " + Fixed(positions.chiSix, 2) + " |\n";
+  md += "| eight options" + Counts(positions.eight) + " | " + Fixed(positions.chiEight, 2) + " |\n\n";
+
   md += "## Items\n\n";
   md +=
-      "Difficulty rises within each set with the number of rules, the kind of rule (constant, "
-      "progression, addition and subtraction, distribution of three, exclusive union, "
-      "distribution of two) and the load (more elements, overlap). Options are listed in file "
+      "Difficulty is designed: each rule adds its weight by kind (constant along a line 0.5, a "
+      "change of a 2 x 2 analogy or a pattern to continue 1, progression 2, distribution of "
+      "three 2.5, addition or subtraction 3, intersection 3.5, exclusive union and distribution "
+      "of two 4); a second rule on the same attribute adds 0.5, and so does an attribute that "
+      "changes only together with another; every attribute that changes adds 0.25, overlapping "
+      "figures 0.5. A pattern adds 0.5 for each parameter beyond the first, for wrong pieces "
+      "shifted in two directions, and for pieces with one detail changed. The score rises "
+      "within each set and does not fall from one set to the next. Options are listed in file "
       "order with what each gets wrong.\n";
   for (int set = 0; set < 5; ++set) {
     md += "\n### " + std::string(kSetTitles[set]) + "\n\n";
-    md += "| Item | File | Content | Rules | Answer | Design of the options | Options |\n";
+    md += "| Item | File | Content | Rules | Difficulty | Answer | Options |\n";
     md += "|---|---|---|---|---|---|---|\n";
     for (const Item& item : bank) {
       const ItemModel& m = item.model;
       if ((m.number - 1) / 12 != set) continue;
       md += "| " + std::to_string(m.number) + " | " + FigureFileName(m.number) + " | " + m.title +
-            " | " + Rules(m) + " | " + std::to_string(m.answer) + " | " + m.distractors + " | " +
-            Options(m) + " |\n";
+            " | " + Rules(m) + " | " + Fixed(m.difficulty.score, 2) + " (" + m.difficulty.reasons +
+            ") | " + std::to_string(m.answer) + " | " + Options(m) + " |\n";
     }
   }
   return md;

@@ -3,11 +3,20 @@
 #include <string>
 #include <vector>
 
+#include "tools/itemgen/Audit.h"
 #include "tools/itemgen/ItemModel.h"
+#include "tools/itemgen/Positions.h"
 
-// docs/ITEMS.md: every item's rules, answer and the design of its options, and the audit.
+// docs/ITEMS.md: every item's rules, difficulty, answer and options, the audit set by set and
+// where the answers land on the screen.
 namespace peklar::itemgen {
 
-std::string ItemsMarkdown(const std::vector<Item>& bank);
+// The audit as a Markdown table: one row per strategy, one column per set.
+std::string AuditTable(const BankAudit& audit);
+
+// The audit worked out from the model's pictures (which the checks hold equal to the files').
+Shares ModelShares(const Item& item);
+
+std::string ItemsMarkdown(const std::vector<Item>& bank, const PositionCounts& positions);
 
 }  // namespace peklar::itemgen

@@ -37,8 +37,22 @@ std::string RuleText(const ItemModel& model, const Rule& rule) {
   if (rule.attribute >= 0 && rule.attribute < static_cast<int>(model.attributes.size())) {
     text += " of " + model.attributes[rule.attribute];
   }
+  if (IsSetRule(rule.kind) && !rule.elements.empty()) {
+    text += " of the " + std::to_string(rule.elements.size()) + " strokes";
+  }
   if (model.grid == 3) text += rule.along == Along::Rows ? " along rows" : " down columns";
   return text;
+}
+
+bool IsSetRule(RuleKind kind) {
+  return kind == RuleKind::Addition || kind == RuleKind::Subtraction ||
+         kind == RuleKind::Intersection || kind == RuleKind::ExclusiveUnion ||
+         kind == RuleKind::Distribution2;
+}
+
+AttributeKind KindOf(const ItemModel& model, int attribute) {
+  return attribute >= 0 && attribute < static_cast<int>(model.kinds.size()) ? model.kinds[attribute]
+                                                                           : AttributeKind::Other;
 }
 
 std::string SetName(int item) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,9 +34,33 @@ enum class Along { Rows, Columns };
 
 struct Rule {
   RuleKind kind;
-  int attribute = -1;  // the attribute the rule governs; -1 for the set rules (all elements)
+  int attribute = -1;  // the attribute the rule governs; -1 for the set rules
   Along along = Along::Rows;
   int modulus = 0;  // values counted round (angles in degrees: 360); 0 for none
+  // Set rules: the attributes that are the elements the rule governs; empty for all of them.
+  std::vector<int> elements = {};
+};
+
+// What an attribute is, for the legibility checks and the readings of a 2 x 2 analogy.
+enum class AttributeKind {
+  Other,
+  Shape,
+  Size,      // a figure's size: options differing only in it must differ visibly
+  Number,
+  Position,
+  Turn,      // degrees counter-clockwise, as seen
+  Mirror,    // 1: mirrored left to right, after the turn
+  Line,      // solid, dashed, doubled
+  Inner,
+  Element,   // one element of a figure-arithmetic item, 1 when the cell holds it
+  Pattern,   // a parameter of a continuous pattern
+  Patch,     // where an option's patch of the pattern comes from
+};
+
+// The item's difficulty as designed: a score from its rules and its load, and the reasons.
+struct Difficulty {
+  double score = 0;
+  std::string reasons;
 };
 
 struct ItemModel {
@@ -42,15 +68,45 @@ struct ItemModel {
   Layout layout = Layout::Six;
   int grid = 1;                         // 1 (a panel), 2 or 3 cells a side
   std::vector<std::string> attributes;  // names, one per value
+  std::vector<AttributeKind> kinds;     // one per attribute (Other when not given)
   std::vector<Values> cells;            // row by row; the last is the missing cell's values
   std::vector<Values> options;          // in sub-picture order
   int answer = 1;                       // sub-picture number of the answer
   std::vector<Rule> rules;
+  // Perceptual load beyond the rules: figures overlapping or crowding a cell.
+  bool overlap = false;
+  // How much a shown cell holds: the mean number of separate figures (connected pieces of ink
+  // inside the outline) per shown cell; for a pattern, the share of the panel in ink.
+  double crowding = 0;
+  double ink = 0;  // the share of a shown cell's inside (a pattern's panel) in ink, on average
+  // A pattern's candidates for its wrong pieces: in how many directions they are shifted, and
+  // whether some change a detail of the pattern.
+  int pieceShifts = 0;
+  bool pieceVariants = false;
+  Difficulty difficulty;
   // Description for the contact sheets and docs/ITEMS.md.
   std::string title;
   std::string distractors;
   std::vector<std::string> optionNotes;  // per option: what it gets right or wrong
 };
+
+// The audit's strategies (Audit.h) and the share of each pick that falls on the answer.
+constexpr int kStrategyCount = 13;
+using Shares = std::array<double, kStrategyCount>;
+
+// One way of choosing an item's options.
+struct OptionChoice {
+  std::vector<Values> options;     // in file order, the answer at `answer`
+  std::vector<std::string> notes;  // "answer", or how the option is wrong
+  int answer = 1;
+  std::vector<std::string> problems;  // why no choice could be made
+  Shares shares{};                    // the audit's strategies on these options
+  int minDifference = 0;              // pixels between the two most alike options
+};
+
+// Draws the option of these values, box-local (a grid option with its outline as its first
+// stroke).
+using OptionDrawer = std::function<Picture(const Values&)>;
 
 // A generated item: its model and its pictures.
 struct Item {
@@ -63,9 +119,17 @@ struct Item {
   // Set A: the pattern cut to the panel only, before it is cut round the answer cell; the cut
   // may move a pixel here and there where a slanted line crosses the cell's edge.
   Picture uncut;
+  // Why the options could not be chosen by the rules of the bank; empty when they were.
+  std::vector<std::string> problems;
+  // The ways its options can be chosen (the one in use among them), and how to draw one; a
+  // set is balanced by choosing among them (Balance.h).
+  std::vector<OptionChoice> alternatives;
+  OptionDrawer drawOption;
 };
 
 std::string RuleText(const ItemModel& model, const Rule& rule);
+bool IsSetRule(RuleKind kind);
+AttributeKind KindOf(const ItemModel& model, int attribute);
 std::string SetName(int item);  // "A" ... "E"
 int NumberInSet(int item);      // 1-12
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "platform/Gb2312.h"
 #include "platform/Numbers.h"
 #include "platform/virtual/VirtualHost.h"
 #include "administration/DrawItem.h"
@@ -25,7 +26,54 @@ class WorkingDirectory {
   std::filesystem::path previous_;
 };
 
+// The first colour other than white in the option boxes: the figure colour.
+int FigureColour(const Screen& drawn, Layout layout) {
+  for (int slot = 1; slot <= Shape(layout).options; ++slot) {
+    const Rect box = OptionBox(layout, slot);
+    for (int y = box.y1; y <= box.y2; ++y) {
+      for (int x = box.x1; x <= box.x2; ++x) {
+        if (At(drawn, x, y) != 15) return At(drawn, x, y);
+      }
+    }
+  }
+  return -1;
+}
+
 }  // namespace
+
+Rendering RenderScreen(const std::string& directory, int item, double seed) {
+  const WorkingDirectory in(directory);
+  VirtualHost::Options options;
+  options.maxSeconds = 1e9;
+  ScopedVirtualHost host(options);
+  OpenGraphicsMode();
+  SetPixelCoordinates();
+  SeedRandom(seed);
+  const Layout layout = LayoutOfItem(item);
+  optionLayout = 1;
+  DrawTestScreen();
+  // The background colour of the item, as the test loop draws it, then its option boxes; the
+  // eight-option layout wipes the six boxes and numbers its own.
+  SetBackground(RoundHalfEven(static_cast<double>(Random()) * 9 + 6));
+  optionLayout = layout == Layout::Six ? 1 : 2;
+  if (layout == Layout::Eight) FillBox(334, 56, 634, 306, 0);
+  DrawOptionFrames();
+  if (layout == Layout::Eight) {
+    const LayoutGeometry& g = peklar::Layout(2);
+    for (int p = 1; p <= 8; ++p) {
+      PaintAt(g.numberRow[(p - 1) / 2], g.numberColumn[(p - 1) % 2], kNumberGlyphAttr,
+              Gb(kNumberGlyphs[p - 1]));
+    }
+  }
+  Rendering r;
+  r.answerSlot = DrawItem(item);
+  const DisplayState& display = CurrentDisplay();
+  r.drawn = display.pixels;
+  r.palette = display.palette;
+  r.colour = FigureColour(r.drawn, layout);
+  r.completed = r.drawn;
+  return r;
+}
 
 Rendering RenderItem(const std::string& directory, int item, double seed) {
   const WorkingDirectory in(directory);
@@ -43,17 +91,8 @@ Rendering RenderItem(const std::string& directory, int item, double seed) {
   r.answerSlot = DrawItem(item);
   const DisplayState& display = CurrentDisplay();
   r.drawn = display.pixels;
-  for (int slot = 1; slot <= Shape(layout).options && r.colour < 0; ++slot) {
-    const Rect box = OptionBox(layout, slot);
-    for (int y = box.y1; y <= box.y2 && r.colour < 0; ++y) {
-      for (int x = box.x1; x <= box.x2; ++x) {
-        if (At(r.drawn, x, y) != 15) {
-          r.colour = At(r.drawn, x, y);
-          break;
-        }
-      }
-    }
-  }
+  r.palette = display.palette;
+  r.colour = FigureColour(r.drawn, layout);
   // What the answer selection does on a choice: the chosen box, without its shadow, replaces
   // the answer cell.
   if (r.answerSlot >= 1 && r.answerSlot <= Shape(layout).options) {

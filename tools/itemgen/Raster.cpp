@@ -70,6 +70,36 @@ int Difference(const Bitmap& a, const Bitmap& b) {
   return differing;
 }
 
+int Pieces(const Bitmap& bitmap, const Rect& rect, int reach) {
+  std::vector<std::uint8_t> seen(static_cast<std::size_t>(rect.Width() * rect.Height()), 0);
+  auto index = [&](int x, int y) {
+    return static_cast<std::size_t>((y - rect.y1) * rect.Width() + (x - rect.x1));
+  };
+  int pieces = 0;
+  std::vector<Point> stack;
+  for (int y = rect.y1; y <= rect.y2; ++y) {
+    for (int x = rect.x1; x <= rect.x2; ++x) {
+      if (!bitmap.At(x, y) || seen[index(x, y)]) continue;
+      ++pieces;
+      seen[index(x, y)] = 1;
+      stack.push_back({x, y});
+      while (!stack.empty()) {
+        const Point p = stack.back();
+        stack.pop_back();
+        for (int dy = -reach; dy <= reach; ++dy) {
+          for (int dx = -reach; dx <= reach; ++dx) {
+            const int nx = p.x + dx, ny = p.y + dy;
+            if (!rect.Contains(nx, ny) || !bitmap.At(nx, ny) || seen[index(nx, ny)]) continue;
+            seen[index(nx, ny)] = 1;
+            stack.push_back({nx, ny});
+          }
+        }
+      }
+    }
+  }
+  return pieces;
+}
+
 Bitmap Crop(const Bitmap& bitmap, const Rect& rect) {
   Bitmap part(rect.Width(), rect.Height());
   for (int y = 0; y < rect.Height(); ++y) {

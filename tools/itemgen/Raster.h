@@ -40,6 +40,11 @@ Bitmap Rasterize(const Picture& picture, int width, int height, int dx = 0, int 
 // Pixels set in one bitmap and not the other (the bitmaps have one size).
 int Difference(const Bitmap& a, const Bitmap& b);
 
+// Separate pieces of ink inside a rectangle of the bitmap: pixels at most `reach` pixels apart
+// across and down belong to one piece (1: touching at a side or a corner; more joins the
+// dashes of a line, or a figure and what it holds close inside it).
+int Pieces(const Bitmap& bitmap, const Rect& rect, int reach = 1);
+
 // The part of a bitmap inside a rectangle of it, as a bitmap of the rectangle's size.
 Bitmap Crop(const Bitmap& bitmap, const Rect& rect);
 

@@ -62,11 +62,18 @@ bool AttributeRule(RuleKind kind, int attribute, int modulus, bool sameStep, int
   }
 }
 
-bool SetRule(RuleKind kind, int grid, Along along, const std::vector<Values>& cells) {
+std::vector<int> AllAttributes(const std::vector<Values>& cells) {
+  std::vector<int> all(cells.front().size());
+  for (std::size_t e = 0; e < all.size(); ++e) all[e] = static_cast<int>(e);
+  return all;
+}
+
+bool SetRule(RuleKind kind, const std::vector<int>& elements, int grid, Along along,
+             const std::vector<Values>& cells) {
   if (grid != 3) return false;
-  const std::size_t elements = cells.front().size();
+  const std::vector<int> group = elements.empty() ? AllAttributes(cells) : elements;
   for (const auto& line : Lines(grid, along)) {
-    for (std::size_t e = 0; e < elements; ++e) {
+    for (int e : group) {
       const bool a = cells[line[0]][e] != 0, b = cells[line[1]][e] != 0, c = cells[line[2]][e] != 0;
       bool ok = false;
       switch (kind) {
@@ -94,12 +101,6 @@ bool SetRule(RuleKind kind, int grid, Along along, const std::vector<Values>& ce
   return true;
 }
 
-bool IsSetRule(RuleKind kind) {
-  return kind == RuleKind::Addition || kind == RuleKind::Subtraction ||
-         kind == RuleKind::Intersection || kind == RuleKind::ExclusiveUnion ||
-         kind == RuleKind::Distribution2;
-}
-
 int ModulusOf(const ItemModel& model, int attribute) {
   for (const Rule& r : model.rules) {
     if (r.attribute == attribute && r.modulus != 0) return r.modulus;
@@ -120,11 +121,58 @@ std::vector<Rule> AttributeCatalogue(int grid, int attribute, int modulus) {
   return catalogue;
 }
 
-// The catalogue's attribute rules are read leniently: a progression may have its own step in
-// each line, as a participant may see it.
-bool CatalogueHolds(const Rule& rule, int grid, const std::vector<Values>& cells) {
-  if (IsSetRule(rule.kind)) return SetRule(rule.kind, grid, rule.along, cells);
-  return AttributeRule(rule.kind, rule.attribute, rule.modulus, false, grid, rule.along, cells);
+// The element groups of the item: the elements of each set rule (all attributes for a set rule
+// that names none), each group once.
+std::vector<std::vector<int>> ElementGroups(const ItemModel& model) {
+  std::vector<std::vector<int>> groups;
+  for (const Rule& r : model.rules) {
+    if (!IsSetRule(r.kind)) continue;
+    std::vector<int> group = r.elements.empty() ? AllAttributes(model.cells) : r.elements;
+    std::sort(group.begin(), group.end());
+    if (std::find(groups.begin(), groups.end(), group) == groups.end()) groups.push_back(group);
+  }
+  return groups;
+}
+
+// The group read as one value per cell: the same along each line, or the same three values in
+// each line.
+bool WholeGroupReading(const std::vector<int>& group, int grid, const std::vector<Values>& cells) {
+  std::vector<Values> whole;
+  std::vector<Values> seen;
+  for (const Values& c : cells) {
+    Values part;
+    for (int e : group) part.push_back(c[e]);
+    auto it = std::find(seen.begin(), seen.end(), part);
+    if (it == seen.end()) {
+      seen.push_back(part);
+      it = seen.end() - 1;
+    }
+    whole.push_back({static_cast<int>(it - seen.begin())});
+  }
+  for (Along along : {Along::Rows, Along::Columns}) {
+    if (AttributeRule(RuleKind::Constant, 0, 0, false, grid, along, whole) ||
+        AttributeRule(RuleKind::Distribution3, 0, 0, false, grid, along, whole)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A pose as an element of the plane's turns and mirrors: mirrored left to right (or not), then
+// turned counter-clockwise by `degrees`.
+struct Pose {
+  int degrees = 0;
+  bool mirrored = false;
+};
+
+Pose Then(const Pose& first, const Pose& second) {  // `first` applied, then `second`
+  // second * first: R(b) F^n R(a) F^m = R(b + (-1)^n a) F^(n + m)
+  return {Modulo(second.degrees + (second.mirrored ? -first.degrees : first.degrees), 360),
+          first.mirrored != second.mirrored};
+}
+
+Pose Inverse(const Pose& p) {
+  return p.mirrored ? p : Pose{Modulo(-p.degrees, 360), false};
 }
 
 }  // namespace
@@ -137,73 +185,90 @@ std::vector<Values> Completed(const ItemModel& model, const Values& candidate) {
 
 bool Holds(const Rule& rule, int grid, const std::vector<Values>& cells) {
   if (rule.kind == RuleKind::Continuation) return false;  // needs the panel; see below
-  if (IsSetRule(rule.kind)) return SetRule(rule.kind, grid, rule.along, cells);
+  if (IsSetRule(rule.kind)) return SetRule(rule.kind, rule.elements, grid, rule.along, cells);
   return AttributeRule(rule.kind, rule.attribute, rule.modulus, true, grid, rule.along, cells);
+}
+
+bool Satisfies(const ItemModel& model, const Values& candidate) {
+  if (model.rules.empty()) return false;
+  for (const Rule& rule : model.rules) {
+    const bool ok = rule.kind == RuleKind::Continuation
+                        ? model.grid == 1 && candidate == model.cells.front()
+                        : Holds(rule, model.grid, Completed(model, candidate));
+    if (!ok) return false;
+  }
+  return true;
 }
 
 std::vector<int> SatisfyingOptions(const ItemModel& model) {
   std::vector<int> satisfying;
   for (std::size_t k = 0; k < model.options.size(); ++k) {
-    const Values& option = model.options[k];
-    bool all = !model.rules.empty();
-    for (const Rule& rule : model.rules) {
-      const bool ok = rule.kind == RuleKind::Continuation
-                          ? model.grid == 1 && option == model.cells.front()
-                          : Holds(rule, model.grid, Completed(model, option));
-      all = all && ok;
-    }
-    if (all) satisfying.push_back(static_cast<int>(k) + 1);
+    if (Satisfies(model, model.options[k])) satisfying.push_back(static_cast<int>(k) + 1);
   }
   return satisfying;
 }
 
-std::vector<int> DefensibleOptions(const ItemModel& model) {
-  std::vector<int> defensible;
-  if (model.grid == 1) return SatisfyingOptions(model);  // a pattern has one reading
-  const bool sets = std::any_of(model.rules.begin(), model.rules.end(),
-                                [](const Rule& r) { return IsSetRule(r.kind); });
-  for (std::size_t k = 0; k < model.options.size(); ++k) {
-    const Values& option = model.options[k];
-    const std::vector<Values> cells = Completed(model, option);
-    bool allowed = true;
-    if (sets) {
-      allowed = false;
-      for (RuleKind kind : {RuleKind::Addition, RuleKind::Subtraction, RuleKind::Intersection,
-                            RuleKind::ExclusiveUnion, RuleKind::Distribution2}) {
-        for (Along along : {Along::Rows, Along::Columns}) {
-          allowed = allowed || SetRule(kind, model.grid, along, cells);
-        }
-      }
-      // Whole cells read as values: the same in each line, or the same three in each line.
+bool Defensible(const ItemModel& model, const Values& candidate) {
+  if (model.grid == 1) return Satisfies(model, candidate);  // a pattern has one reading
+  const std::vector<Values> cells = Completed(model, candidate);
+  const std::vector<std::vector<int>> groups = ElementGroups(model);
+  std::vector<bool> inGroup(model.attributes.size(), false);
+  for (const auto& group : groups) {
+    for (int e : group) inGroup[e] = true;
+    bool fits = WholeGroupReading(group, model.grid, cells);
+    for (RuleKind kind : {RuleKind::Addition, RuleKind::Subtraction, RuleKind::Intersection,
+                          RuleKind::ExclusiveUnion, RuleKind::Distribution2}) {
       for (Along along : {Along::Rows, Along::Columns}) {
-        std::vector<Values> whole;
-        std::vector<Values> seen;
-        for (const Values& c : cells) {
-          auto it = std::find(seen.begin(), seen.end(), c);
-          if (it == seen.end()) {
-            seen.push_back(c);
-            it = seen.end() - 1;
-          }
-          whole.push_back({static_cast<int>(it - seen.begin())});
-        }
-        allowed = allowed ||
-                  AttributeRule(RuleKind::Constant, 0, 0, false, model.grid, along, whole) ||
-                  AttributeRule(RuleKind::Distribution3, 0, 0, false, model.grid, along, whole);
-      }
-    } else {
-      for (std::size_t a = 0; a < model.attributes.size() && allowed; ++a) {
-        const int attribute = static_cast<int>(a);
-        bool fits = false;
-        for (const Rule& rule :
-             AttributeCatalogue(model.grid, attribute, ModulusOf(model, attribute))) {
-          fits = fits || CatalogueHolds(rule, model.grid, cells);
-        }
-        allowed = fits;
+        fits = fits || SetRule(kind, group, model.grid, along, cells);
       }
     }
-    if (allowed) defensible.push_back(static_cast<int>(k) + 1);
+    if (!fits) return false;
+  }
+  for (std::size_t a = 0; a < model.attributes.size(); ++a) {
+    if (inGroup[a]) continue;
+    const int attribute = static_cast<int>(a);
+    bool fits = false;
+    for (const Rule& rule : AttributeCatalogue(model.grid, attribute, ModulusOf(model, attribute))) {
+      // Read leniently: a progression may have its own step in each line, as a participant
+      // may see it.
+      fits = fits || AttributeRule(rule.kind, rule.attribute, rule.modulus, false, model.grid,
+                                   rule.along, cells);
+    }
+    if (!fits) return false;
+  }
+  return true;
+}
+
+std::vector<int> DefensibleOptions(const ItemModel& model) {
+  std::vector<int> defensible;
+  for (std::size_t k = 0; k < model.options.size(); ++k) {
+    if (Defensible(model, model.options[k])) defensible.push_back(static_cast<int>(k) + 1);
   }
   return defensible;
+}
+
+std::vector<PoseReadings> AnalogyPoseReadings(const ItemModel& model) {
+  if (model.grid != 2) return {};
+  int turn = -1, mirror = -1;
+  for (std::size_t a = 0; a < model.attributes.size(); ++a) {
+    if (KindOf(model, static_cast<int>(a)) == AttributeKind::Turn) turn = static_cast<int>(a);
+    if (KindOf(model, static_cast<int>(a)) == AttributeKind::Mirror) mirror = static_cast<int>(a);
+  }
+  if (turn < 0 || mirror < 0) return {};
+  auto pose = [&](int cell) {
+    return Pose{Modulo(model.cells[cell][turn], 360), model.cells[cell][mirror] != 0};
+  };
+  // The row's change takes cell 0 to cell 1: T = P1 P0^-1, applied to cell 2. The column's
+  // change takes cell 0 to cell 2: C = P2 P0^-1, applied to cell 1.
+  const Pose row = Then(Then(pose(2), Inverse(pose(0))), pose(1));
+  const Pose column = Then(Then(pose(1), Inverse(pose(0))), pose(2));
+  auto values = [&](const Pose& p) {
+    Values v = model.cells.back();
+    v[turn] = p.degrees;
+    v[mirror] = p.mirrored ? 1 : 0;
+    return v;
+  };
+  return {{values(row), values(column)}};
 }
 
 }  // namespace peklar::itemgen

@@ -119,3 +119,56 @@ TEST(SetRules, DistributionOfTwoPutsEveryElementInTwoCellsOfALine) {
 
 }  // namespace
 }  // namespace peklar::itemgen
+
+namespace peklar::itemgen {
+namespace {
+
+ItemModel Poses(std::vector<Values> cells) {
+  ItemModel m;
+  m.grid = 2;
+  m.attributes = {"turn", "mirror"};
+  m.kinds = {AttributeKind::Turn, AttributeKind::Mirror};
+  m.cells = std::move(cells);
+  m.rules = {{RuleKind::Analogy, 0, Along::Rows, 360}, {RuleKind::Analogy, 1}};
+  return m;
+}
+
+// A quarter turn along the row and a mirror down the column: turning the mirrored figure is not
+// mirroring the turned one, so the two readings ask for different poses. A half turn commutes
+// with the mirror, and the readings agree.
+TEST(AnalogyPoseReadings, TellsWhereATurnAndAMirrorDoNotCommute) {
+  const auto quarter = AnalogyPoseReadings(Poses({{0, 0}, {90, 0}, {0, 1}, {90, 1}}));
+  ASSERT_EQ(quarter.size(), 1u);
+  EXPECT_EQ(quarter[0].alongRow, (Values{90, 1}));    // mirror, then turn
+  EXPECT_EQ(quarter[0].downColumn, (Values{270, 1}));  // turn, then mirror
+  const auto half = AnalogyPoseReadings(Poses({{0, 0}, {180, 0}, {0, 1}, {180, 1}}));
+  ASSERT_EQ(half.size(), 1u);
+  EXPECT_EQ(half[0].alongRow, half[0].downColumn);
+  // Items without both a turn and a mirror have one reading.
+  ItemModel plain = Poses({{0, 0}, {90, 0}, {0, 1}, {90, 1}});
+  plain.kinds = {AttributeKind::Turn, AttributeKind::Other};
+  EXPECT_TRUE(AnalogyPoseReadings(plain).empty());
+}
+
+// A set rule over some of the attributes leaves the others to the attribute rules: the
+// strokes p and q add along the rows while the first attribute is distributed.
+TEST(SetRules, GovernOnlyTheirElementGroup) {
+  ItemModel m;
+  m.grid = 3;
+  m.attributes = {"shape", "p", "q"};
+  // The second row has both strokes p in its first two cells: addition keeps p, the exclusive
+  // union would not.
+  const int shapes[3][3] = {{1, 2, 3}, {2, 3, 1}, {3, 1, 2}};
+  const int p[3][3] = {{1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+  const int q[3][3] = {{0, 1, 1}, {1, 0, 1}, {1, 1, 1}};
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) m.cells.push_back({shapes[r][c], p[r][c], q[r][c]});
+  }
+  m.rules = {{RuleKind::Distribution3, 0}, {RuleKind::Addition, -1, Along::Rows, 0, {1, 2}}};
+  m.options = {{2, 1, 1}, {1, 1, 1}, {2, 0, 1}};
+  EXPECT_EQ(SatisfyingOptions(m), (std::vector<int>{1}));
+  EXPECT_EQ(DefensibleOptions(m), (std::vector<int>{1}));
+}
+
+}  // namespace
+}  // namespace peklar::itemgen

@@ -1,8 +1,11 @@
 // Set C: 3 x 3 progressions. A value grows by the same step from cell to cell along each row
 // (or down each column): the number of figures, their size, their place in the cell, their
-// turn. The first items have one progression, the last three. The values that stay the same
-// along a row are rules too (constant), and the options get them right or wrong as well.
+// turn. Each item has three or four things that change: besides its progressions, values kept
+// along each row, or values that change only together with another (more figures, each of
+// them smaller). The wrong options are the matrix's own values combined wrongly.
 #include <array>
+#include <cmath>
+#include <numbers>
 
 #include "tools/itemgen/Codes.h"
 #include "tools/itemgen/Sets.h"
@@ -14,222 +17,208 @@ namespace {
 using namespace code;
 constexpr Along kRows = Along::Rows, kColumns = Along::Columns;
 constexpr RuleKind kProgression = RuleKind::Progression, kConstant = RuleKind::Constant;
+constexpr AttributeKind kShape = AttributeKind::Shape, kSize = AttributeKind::Size,
+                        kNumber = AttributeKind::Number, kLine = AttributeKind::Line,
+                        kInner = AttributeKind::Inner, kPosition = AttributeKind::Position,
+                        kTurn = AttributeKind::Turn;
 
-double D(int v) {
-  return static_cast<double>(v);
+template <class F>
+Item Make(int number, const char* title, std::vector<std::string> attributes,
+          std::vector<AttributeKind> kinds, F cell, std::vector<Rule> rules,
+          const CellArtist& artist) {
+  ItemDesign d;
+  d.number = number;
+  d.title = title;
+  d.attributes = std::move(attributes);
+  d.kinds = std::move(kinds);
+  d.cells = Grid3(cell);
+  d.rules = std::move(rules);
+  return MakeItem(d, artist);
 }
 
-// Values turn, size, ring: an arrow, in a ring when the ring value is 1.
-Picture ArrowInRing(const Values& v, int w, int h) {
-  Picture p =
-      DrawFigures({.shape = ShapeKind::Arrow, .radius = D(v[1]), .rotation = D(v[0])}, w, h);
-  if (v[2] == 1) p.Add(DrawFigures({.shape = ShapeKind::Circle, .radius = D(v[1]) + 3}, w, h));
-  return p;
+CellArtist Drawn(FigureFields fields) {
+  return [fields](const Values& v, int w, int h) { return DrawWith(fields, v, w, h); };
 }
 
-Item C1() {
-  constexpr std::array<int, 3> shapes = {kCircle, kSquare, kTriangle};
-  ItemDesign s{25,
-               "one more figure in each cell along the row",
-               {"number", "shape", "size"},
-               Grid3([&](int r, int c) {
-                 return Values{c + 1, shapes[r], 9};
-               }),
-               {Along3(kProgression, 0), Along3(kConstant, 1), Along3(kConstant, 2)},
-               {{{{0, 2}}, "number"}, {{{1, kSquare}}, "shape"}, {{{2, 5}}, "size"}}};
-  return MakeItem(s, [](const Values& v, int w, int h) {
-    return DrawFigures({.shape = Kind(v[1]), .radius = D(v[2]), .count = v[0], .spacing = 22}, w,
-                       h);
-  });
+template <class T>
+int At(const T& table, int i) {
+  return table[static_cast<std::size_t>(i)];
 }
 
-Item C2() {
-  constexpr std::array<int, 3> shapes = {kDiamond, kHexagon, kCircle};
-  ItemDesign s{26,
-               "the figure grows along the row",
-               {"size", "shape", "line"},
-               Grid3([&](int r, int c) {
-                 return Values{7 + 6 * c, shapes[r], kSolid};
-               }),
-               {Along3(kProgression, 0), Along3(kConstant, 1), Along3(kConstant, 2)},
-               {{{{0, 13}}, "size"}, {{{1, kHexagon}}, "shape"}, {{{2, kDoubled}}, "line"}}};
-  return MakeItem(s, [](const Values& v, int w, int h) {
-    return DrawFigures(Lined({.shape = Kind(v[1]), .radius = D(v[0])}, v[2]), w, h);
-  });
-}
-
-Item C3() {
-  constexpr std::array<int, 3> shapes = {kStar, kTriangle, kSquare};
-  ItemDesign s{27,
-               "the figure moves from left to right along the row",
-               {"place", "shape", "size"},
-               Grid3([&](int r, int c) {
-                 return Values{-22 + 22 * c, shapes[r], 9};
-               }),
-               {Along3(kProgression, 0), Along3(kConstant, 1), Along3(kConstant, 2)},
-               {{{{0, 0}}, "place"}, {{{1, kTriangle}}, "shape"}, {{{2, 13}}, "size"}}};
-  return MakeItem(s, [](const Values& v, int w, int h) {
-    return DrawFigures({.shape = Kind(v[1]), .radius = D(v[2]), .du = D(v[0])}, w, h);
-  });
-}
-
-Item C4() {
-  ItemDesign s{28,
-               "the arrow turns 45 degrees from cell to cell along the row",
-               {"turn", "size", "ring"},
-               Grid3([](int r, int c) {
-                 return Values{90 * r + 45 * c, 16, 0};
-               }),
-               {Along3(kProgression, 0, kRows, 360), Along3(kConstant, 1), Along3(kConstant, 2)},
-               {{{{0, 225}}, "turn"}, {{{1, 10}}, "size"}, {{{2, 1}}, "a ring round it"}}};
-  return MakeItem(s, ArrowInRing);
-}
-
-Item C5() {
-  ItemDesign s{29,
-               "one more circle along the row and down the column",
-               {"number", "shape", "size"},
-               Grid3([](int r, int c) {
-                 return Values{r + c + 1, kCircle, 6};
-               }),
-               {Along3(kProgression, 0), Along3(kProgression, 0, kColumns), Along3(kConstant, 1),
-                Along3(kConstant, 2)},
-               {{{{0, 4}}, "number"}, {{{1, kDiamond}}, "shape"}, {{{2, 8}}, "size"}}};
-  return MakeItem(s, [](const Values& v, int w, int h) {
-    return DrawFigures({.shape = Kind(v[1]),
-                        .radius = D(v[2]),
-                        .count = v[0],
-                        .spacing = 18,
-                        .perRow = 3,
-                        .rowSpacing = 21},
-                       w, h);
-  });
-}
-
-Item C6() {
-  ItemDesign s{30,
-               "one more figure along the row; the figures grow down the column",
-               {"number", "size", "shape"},
-               Grid3([](int r, int c) {
-                 return Values{c + 1, 5 + 2 * r, kCircle};
-               }),
-               {Along3(kProgression, 0), Along3(kProgression, 1, kColumns), Along3(kConstant, 2)},
-               {{{{0, 2}}, "number"}, {{{1, 7}}, "size"}, {{{2, kSquare}}, "shape"}}};
-  return MakeItem(s, [](const Values& v, int w, int h) {
-    return DrawFigures({.shape = Kind(v[2]), .radius = D(v[1]), .count = v[0], .spacing = 23}, w,
-                       h);
-  });
-}
-
-Item C7() {
-  ItemDesign s{31,
-               "the arrow turns a quarter along the row and grows down the column",
-               {"turn", "size", "ring"},
-               Grid3([](int r, int c) {
-                 return Values{90 * c, 9 + 4 * r, 0};
-               }),
-               {Along3(kProgression, 0, kRows, 360), Along3(kProgression, 1, kColumns),
-                Along3(kConstant, 2)},
-               {{{{0, 90}}, "turn"}, {{{1, 13}}, "size"}, {{{2, 1}}, "a ring round it"}}};
-  return MakeItem(s, ArrowInRing);
-}
-
-Item C8() {
-  ItemDesign s{
-      32,
-      "the square moves right along the row and down the column",
-      {"horizontal place", "vertical place", "shape"},
-      Grid3([](int r, int c) {
-        return Values{-22 + 22 * c, 14 - 14 * r, kSquare};
-      }),
-      {Along3(kProgression, 0), Along3(kProgression, 1, kColumns), Along3(kConstant, 2)},
-      {{{{0, 0}}, "horizontal place"}, {{{1, 0}}, "vertical place"}, {{{2, kCircle}}, "shape"}}};
-  return MakeItem(s, [](const Values& v, int w, int h) {
-    return DrawFigures({.shape = Kind(v[2]), .radius = 8, .du = D(v[0]), .dw = D(v[1])}, w, h);
-  });
-}
-
-Item C9() {
-  ItemDesign s{33,
-               "one more triangle and a quarter turn along the row; the triangles grow down the "
-               "column",
-               {"number", "size", "turn"},
-               Grid3([](int r, int c) {
-                 return Values{c + 1, 6 + 2 * r, 90 * c};
-               }),
-               {Along3(kProgression, 0), Along3(kProgression, 1, kColumns),
-                Along3(kProgression, 2, kRows, 360)},
-               {{{{0, 2}}, "number"}, {{{1, 8}}, "size"}, {{{2, 90}}, "turn"}}};
-  return MakeItem(s, [](const Values& v, int w, int h) {
-    return DrawFigures({.shape = ShapeKind::Triangle,
-                        .radius = D(v[1]),
-                        .count = v[0],
-                        .spacing = 23,
-                        .rotation = D(v[2])},
-                       w, h);
-  });
-}
-
-Item C10() {
-  ItemDesign s{34,
-               "the arrow moves right along the row; it grows and turns 45 degrees down the "
-               "column",
-               {"place", "size", "turn"},
-               Grid3([](int r, int c) {
-                 return Values{-20 + 20 * c, 6 + 5 * r, 45 * r};
-               }),
-               {Along3(kProgression, 0), Along3(kProgression, 1, kColumns),
-                Along3(kProgression, 2, kColumns, 360)},
-               {{{{0, 0}}, "place"}, {{{1, 11}}, "size"}, {{{2, 45}}, "turn"}}};
-  return MakeItem(s, [](const Values& v, int w, int h) {
-    return DrawFigures(
-        {.shape = ShapeKind::Arrow, .radius = D(v[1]), .rotation = D(v[2]), .du = D(v[0])}, w, h);
-  });
-}
-
-Item C11() {
-  ItemDesign s{35,
-               "one more star along the row; the stars grow and move down the cell down the column",
-               {"number", "size", "height"},
-               Grid3([](int r, int c) {
-                 return Values{c + 1, 6 + 2 * r, 12 - 12 * r};
-               }),
-               {Along3(kProgression, 0), Along3(kProgression, 1, kColumns),
-                Along3(kProgression, 2, kColumns)},
-               {{{{0, 2}}, "number"}, {{{1, 8}}, "size"}, {{{2, 0}}, "height"}}};
-  return MakeItem(s, [](const Values& v, int w, int h) {
-    return DrawFigures(
-        {.shape = ShapeKind::Star, .radius = D(v[1]), .count = v[0], .spacing = 23, .dw = D(v[2])},
-        w, h);
-  });
-}
-
-Item C12() {
-  // Nested rings with a bar across them.
-  ItemDesign s{36,
-               "one more ring along the row; the rings grow and the bar turns 45 degrees down the "
-               "column",
-               {"rings", "turn", "size"},
-               Grid3([](int r, int c) {
-                 return Values{c + 1, 45 * r, 15 + 3 * r};
-               }),
-               {Along3(kProgression, 0), Along3(kProgression, 1, kColumns, 360),
-                Along3(kProgression, 2, kColumns)},
-               {{{{0, 2}}, "rings"}, {{{1, 45}}, "turn"}, {{{2, 18}}, "size"}}};
-  return MakeItem(s, [](const Values& v, int w, int h) {
-    Picture p;
-    for (int ring = 0; ring < v[0]; ++ring) {
-      p.Add(DrawFigures({.shape = ShapeKind::Circle, .radius = D(v[2]) - 5.0 * ring}, w, h));
-    }
-    p.Add(DrawFigures({.shape = ShapeKind::Bar, .radius = D(v[2]) + 2, .rotation = D(v[1])}, w, h));
+// A dial: a circle of the radius of attribute `radius`, in the line of attribute `line`, with
+// a hand from its centre to its rim turned by attribute `turn` (degrees from straight up,
+// clockwise, as a clock's hand goes).
+CellArtist Dial(int turn, int radius, int line) {
+  return [=](const Values& v, int w, int h) {
+    FigureFields f;
+    f.base.shape = ShapeKind::Circle;
+    f.radius = radius, f.line = line;
+    Picture p = DrawWith(f, v, w, h);
+    const double a = (90.0 - v[turn]) * std::numbers::pi / 180;
+    const double r = v[radius] - 2.0;
+    p.Add(Place({{{{0, 0}, {r * std::cos(a), r * std::sin(a)}}, false}}, (w - 1) / 2.0,
+                (h - 1) / 2.0));
     return p;
-  });
+  };
 }
 
 }  // namespace
 
 std::vector<Item> SetC() {
-  return {C1(), C2(), C3(), C4(), C5(), C6(), C7(), C8(), C9(), C10(), C11(), C12()};
+  std::vector<Item> items;
+  {
+    constexpr std::array<int, 3> shapes = {kCircle, kHexagon, kDiamond};
+    constexpr std::array<int, 3> sizes = {8, 12, 16};
+    FigureFields f;
+    f.du = 0, f.radius = 1, f.shape = 2;
+    items.push_back(Make(
+        25, "the figure moves right and grows along the row; a shape for each row",
+        {"place", "size", "shape"}, {kPosition, kSize, kShape},
+        [&](int r, int c) { return Values{-18 + 18 * c, At(sizes, c), At(shapes, r)}; },
+        {Along3(kProgression, 0), Along3(kProgression, 1), Along3(kConstant, 2)}, Drawn(f)));
+  }
+  {
+    constexpr std::array<int, 3> shapes = {kCircle, kSquare, kTriangle};
+    constexpr std::array<int, 3> sizes = {16, 11, 6};
+    FigureFields f;
+    f.count = 0, f.radius = 1, f.shape = 2;
+    f.spacingPerRadius = 2, f.spacingExtra = 6;
+    items.push_back(Make(
+        26, "one more figure, each smaller, along the row; a shape for each row",
+        {"number", "size", "shape"}, {kNumber, kSize, kShape},
+        [&](int r, int c) { return Values{c + 1, At(sizes, c), At(shapes, r)}; },
+        {Along3(kProgression, 0), Along3(kProgression, 1), Along3(kConstant, 2)}, Drawn(f)));
+  }
+  {
+    constexpr std::array<int, 3> shapes = {kCircle, kSquare, kDiamond};
+    constexpr std::array<int, 3> inner = {kNone, kCircle, kPlus};
+    FigureFields f;
+    f.radius = 0, f.shape = 1, f.inner = 2;
+    f.base.innerRatio = 0.35;
+    items.push_back(Make(
+        27, "the figure grows along the row; a figure and what it holds for each row",
+        {"size", "shape", "inner figure"}, {kSize, kShape, kInner},
+        [&](int r, int c) { return Values{10 + 5 * c, At(shapes, r), At(inner, r)}; },
+        {Along3(kProgression, 0), Along3(kConstant, 1), Along3(kConstant, 2)}, Drawn(f)));
+  }
+  {
+    constexpr std::array<int, 3> shapes = {kStar, kDiamond, kHexagon};
+    constexpr std::array<int, 3> lines = {kSolid, kDashed, kDoubled};
+    FigureFields f;
+    f.base.radius = 13;
+    f.du = 0, f.shape = 1, f.line = 2;
+    items.push_back(Make(
+        28, "the figure moves from left to right along the row; a shape and a line for each row",
+        {"place", "shape", "line"}, {kPosition, kShape, kLine},
+        [&](int r, int c) { return Values{-21 + 21 * c, At(shapes, r), At(lines, r)}; },
+        {Along3(kProgression, 0), Along3(kConstant, 1), Along3(kConstant, 2)}, Drawn(f)));
+  }
+  {
+    constexpr std::array<int, 3> shapes = {kCircle, kSquare, kHexagon};
+    FigureFields f;
+    f.du = 0, f.radius = 1, f.shape = 2;
+    items.push_back(Make(
+        29, "the figure moves right along the row and grows down the column; a shape a row",
+        {"place", "size", "shape"}, {kPosition, kSize, kShape},
+        [&](int r, int c) { return Values{-16 + 16 * c, 7 + 5 * r, At(shapes, r)}; },
+        {Along3(kProgression, 0), Along3(kProgression, 1, kColumns), Along3(kConstant, 2)},
+        Drawn(f)));
+  }
+  {
+    constexpr std::array<int, 3> sizes = {10, 15, 20};
+    constexpr std::array<int, 3> lines = {kSolid, kDashed, kDoubled};
+    items.push_back(Make(
+        30, "the dial's hand turns by an eighth along the row; a size and a line for each row",
+        {"turn", "size", "line"}, {kTurn, kSize, kLine},
+        [&](int r, int c) { return Values{45 * c, At(sizes, r), At(lines, r)}; },
+        {Along3(kProgression, 0, kRows, 360), Along3(kConstant, 1), Along3(kConstant, 2)},
+        Dial(0, 1, 2)));
+  }
+  {
+    constexpr std::array<int, 3> shapes = {kSquare, kCircle, kTriangle};
+    FigureFields f;
+    f.base.radius = 8;
+    f.du = 0, f.dw = 1, f.shape = 2;
+    items.push_back(Make(
+        31, "the figure moves right along the row and down the column; a shape a row",
+        {"horizontal place", "vertical place", "shape"}, {kPosition, kPosition, kShape},
+        [&](int r, int c) { return Values{-22 + 22 * c, 12 - 12 * r, At(shapes, r)}; },
+        {Along3(kProgression, 0), Along3(kProgression, 1, kColumns), Along3(kConstant, 2)},
+        Drawn(f)));
+  }
+  {
+    constexpr std::array<int, 3> shapes = {kCircle, kTriangle, kSquare};
+    FigureFields f;
+    f.base.radius = 9;
+    f.base.spacing = 24;
+    f.dw = 0, f.count = 1, f.shape = 2;
+    items.push_back(Make(
+        32, "the figures rise along the row; one more comes down the column, a shape a row",
+        {"height", "number", "shape"}, {kPosition, kNumber, kShape},
+        [&](int r, int c) { return Values{-8 + 8 * c, r + 1, At(shapes, r)}; },
+        {Along3(kProgression, 0), Along3(kProgression, 1, kColumns), Along3(kConstant, 2)},
+        Drawn(f)));
+  }
+  {
+    constexpr std::array<int, 3> sizes = {16, 11, 6};
+    FigureFields f;
+    f.base.shape = ShapeKind::Triangle;
+    f.count = 0, f.radius = 1, f.turn = 2;
+    f.spacingPerRadius = 2, f.spacingExtra = 6;
+    items.push_back(Make(
+        33, "one more triangle, each smaller, along the row; the triangles turn a quarter down the "
+            "column",
+        {"number", "size", "turn"}, {kNumber, kSize, kTurn},
+        [&](int r, int c) { return Values{c + 1, At(sizes, c), 90 * r}; },
+        {Along3(kProgression, 0), Along3(kConstant, 1, kColumns),
+         Along3(kProgression, 2, kColumns, 360)},
+        Drawn(f)));
+  }
+  {
+    constexpr std::array<int, 3> sizes = {17, 12, 7};
+    FigureFields f;
+    f.base.shape = ShapeKind::Triangle;
+    f.turn = 0, f.count = 1, f.radius = 2;
+    f.spacingPerRadius = 2, f.spacingExtra = 8;
+    items.push_back(Make(
+        34, "the triangles turn a quarter along the row; down the column one more comes and they "
+            "shrink",
+        {"turn", "number", "size"}, {kTurn, kNumber, kSize},
+        [&](int r, int c) { return Values{90 * c, r + 1, At(sizes, r)}; },
+        {Along3(kProgression, 0, kRows, 360), Along3(kProgression, 1, kColumns),
+         Along3(kConstant, 2)},
+        Drawn(f)));
+  }
+  {
+    constexpr std::array<int, 3> shapes = {kHexagon, kSquare, kCircle};
+    FigureFields f;
+    f.du = 0, f.dw = 1, f.shape = 2, f.radius = 3;
+    items.push_back(Make(
+        35, "the figure moves right and grows along the row and moves down the column; a shape a "
+            "row",
+        {"horizontal place", "vertical place", "shape", "size"},
+        {kPosition, kPosition, kShape, kSize},
+        [&](int r, int c) { return Values{-20 + 20 * c, 8 - 8 * r, At(shapes, r), 7 + 4 * c}; },
+        {Along3(kProgression, 0), Along3(kProgression, 1, kColumns), Along3(kConstant, 2),
+         Along3(kProgression, 3)},
+        Drawn(f)));
+  }
+  {
+    constexpr std::array<int, 3> shapes = {kSquare, kHexagon, kSquare};
+    FigureFields f;
+    f.du = 0, f.turn = 1, f.radius = 2, f.shape = 3;
+    items.push_back(Make(
+        36, "the figure moves right and turns along the row and grows down the column",
+        {"place", "turn", "size", "shape"}, {kPosition, kTurn, kSize, kShape},
+        [&](int r, int c) {
+          return Values{-15 + 15 * c, 15 * c, 8 + 5 * r, At(shapes, r)};
+        },
+        {Along3(kProgression, 0), Along3(kProgression, 1, kRows, 360),
+         Along3(kProgression, 2, kColumns), Along3(kConstant, 3)},
+        Drawn(f)));
+  }
+  BalanceSet(items);
+  return items;
 }
 
 }  // namespace peklar::itemgen

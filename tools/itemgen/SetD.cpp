@@ -1,6 +1,10 @@
 // Set D: 3 x 3 distributions of three values. Each row holds the same three values of an
-// attribute, in another order, and so does each column (a Latin square). The first items
-// distribute one attribute, the last three, each by its own square.
+// attribute in another order, and so does each column (a Latin square). Two attributes are
+// distributed by squares that run different ways (one's values move on to the left from row
+// to row, the other's to the right), so that the two vary independently; a third keeps a value
+// along each row or down each column, or is distributed too, changing with one of the first
+// two (the way it runs differs from item to item); the last items add a fourth. The wrong
+// options are the matrix's own values combined wrongly.
 #include <array>
 
 #include "tools/itemgen/Codes.h"
@@ -11,244 +15,263 @@ namespace peklar::itemgen {
 namespace {
 
 using namespace code;
-constexpr Along kRows = Along::Rows;
+constexpr Along kRows = Along::Rows, kColumns = Along::Columns;
 constexpr RuleKind kDistribution = RuleKind::Distribution3, kConstant = RuleKind::Constant;
+constexpr AttributeKind kShape = AttributeKind::Shape, kSize = AttributeKind::Size,
+                        kNumber = AttributeKind::Number, kLine = AttributeKind::Line,
+                        kInner = AttributeKind::Inner, kPosition = AttributeKind::Position,
+                        kTurn = AttributeKind::Turn;
 
-double D(int v) {
-  return static_cast<double>(v);
-}
-
-// Three Latin squares of order 3. The first two are orthogonal: every pair of their values
-// occurs once, so the two attributes they carry vary independently. The third keeps to the
-// columns, each row holding its three values in the same order.
-int L1(int r, int c) {
+// The two ways a Latin square of order 3 can run: from each row to the next its values move
+// one place to the left (Left) or to the right (Right).
+int Left(int r, int c) {
   return (r + c) % 3;
 }
-int L2(int r, int c) {
-  return (2 * r + c) % 3;
-}
-int L3(int, int c) {
-  return (2 * c + 1) % 3;
+int Right(int r, int c) {
+  return (c + 2 * r) % 3;
 }
 
-// The missing cell's index in each square: L1 1, L2 0, L3 2.
-
-Item D1() {
-  constexpr std::array<int, 3> shapes = {kCircle, kSquare, kTriangle};
-  ItemDesign s{37,
-               "circle, square and triangle in every row",
-               {"shape", "size", "line"},
-               Grid3([&](int r, int c) {
-                 return Values{shapes[L1(r, c)], 15, kSolid};
-               }),
-               {Along3(kDistribution, 0), Along3(kConstant, 1), Along3(kConstant, 2)},
-               {{{{0, kCircle}}, "shape"}, {{{1, 10}}, "size"}, {{{2, kDoubled}}, "line"}}};
-  return MakeItem(s, [](const Values& v, int w, int h) {
-    return DrawFigures(Lined({.shape = Kind(v[0]), .radius = D(v[1])}, v[2]), w, h);
-  });
+template <class T>
+int At(const T& table, int i) {
+  return table[static_cast<std::size_t>(i)];
 }
 
-Item D2() {
-  ItemDesign s{38,
-               "one, two and three diamonds in every row",
-               {"number", "shape", "size"},
-               Grid3([](int r, int c) {
-                 return Values{1 + L1(r, c), kDiamond, 9};
-               }),
-               {Along3(kDistribution, 0), Along3(kConstant, 1), Along3(kConstant, 2)},
-               {{{{0, 1}}, "number"}, {{{1, kCircle}}, "shape"}, {{{2, 6}}, "size"}}};
-  return MakeItem(s, [](const Values& v, int w, int h) {
-    return DrawFigures({.shape = Kind(v[1]), .radius = D(v[2]), .count = v[0], .spacing = 22}, w,
-                       h);
-  });
+template <class F>
+Item Make(int number, const char* title, std::vector<std::string> attributes,
+          std::vector<AttributeKind> kinds, F cell, std::vector<Rule> rules,
+          const CellArtist& artist) {
+  ItemDesign d;
+  d.number = number;
+  d.title = title;
+  d.attributes = std::move(attributes);
+  d.kinds = std::move(kinds);
+  d.cells = Grid3(cell);
+  d.rules = std::move(rules);
+  return MakeItem(d, artist);
 }
 
-Item D3() {
-  constexpr std::array<int, 3> inner = {kCircle, kSquare, kTriangle};
-  ItemDesign s{39,
-               "a hexagon holding a circle, a square or a triangle in every row",
-               {"inner figure", "outer figure", "line"},
-               Grid3([&](int r, int c) {
-                 return Values{inner[L1(r, c)], kHexagon, kSolid};
-               }),
-               {Along3(kDistribution, 0), Along3(kConstant, 1), Along3(kConstant, 2)},
-               {{{{0, kTriangle}}, "inner figure"},
-                {{{1, kCircle}}, "outer figure"},
-                {{{2, kDoubled}}, "line"}}};
-  return MakeItem(s, [](const Values& v, int w, int h) {
-    return DrawFigures(
-        Lined({.shape = Kind(v[1]), .radius = 19, .inner = Kind(v[0]), .innerRatio = 0.42}, v[2]),
-        w, h);
-  });
+CellArtist Drawn(FigureFields fields) {
+  return [fields](const Values& v, int w, int h) { return DrawWith(fields, v, w, h); };
 }
 
-Item D4() {
-  constexpr std::array<int, 3> lines = {kSolid, kDashed, kDotted};
-  ItemDesign s{40,
-               "solid, dashed and dotted in every row",
-               {"line", "shape", "size"},
-               Grid3([&](int r, int c) {
-                 return Values{lines[L1(r, c)], kCircle, 17};
-               }),
-               {Along3(kDistribution, 0), Along3(kConstant, 1), Along3(kConstant, 2)},
-               {{{{0, kSolid}}, "line"}, {{{1, kSquare}}, "shape"}, {{{2, 23}}, "size"}}};
-  return MakeItem(s, [](const Values& v, int w, int h) {
-    return DrawFigures({.shape = Kind(v[1]), .radius = D(v[2]), .style = Style(v[0])}, w, h);
-  });
-}
-
-Item D5() {
-  constexpr std::array<int, 3> shapes = {kCircle, kTriangle, kSquare};
-  ItemDesign s{41,
-               "three shapes and one, two, three of them in every row",
-               {"shape", "number", "size"},
-               Grid3([&](int r, int c) {
-                 return Values{shapes[L1(r, c)], 1 + L2(r, c), 8};
-               }),
-               {Along3(kDistribution, 0), Along3(kDistribution, 1), Along3(kConstant, 2)},
-               {{{{0, kCircle}}, "shape"}, {{{1, 2}}, "number"}, {{{2, 11}}, "size"}}};
-  return MakeItem(s, [](const Values& v, int w, int h) {
-    return DrawFigures({.shape = Kind(v[0]), .radius = D(v[2]), .count = v[1], .spacing = 24}, w,
-                       h);
-  });
-}
-
-Item D6() {
-  constexpr std::array<int, 3> outer = {kCircle, kSquare, kDiamond};
-  constexpr std::array<int, 3> inner = {kCircle, kSquare, kTriangle};
-  ItemDesign s{42,
-               "three outer and three inner figures in every row",
-               {"outer figure", "inner figure", "line"},
-               Grid3([&](int r, int c) {
-                 return Values{outer[L1(r, c)], inner[L2(r, c)], kSolid};
-               }),
-               {Along3(kDistribution, 0), Along3(kDistribution, 1), Along3(kConstant, 2)},
-               {{{{0, kDiamond}}, "outer figure"},
-                {{{1, kTriangle}}, "inner figure"},
-                {{{2, kDoubled}}, "line"}}};
-  return MakeItem(s, [](const Values& v, int w, int h) {
-    return DrawFigures(
-        Lined({.shape = Kind(v[0]), .radius = 19, .inner = Kind(v[1]), .innerRatio = 0.4}, v[2]), w,
-        h);
-  });
-}
-
-Item D7() {
-  constexpr std::array<int, 3> turns = {0, 90, 45};
-  constexpr std::array<int, 3> shapes = {kCircle, kSquare, kHexagon};
-  ItemDesign s{43,
-               "a bar in three directions across three shapes in every row",
-               {"bar", "shape", "size"},
-               Grid3([&](int r, int c) {
-                 return Values{turns[L1(r, c)], shapes[L2(r, c)], 16};
-               }),
-               {Along3(kDistribution, 0), Along3(kDistribution, 1), Along3(kConstant, 2)},
-               {{{{0, 0}}, "bar"}, {{{1, kSquare}}, "shape"}, {{{2, 11}}, "size"}}};
-  return MakeItem(s, [](const Values& v, int w, int h) {
-    Picture p = DrawFigures({.shape = Kind(v[1]), .radius = D(v[2])}, w, h);
-    p.Add(DrawFigures({.shape = ShapeKind::Bar, .radius = D(v[2]) + 6, .rotation = D(v[0])}, w, h));
+// A figure and, beside it on the right, a bar turned by the value of attribute `bar`.
+CellArtist WithBar(FigureFields fields, int bar) {
+  return [fields, bar](const Values& v, int w, int h) {
+    Picture p = DrawWith(fields, v, w, h);
+    p.Add(DrawFigures({.shape = ShapeKind::Bar,
+                       .radius = 11,
+                       .rotation = static_cast<double>(v[bar]),
+                       .du = 23},
+                      w, h));
     return p;
-  });
+  };
 }
 
-Item D8() {
-  constexpr std::array<int, 3> sizes = {6, 8, 10};
-  ItemDesign s{44,
-               "one, two and three stars of three sizes in every row",
-               {"number", "size", "shape"},
-               Grid3([&](int r, int c) {
-                 return Values{1 + L1(r, c), sizes[L2(r, c)], kStar};
-               }),
-               {Along3(kDistribution, 0), Along3(kDistribution, 1), Along3(kConstant, 2)},
-               {{{{0, 3}}, "number"}, {{{1, 10}}, "size"}, {{{2, kHexagon}}, "shape"}}};
-  return MakeItem(s, [](const Values& v, int w, int h) {
-    return DrawFigures({.shape = Kind(v[2]), .radius = D(v[1]), .count = v[0], .spacing = 23}, w,
-                       h);
-  });
-}
-
-Item D9() {
-  constexpr std::array<int, 3> shapes = {kCircle, kSquare, kTriangle};
-  constexpr std::array<int, 3> lines = {kSolid, kDashed, kDoubled};
-  ItemDesign s{45,
-               "three shapes, three numbers and three kinds of line in every row",
-               {"shape", "number", "line"},
-               Grid3([&](int r, int c) {
-                 return Values{shapes[L1(r, c)], 1 + L2(r, c), lines[L3(r, c)]};
-               }),
-               {Along3(kDistribution, 0), Along3(kDistribution, 1), Along3(kDistribution, 2)},
-               {{{{0, kCircle}}, "shape"}, {{{1, 2}}, "number"}, {{{2, kSolid}}, "line"}}};
-  return MakeItem(s, [](const Values& v, int w, int h) {
-    return DrawFigures(
-        Lined({.shape = Kind(v[0]), .radius = 11, .count = v[1], .spacing = 24}, v[2]), w, h);
-  });
-}
-
-Item D10() {
-  constexpr std::array<int, 3> outer = {kSquare, kCircle, kHexagon};
-  constexpr std::array<int, 3> inner = {kTriangle, kCircle, kDiamond};
-  constexpr std::array<int, 3> bars = {0, 90, 45};
-  ItemDesign s{
-      46,
-      "three outer figures, three inner figures and a bar in three directions",
-      {"outer figure", "inner figure", "bar"},
-      Grid3([&](int r, int c) {
-        return Values{outer[L1(r, c)], inner[L2(r, c)], bars[L3(r, c)]};
-      }),
-      {Along3(kDistribution, 0), Along3(kDistribution, 1), Along3(kDistribution, 2)},
-      {{{{0, kSquare}}, "outer figure"}, {{{1, kCircle}}, "inner figure"}, {{{2, 90}}, "bar"}}};
-  return MakeItem(s, [](const Values& v, int w, int h) {
-    Picture p = DrawFigures(
-        {.shape = Kind(v[0]), .radius = 16, .inner = Kind(v[1]), .innerRatio = 0.42, .du = -9}, w,
-        h);
-    // The bar stands beside the figure, to its right, so that it crosses nothing.
-    p.Add(
-        DrawFigures({.shape = ShapeKind::Bar, .radius = 12, .rotation = D(v[2]), .du = 23}, w, h));
-    return p;
-  });
-}
-
-Item D11() {
-  // Two or three figures overlapping by a third, turned together.
-  constexpr std::array<int, 3> shapes = {kTriangle, kSemicircle, kHeart};
-  constexpr std::array<int, 3> turns = {0, 90, 180};
-  ItemDesign s{
-      47,
-      "overlapping figures: three shapes, one to three of them, three turns",
-      {"shape", "number", "turn"},
-      Grid3([&](int r, int c) {
-        return Values{shapes[L1(r, c)], 1 + L2(r, c), turns[L3(r, c)]};
-      }),
-      {Along3(kDistribution, 0), Along3(kDistribution, 1), Along3(kDistribution, 2, kRows, 360)},
-      {{{{0, kTriangle}}, "shape"}, {{{1, 3}}, "number"}, {{{2, 0}}, "turn"}}};
-  return MakeItem(s, [](const Values& v, int w, int h) {
-    return DrawFigures(
-        {.shape = Kind(v[0]), .radius = 13, .count = v[1], .spacing = 17, .rotation = D(v[2])}, w,
-        h);
-  });
-}
-
-Item D12() {
-  constexpr std::array<int, 3> shapes = {kTriangle, kDiamond, kCircle};
-  constexpr std::array<int, 3> sizes = {6, 8, 10};
-  ItemDesign s{48,
-               "three shapes, one to three of them and three sizes in every row",
-               {"shape", "number", "size"},
-               Grid3([&](int r, int c) {
-                 return Values{shapes[L1(r, c)], 1 + L2(r, c), sizes[L3(r, c)]};
-               }),
-               {Along3(kDistribution, 0), Along3(kDistribution, 1), Along3(kDistribution, 2)},
-               {{{{0, kCircle}}, "shape"}, {{{1, 3}}, "number"}, {{{2, 8}}, "size"}}};
-  return MakeItem(s, [](const Values& v, int w, int h) {
-    return DrawFigures({.shape = Kind(v[0]), .radius = D(v[2]), .count = v[1], .spacing = 22}, w,
-                       h);
-  });
+Rule Distributed(int attribute, int modulus = 0) {
+  return Along3(kDistribution, attribute, kRows, modulus);
 }
 
 }  // namespace
 
 std::vector<Item> SetD() {
-  return {D1(), D2(), D3(), D4(), D5(), D6(), D7(), D8(), D9(), D10(), D11(), D12()};
+  std::vector<Item> items;
+  {
+    constexpr std::array<int, 3> shapes = {kHexagon, kCircle, kSquare};
+    constexpr std::array<int, 3> lines = {kSolid, kDashed, kDoubled};
+    constexpr std::array<int, 3> sizes = {14, 18, 22};
+    FigureFields f;
+    f.shape = 0, f.line = 1, f.radius = 2;
+    items.push_back(Make(
+        37, "three shapes and three lines in every row; a size for each column",
+        {"shape", "line", "size"}, {kShape, kLine, kSize},
+        [&](int r, int c) {
+          return Values{At(shapes, Right(r, c)), At(lines, Left(r, c)), At(sizes, c)};
+        },
+        {Distributed(0), Distributed(1), Along3(kConstant, 2, kColumns)}, Drawn(f)));
+  }
+  {
+    constexpr std::array<int, 3> shapes = {kSquare, kHexagon, kCircle};
+    constexpr std::array<int, 3> lines = {kSolid, kDashed, kDoubled};
+    constexpr std::array<int, 3> sizes = {15, 19, 23};
+    FigureFields f;
+    f.shape = 0, f.line = 1, f.radius = 2;
+    items.push_back(Make(
+        38, "three shapes and three lines in every row; a size for each row",
+        {"shape", "line", "size"}, {kShape, kLine, kSize},
+        [&](int r, int c) {
+          return Values{At(shapes, Right(r, c)), At(lines, Left(r, c)), At(sizes, r)};
+        },
+        {Distributed(0), Distributed(1), Along3(kConstant, 2)}, Drawn(f)));
+  }
+  {
+    constexpr std::array<int, 3> outer = {kCircle, kSquare, kHexagon};
+    constexpr std::array<int, 3> inner = {kPlus, kTriangle, kCircle};
+    constexpr std::array<int, 3> sizes = {12, 17, 22};
+    FigureFields f;
+    f.inner = 0, f.shape = 1, f.radius = 2;
+    f.base.innerRatio = 0.4;
+    items.push_back(Make(
+        39, "three outer and three inner figures in every row; a size for each column",
+        {"inner figure", "outer figure", "size"}, {kInner, kShape, kSize},
+        [&](int r, int c) {
+          return Values{At(inner, Right(r, c)), At(outer, Left(r, c)), At(sizes, c)};
+        },
+        {Distributed(0), Distributed(1), Along3(kConstant, 2, kColumns)}, Drawn(f)));
+  }
+  {
+    constexpr std::array<int, 3> shapes = {kStar, kCircle, kSquare};
+    constexpr std::array<int, 3> heights = {8, 0, -8};
+    FigureFields f;
+    f.base.radius = 9;
+    f.base.spacing = 24;
+    f.count = 0, f.shape = 1, f.dw = 2;
+    items.push_back(Make(
+        40, "one, two and three figures of three shapes in every row; a height for each column",
+        {"number", "shape", "height"}, {kNumber, kShape, kPosition},
+        [&](int r, int c) {
+          return Values{1 + Left(r, c), At(shapes, Right(r, c)), At(heights, c)};
+        },
+        {Distributed(0), Distributed(1), Along3(kConstant, 2, kColumns)}, Drawn(f)));
+  }
+  {
+    constexpr std::array<int, 3> shapes = {kCircle, kSquare, kTriangle};
+    constexpr std::array<int, 3> heights = {8, 0, -8};
+    FigureFields f;
+    f.base.radius = 10;
+    f.base.spacing = 24;
+    f.shape = 0, f.count = 1, f.dw = 2;
+    items.push_back(Make(
+        41, "circle, square and triangle, one, two and three of them, in every row; a height "
+            "for each row",
+        {"shape", "number", "height"}, {kShape, kNumber, kPosition},
+        [&](int r, int c) {
+          return Values{At(shapes, Left(r, c)), 1 + Right(r, c), At(heights, r)};
+        },
+        {Distributed(0), Distributed(1), Along3(kConstant, 2)}, Drawn(f)));
+  }
+  {
+    constexpr std::array<int, 3> turns = {0, 60, 120};
+    constexpr std::array<int, 3> shapes = {kCircle, kHexagon, kDiamond};
+    constexpr std::array<int, 3> sizes = {8, 13, 18};
+    FigureFields f;
+    f.shape = 1, f.radius = 2;
+    f.base.du = -11;
+    items.push_back(Make(
+        42, "a bar in three directions beside three shapes in every row; a size for each row",
+        {"bar", "shape", "size"}, {kTurn, kShape, kSize},
+        [&](int r, int c) {
+          return Values{At(turns, Right(r, c)), At(shapes, Left(r, c)), At(sizes, r)};
+        },
+        {Distributed(0, 360), Distributed(1), Along3(kConstant, 2)}, WithBar(f, 0)));
+  }
+  {
+    constexpr std::array<int, 3> turns = {0, 45, 90};
+    constexpr std::array<int, 3> shapes = {kDiamond, kCircle, kHexagon};
+    constexpr std::array<int, 3> sizes = {10, 14, 18};
+    FigureFields f;
+    f.shape = 1, f.radius = 2;
+    f.base.du = -11;
+    items.push_back(Make(
+        43, "a bar in three directions beside three shapes in every row; a size for each column",
+        {"bar", "shape", "size"}, {kTurn, kShape, kSize},
+        [&](int r, int c) {
+          return Values{At(turns, Left(r, c)), At(shapes, Right(r, c)), At(sizes, c)};
+        },
+        {Distributed(0, 360), Distributed(1), Along3(kConstant, 2, kColumns)}, WithBar(f, 0)));
+  }
+  {
+    constexpr std::array<int, 3> outer = {kCircle, kSquare, kHexagon};
+    constexpr std::array<int, 3> inner = {kPlus, kCircle, kTriangle};
+    constexpr std::array<int, 3> lines = {kSolid, kDashed, kDoubled};
+    FigureFields f;
+    f.base.radius = 20;
+    f.base.innerRatio = 0.4;
+    f.shape = 0, f.inner = 1, f.line = 2;
+    items.push_back(Make(
+        44, "three outer and three inner figures in every row; a line for each row",
+        {"outer figure", "inner figure", "line"}, {kShape, kInner, kLine},
+        [&](int r, int c) {
+          return Values{At(outer, Left(r, c)), At(inner, Right(r, c)), At(lines, r)};
+        },
+        {Distributed(0), Distributed(1), Along3(kConstant, 2)}, Drawn(f)));
+  }
+  {
+    constexpr std::array<int, 3> shapes = {kTriangle, kCircle, kSquare};
+    constexpr std::array<int, 3> heights = {8, 0, -8};
+    constexpr std::array<int, 3> places = {-6, 0, 6};
+    FigureFields f;
+    f.base.radius = 8;
+    f.base.spacing = 20;
+    f.shape = 0, f.count = 1, f.dw = 2, f.du = 3;
+    items.push_back(Make(
+        45, "three shapes, one to three of them, in every row, each number at its own height; "
+            "the figures move right down each column",
+        {"shape", "number", "height", "place"}, {kShape, kNumber, kPosition, kPosition},
+        [&](int r, int c) {
+          return Values{At(shapes, Right(r, c)), 1 + Left(r, c), At(heights, Left(r, c)),
+                        At(places, r)};
+        },
+        {Distributed(0), Distributed(1), Distributed(2), Along3(kConstant, 3)}, Drawn(f)));
+  }
+  {
+    constexpr std::array<int, 3> outer = {kHexagon, kCircle, kSquare};
+    constexpr std::array<int, 3> inner = {kTriangle, kPlus, kCircle};
+    constexpr std::array<int, 3> lines = {kDoubled, kSolid, kDashed};
+    constexpr std::array<int, 3> sizes = {15, 19, 23};
+    FigureFields f;
+    f.base.innerRatio = 0.32;
+    f.shape = 0, f.inner = 1, f.line = 2, f.radius = 3;
+    items.push_back(Make(
+        46, "three outer and three inner figures in every row, each outer figure with its own "
+            "line; a size for each column",
+        {"outer figure", "inner figure", "line", "size"}, {kShape, kInner, kLine, kSize},
+        [&](int r, int c) {
+          return Values{At(outer, Right(r, c)), At(inner, Left(r, c)), At(lines, Right(r, c)),
+                        At(sizes, c)};
+        },
+        {Distributed(0), Distributed(1), Distributed(2), Along3(kConstant, 3, kColumns)},
+        Drawn(f)));
+  }
+  {
+    constexpr std::array<int, 3> outer = {kSquare, kHexagon, kCircle};
+    constexpr std::array<int, 3> inner = {kCircle, kPlus, kTriangle};
+    constexpr std::array<int, 3> lines = {kSolid, kDashed, kDoubled};
+    constexpr std::array<int, 3> sizes = {14, 18, 22};
+    FigureFields f;
+    f.base.innerRatio = 0.32;
+    f.shape = 0, f.inner = 1, f.line = 2, f.radius = 3;
+    items.push_back(Make(
+        47, "three outer and three inner figures in every row, each inner figure with its own "
+            "line; a size for each column",
+        {"outer figure", "inner figure", "line", "size"}, {kShape, kInner, kLine, kSize},
+        [&](int r, int c) {
+          return Values{At(outer, Left(r, c)), At(inner, Right(r, c)), At(lines, Right(r, c)),
+                        At(sizes, c)};
+        },
+        {Distributed(0), Distributed(1), Distributed(2), Along3(kConstant, 3, kColumns)},
+        Drawn(f)));
+  }
+  {
+    constexpr std::array<int, 3> turns = {0, 60, 120};
+    constexpr std::array<int, 3> shapes = {kCircle, kDiamond, kHexagon};
+    constexpr std::array<int, 3> sizes = {12, 16, 20};
+    constexpr std::array<int, 3> lines = {kSolid, kDashed, kSolid};
+    FigureFields f;
+    f.shape = 1, f.radius = 2, f.line = 3;
+    f.base.du = -11;
+    items.push_back(Make(
+        48, "a bar in three directions beside three shapes in every row, each shape its own size; "
+            "a line for each row",
+        {"bar", "shape", "size", "line"}, {kTurn, kShape, kSize, kLine},
+        [&](int r, int c) {
+          return Values{At(turns, Right(r, c)), At(shapes, Left(r, c)), At(sizes, Left(r, c)),
+                        At(lines, r)};
+        },
+        {Distributed(0, 360), Distributed(1), Distributed(2), Along3(kConstant, 3)},
+        WithBar(f, 0)));
+  }
+  BalanceSet(items);
+  return items;
 }
 
 }  // namespace peklar::itemgen

@@ -1,20 +1,27 @@
-// Set E: figure arithmetic on sets of strokes. Each item has a small vocabulary of strokes
-// (bars, rings, boxes); a cell holds some of them. Along each row the third cell is the first
-// two added, the first without the second, what the two have in common, or the strokes in
-// exactly one of the two; in the last items every stroke appears in exactly two cells of each
-// row and each column. The options are the answer with whole groups of strokes put wrong.
+// Set E: figure arithmetic on sets of strokes, beside another rule. Each cell holds some strokes
+// of the item's vocabulary (bars, rings, a box) on its right and a small figure on its left.
+// Along each row the third cell's strokes are the first two cells' added, the first's without
+// the second's, the ones the two share, or those in exactly one of the two; in the last items
+// two groups of strokes follow two such rules at once. The small figure follows a rule of its
+// own: a distribution of three shapes, or one, two, three of it along the row. The wrong
+// options are the answer with strokes the matrix shows added or taken away, and small figures
+// the matrix shows.
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
 
+#include "tools/itemgen/Codes.h"
 #include "tools/itemgen/Sets.h"
 #include "tools/itemgen/Shapes.h"
 
 namespace peklar::itemgen {
 
 namespace {
+
+using namespace code;
 
 enum Stroke3 { kH, kV, kRise, kFall, kRing, kBox, kTop, kBottom, kLeft, kRight, kLargeRing };
 
@@ -25,48 +32,60 @@ const char* StrokeName(Stroke3 s) {
   return names[s];
 }
 
-// The strokes in visual units round the cell's centre (76 x 41 pixels: 38 across and 27 up or
-// down to the outline); each keeps clear of the outline and of strokes parallel to it.
+// Where the strokes sit: right of the cell's centre, clear of the small figure on the left.
+constexpr double kStrokesAt = 11;     // visual units right of the cell's centre
+constexpr double kFigureAt = -26;     // the small figure's centre
+constexpr double kFigureRadius = 7;
+
+// The strokes in visual units round their centre; each keeps clear of the outline, of the
+// small figure and of strokes parallel to it by 3 pixels and more.
 Figure StrokeFigure(Stroke3 s) {
   auto bar = [](double u1, double w1, double u2, double w2) {
     return Figure{{{{u1, w1}, {u2, w2}}, false}};
   };
   switch (s) {
     case kH:
-      return bar(-28, 0, 28, 0);
+      return bar(-19, 0, 19, 0);
     case kV:
-      return bar(0, -17, 0, 17);
+      return bar(0, -15, 0, 15);
     case kRise:
-      return bar(-24, -18, 24, 18);
+      return bar(-16, -14, 16, 14);
     case kFall:
-      return bar(-24, 18, 24, -18);
+      return bar(-16, 14, 16, -14);
     case kRing:
-      return Transformed(Circle(), 8.5);
+      return Transformed(Circle(), 5);
     case kBox:
-      return Transformed(Square(), 12 / 0.78);
+      return Transformed(Square(), 10 / 0.78);
     case kTop:
-      return bar(-22, 23, 22, 23);
+      return bar(-14, 23, 14, 23);
     case kBottom:
-      return bar(-22, -23, 22, -23);
+      return bar(-14, -23, 14, -23);
     case kLeft:
-      return bar(-31, -17, -31, 17);
+      return bar(-23, -13, -23, 13);
     case kRight:
-      return bar(31, -17, 31, 17);
-    // Round, so that no bar through the centre runs into a corner of it.
+      return bar(23, -13, 23, 13);
     case kLargeRing:
-      return Transformed(Circle(40), 20);
+      return Transformed(Circle(48), 17);
   }
   return {};
 }
 
+enum class Side { Shapes, Count };
+
+struct SetRule {
+  RuleKind kind;
+  std::vector<Stroke3> group;  // empty: the whole vocabulary
+};
+
 struct StrokeItemDesign {
   int number;
   std::string title;
-  RuleKind rule;
   std::vector<Stroke3> vocabulary;
-  std::array<std::vector<Stroke3>, 9> cells;   // the last is the answer
-  std::array<std::vector<Stroke3>, 3> groups;  // each put wrong as a whole
-  std::array<const char*, 3> wrong;
+  std::array<std::vector<Stroke3>, 9> cells;  // the last is the answer
+  std::vector<SetRule> setRules;
+  Side side;
+  std::array<int, 9> figure;  // the small figure: a shape code, or how many
+  bool overlap = false;
 };
 
 int IndexOf(const std::vector<Stroke3>& vocabulary, Stroke3 s) {
@@ -76,236 +95,304 @@ int IndexOf(const std::vector<Stroke3>& vocabulary, Stroke3 s) {
   return static_cast<int>(it - vocabulary.begin());
 }
 
-Values Bits(const StrokeItemDesign& s, const std::vector<Stroke3>& strokes) {
-  Values v(s.vocabulary.size(), 0);
-  for (Stroke3 k : strokes) v[IndexOf(s.vocabulary, k)] = 1;
+// Values: the small figure first, then one per stroke of the vocabulary.
+Values CellValues(const StrokeItemDesign& s, int cell) {
+  Values v(s.vocabulary.size() + 1, 0);
+  v[0] = s.figure[cell];
+  for (Stroke3 k : s.cells[cell]) v[1 + IndexOf(s.vocabulary, k)] = 1;
   return v;
 }
 
-Item Make(const StrokeItemDesign& s) {
-  ItemDesign design;
-  design.number = s.number;
-  design.title = s.title;
-  for (Stroke3 k : s.vocabulary) design.attributes.push_back(StrokeName(k));
-  for (const auto& cell : s.cells) design.cells.push_back(Bits(s, cell));
-  design.rules = {{s.rule, -1, Along::Rows}};
-  if (s.rule == RuleKind::Distribution2) design.rules.push_back({s.rule, -1, Along::Columns});
-  const Values& answer = design.cells.back();
-  for (std::size_t g = 0; g < s.groups.size(); ++g) {
-    Factor f;
-    f.wrong = s.wrong[g];
-    for (Stroke3 k : s.groups[g]) {
-      const int index = IndexOf(s.vocabulary, k);
-      f.changes.push_back({index, 1 - answer[index]});
+// The answer with one to three strokes that change in the matrix put the other way, with each
+// small figure the matrix shows.
+std::vector<Candidate> Candidates(const StrokeItemDesign& s, const ItemModel& m) {
+  const Values& key = m.cells.back();
+  std::vector<int> changing;
+  for (std::size_t e = 1; e < key.size(); ++e) {
+    bool on = false, off = false;
+    for (std::size_t c = 0; c + 1 < m.cells.size(); ++c) (m.cells[c][e] ? on : off) = true;
+    if (on && off) changing.push_back(static_cast<int>(e));
+  }
+  std::vector<int> figures;
+  for (std::size_t c = 0; c + 1 < m.cells.size(); ++c) {
+    if (std::find(figures.begin(), figures.end(), m.cells[c][0]) == figures.end())
+      figures.push_back(m.cells[c][0]);
+  }
+  std::vector<Candidate> candidates;
+  const std::size_t n = changing.size();
+  for (unsigned mask = 0; mask < (1u << n); ++mask) {
+    if (std::popcount(mask) > 3) continue;
+    for (int figure : figures) {
+      Candidate c{key, ""};
+      c.values[0] = figure;
+      if (figure != key[0]) c.note = "small figure wrong";
+      for (std::size_t i = 0; i < n; ++i) {
+        if ((mask & (1u << i)) == 0) continue;
+        const int e = changing[i];
+        c.values[e] = 1 - key[e];
+        c.note += (c.note.empty() ? "" : ", ") + std::string(key[e] ? "no " : "a ") +
+                  StrokeName(s.vocabulary[e - 1]);
+      }
+      if (c.values != key) candidates.push_back(c);
     }
-    design.factors.push_back(f);
+  }
+  return candidates;
+}
+
+Item Make(const StrokeItemDesign& s) {
+  ItemDesign d;
+  d.number = s.number;
+  d.title = s.title;
+  d.attributes.push_back(s.side == Side::Shapes ? "small figure" : "number of dots");
+  d.kinds.push_back(s.side == Side::Shapes ? AttributeKind::Shape : AttributeKind::Number);
+  for (Stroke3 k : s.vocabulary) {
+    d.attributes.push_back(StrokeName(k));
+    d.kinds.push_back(AttributeKind::Element);
+  }
+  for (int c = 0; c < 9; ++c) d.cells.push_back(CellValues(s, c));
+  d.rules.push_back({s.side == Side::Shapes ? RuleKind::Distribution3 : RuleKind::Progression, 0});
+  for (const SetRule& r : s.setRules) {
+    Rule rule{r.kind, -1, Along::Rows};
+    const std::vector<Stroke3>& group = r.group.empty() ? s.vocabulary : r.group;
+    for (Stroke3 k : group) rule.elements.push_back(1 + IndexOf(s.vocabulary, k));
+    d.rules.push_back(rule);
+  }
+  d.overlap = s.overlap;
+  {
+    ItemModel probe;
+    probe.cells = d.cells;
+    d.candidates = Candidates(s, probe);
   }
   const std::vector<Stroke3> vocabulary = s.vocabulary;
-  return MakeItem(design, [vocabulary](const Values& v, int w, int h) {
+  const Side side = s.side;
+  return MakeItem(d, [vocabulary, side](const Values& v, int w, int h) {
     Picture p;
+    const double cx = (w - 1) / 2.0, cy = (h - 1) / 2.0;
     for (std::size_t k = 0; k < vocabulary.size(); ++k) {
-      if (v[k] != 0) p.Add(Place(StrokeFigure(vocabulary[k]), (w - 1) / 2.0, (h - 1) / 2.0));
+      if (v[k + 1] != 0) p.Add(Place(StrokeFigure(vocabulary[k]), cx + kStrokesAt, cy));
+    }
+    if (side == Side::Shapes) {
+      p.Add(DrawFigures({.shape = static_cast<ShapeKind>(v[0]), .radius = kFigureRadius,
+                         .du = kFigureAt},
+                        w, h));
+    } else {
+      p.Add(DrawFigures({.shape = ShapeKind::Circle, .radius = 3, .count = v[0], .du = kFigureAt,
+                         .perRow = 1, .rowSpacing = 12},
+                        w, h));
     }
     return p;
   });
 }
 
-// Cells of a distribution of two: a stroke on square 1 or 2 with offset k is missing from the
-// cells where (square + k) mod 3 = 0, once in every row and column; the two squares are
-// orthogonal, so no two cells hold the same strokes.
-struct Placed {
-  Stroke3 stroke;
-  int square, offset;
-};
-
-std::array<std::vector<Stroke3>, 9> TwoOfThree(std::initializer_list<Placed> strokes) {
-  std::array<std::vector<Stroke3>, 9> cells;
-  for (int r = 0; r < 3; ++r) {
-    for (int c = 0; c < 3; ++c) {
-      for (const Placed& p : strokes) {
-        const int square = p.square == 1 ? (r + c) % 3 : (2 * r + c) % 3;
-        if ((square + p.offset) % 3 != 0) cells[r * 3 + c].push_back(p.stroke);
-      }
-    }
-  }
-  return cells;
-}
-
-std::vector<Stroke3> VocabularyOf(std::initializer_list<Placed> strokes) {
-  std::vector<Stroke3> v;
-  for (const Placed& p : strokes) v.push_back(p.stroke);
-  return v;
-}
-
-Item Distribution(int number, const std::string& title, std::initializer_list<Placed> strokes,
-                  std::array<std::vector<Stroke3>, 3> groups, std::array<const char*, 3> wrong) {
-  return Make({number, title, RuleKind::Distribution2, VocabularyOf(strokes), TwoOfThree(strokes),
-               groups, wrong});
-}
-
 constexpr RuleKind kAdd = RuleKind::Addition, kSubtract = RuleKind::Subtraction,
                    kIntersect = RuleKind::Intersection, kExclusive = RuleKind::ExclusiveUnion;
+
+// The small figure's shapes, distributed: circle, square, triangle in every row.
+constexpr std::array<int, 9> kShapesLeft = {kCircle, kSquare, kTriangle, kSquare, kTriangle,
+                                            kCircle, kTriangle, kCircle, kSquare};
+constexpr std::array<int, 9> kShapesRight = {kDiamond, kCircle, kSquare, kSquare, kDiamond,
+                                             kCircle, kCircle, kSquare, kDiamond};
+// One, two, three dots along each row.
+constexpr std::array<int, 9> kDots = {1, 2, 3, 1, 2, 3, 1, 2, 3};
 
 }  // namespace
 
 std::vector<Item> SetE() {
   std::vector<Item> items;
   items.push_back(Make({49,
-                        "the first two cells added make the third",
-                        kAdd,
-                        {kH, kV, kBox, kRise, kRing, kTop, kBottom},
+                        "the first two cells' strokes added make the third; three small shapes in "
+                        "every row",
+                        {kH, kV, kRing, kBox, kRise, kFall, kTop},
                         {{{kH},
                           {kV},
                           {kH, kV},
-                          {kBox},
-                          {kRise},
-                          {kBox, kRise},
-                          {kRing, kTop},
-                          {kBottom},
-                          {kRing, kTop, kBottom}}},
-                        {{{kTop}, {kBottom}, {kH}}},
-                        {"first cell's bar missing", "second cell's bar missing", "a bar added"}}));
-  items.push_back(Make({50,
-                        "added, strokes the two cells share drawn once",
-                        kAdd,
-                        {kH, kV, kRing, kRise, kFall, kBox, kTop, kBottom, kLargeRing},
-                        {{{kH, kRing},
-                          {kV, kRing},
-                          {kH, kV, kRing},
-                          {kRise, kBox},
-                          {kFall, kBox},
-                          {kRise, kFall, kBox},
-                          {kTop, kLargeRing, kH},
-                          {kBottom, kLargeRing},
-                          {kTop, kBottom, kLargeRing, kH}}},
-                        {{{kTop}, {kBottom}, {kLargeRing}}},
-                        {"first cell's bar missing", "second cell's bar missing",
-                         "the shared large ring left out"}}));
-  items.push_back(Make({51,
-                        "the second cell taken away from the first",
-                        kSubtract,
-                        {kH, kV, kRing, kBox, kRise, kFall, kLargeRing, kTop, kBottom},
-                        {{{kH, kV, kRing},
-                          {kRing},
-                          {kH, kV},
-                          {kBox, kRise, kFall},
-                          {kRise},
-                          {kBox, kFall},
-                          {kLargeRing, kTop, kBottom},
-                          {kTop},
-                          {kLargeRing, kBottom}}},
-                        {{{kTop}, {kBottom}, {kH}}},
-                        {"not taken away", "too much taken away", "a bar added"}}));
-  items.push_back(Make({52,
-                        "taken away, over overlapping figures",
-                        kSubtract,
-                        {kRing, kBox, kH, kV, kLargeRing, kRise, kFall, kTop, kLeft, kRight},
-                        {{{kRing, kBox, kH, kV},
-                          {kBox, kV},
                           {kRing, kH},
-                          {kLargeRing, kRise, kFall, kTop},
+                          {kBox, kH},
+                          {kRing, kBox, kH},
                           {kRise, kTop},
-                          {kLargeRing, kFall},
-                          {kRing, kLargeRing, kLeft, kRight, kH},
-                          {kLargeRing, kLeft},
-                          {kRing, kRight, kH}}},
-                        {{{kLargeRing}, {kH}, {kRing}}},
-                        {"large ring not taken away", "bar across missing", "ring missing"}}));
-  items.push_back(
-      Make({53,
-            "the third cell keeps what the first two share",
-            kIntersect,
-            {kH, kV, kRing, kBox, kRise, kTop, kBottom, kFall, kLeft, kRight},
-            {{{kH, kV},
-              {kV, kRing},
-              {kV},
-              {kBox, kRise, kLeft},
-              {kRise, kLeft, kRight},
-              {kRise, kLeft},
-              {kRing, kFall, kTop},
-              {kFall, kTop, kBottom},
-              {kFall, kTop}}},
-            {{{kRing}, {kBottom}, {kTop}}},
-            {"first cell's own ring kept", "second cell's own bar kept", "a shared bar missing"}}));
-  items.push_back(
-      Make({54,
-            "what the two share, among more strokes",
-            kIntersect,
-            {kH, kV, kRise, kRing, kFall, kBox, kTop, kBottom, kLeft, kRight, kLargeRing},
-            {{{kH, kV, kRise, kRing},
-              {kH, kFall, kRing, kBox},
-              {kH, kRing},
-              {kTop, kBottom, kLeft, kV},
-              {kTop, kRight, kV, kRise},
-              {kTop, kV},
-              {kBox, kLargeRing, kH, kRight},
-              {kBox, kLeft, kLargeRing, kTop},
-              {kBox, kLargeRing}}},
-            {{{kH}, {kTop}, {kLargeRing}}},
-            {"first cell's own bar kept", "second cell's own bar kept",
-             "the shared large ring missing"}}));
-  items.push_back(Make({55,
-                        "strokes in exactly one of the first two cells",
-                        kExclusive,
-                        {kH, kV, kRise, kBox, kRing, kTop, kFall, kBottom},
-                        {{{kH, kV},
-                          {kV, kRise},
-                          {kH, kRise},
-                          {kBox, kRing},
-                          {kRing, kTop},
-                          {kBox, kTop},
-                          {kFall, kH, kBottom},
-                          {kH, kTop},
-                          {kFall, kBottom, kTop}}},
-                        {{{kFall}, {kTop}, {kH}}},
-                        {"first cell's own stroke missing", "second cell's own stroke missing",
-                         "the shared bar kept"}}));
-  items.push_back(Make({56,
-                        "exactly one of the two, among more strokes",
-                        kExclusive,
-                        {kH, kV, kRing, kTop, kBox, kRise, kFall, kLeft, kRight, kBottom},
-                        {{{kH, kV, kRing, kTop},
+                          {kFall},
+                          {kRise, kFall, kTop}}},
+                        {{kAdd, {}}},
+                        Side::Shapes,
+                        kShapesLeft}));
+  items.push_back(Make({50,
+                        "added; one, two, three dots along the row",
+                        {kH, kV, kRing, kBox, kTop, kBottom, kLeft},
+                        {{{kTop, kRing},
+                          {kBottom, kRing},
+                          {kTop, kBottom, kRing},
+                          {kH},
+                          {kBox, kLeft},
+                          {kH, kBox, kLeft},
+                          {kV, kLeft},
+                          {kRing, kLeft},
+                          {kV, kRing, kLeft}}},
+                        {{kAdd, {}}},
+                        Side::Count,
+                        kDots}));
+  items.push_back(Make({51,
+                        "the second cell's strokes taken away from the first's; three small shapes "
+                        "in every row",
+                        {kH, kV, kRing, kBox, kRise, kFall, kTop, kBottom},
+                        {{{kH, kV, kRing},
+                          {kV},
+                          {kH, kRing},
+                          {kBox, kRise, kFall},
+                          {kFall, kBox},
+                          {kRise},
+                          {kTop, kBottom, kH, kRing},
+                          {kBottom, kRing},
+                          {kTop, kH}}},
+                        {{kSubtract, {}}},
+                        Side::Shapes,
+                        kShapesRight}));
+  items.push_back(Make({52,
+                        "taken away; one, two, three dots along the row",
+                        {kH, kV, kBox, kRise, kLeft, kRight, kTop, kLargeRing},
+                        {{{kLargeRing, kV, kH},
+                          {kH},
+                          {kLargeRing, kV},
+                          {kLeft, kRight, kRise, kTop},
+                          {kRight, kTop},
+                          {kLeft, kRise},
+                          {kBox, kV, kLeft, kTop},
+                          {kV, kTop},
+                          {kBox, kLeft}}},
+                        {{kSubtract, {}}},
+                        Side::Count,
+                        kDots}));
+  // Two groups of strokes, two rules: the bars add, the round figures and the box are taken
+  // away.
+  items.push_back(Make({53,
+                        "the bars add and the round figures are taken away; three small shapes in "
+                        "every row",
+                        {kH, kV, kTop, kBottom, kRing, kBox, kLargeRing},
+                        {{{kH, kRing, kLargeRing},
+                          {kV, kRing},
+                          {kH, kV, kLargeRing},
+                          {kTop, kBox},
+                          {kBottom, kBox, kLargeRing},
+                          {kTop, kBottom},
+                          {kV, kLargeRing, kRing},
+                          {kH, kLargeRing},
+                          {kV, kH, kRing}}},
+                        {{kAdd, {kH, kV, kTop, kBottom}}, {kSubtract, {kRing, kBox, kLargeRing}}},
+                        Side::Shapes,
+                        kShapesLeft}));
+  items.push_back(Make({54,
+                        "the third cell keeps the strokes the first two share; three small shapes "
+                        "in every row",
+                        {kH, kV, kRing, kBox, kRise, kFall},
+                        {{{kH, kV, kRing},
                           {kV, kRing, kBox},
-                          {kH, kTop, kBox},
-                          {kRise, kFall, kLeft},
-                          {kFall, kRight, kBottom},
-                          {kRise, kLeft, kRight, kBottom},
-                          {kBox, kRise, kLeft, kBottom},
-                          {kRise, kLeft, kTop, kRing},
-                          {kBox, kBottom, kTop, kRing}}},
-                        {{{kBottom}, {kTop}, {kRise, kLeft}}},
-                        {"first cell's own bar missing", "second cell's own bar missing",
-                         "the shared strokes kept"}}));
-  items.push_back(Make({57,
-                        "exactly one of the two, over overlapping figures",
-                        kExclusive,
-                        {kRing, kLargeRing, kBox, kH, kRise, kFall, kV},
-                        {{{kRing, kLargeRing},
-                          {kLargeRing, kBox},
+                          {kV, kRing},
+                          {kRise, kH},
+                          {kH, kFall},
+                          {kH},
+                          {kBox, kRise, kFall},
+                          {kFall, kRise, kRing},
+                          {kRise, kFall}}},
+                        {{kIntersect, {}}},
+                        Side::Shapes,
+                        kShapesLeft}));
+  items.push_back(Make({55,
+                        "the strokes in exactly one of the first two cells; three small shapes in "
+                        "every row",
+                        {kH, kV, kRing, kBox, kRise, kTop},
+                        {{{kH, kV},
+                          {kV, kRing},
+                          {kH, kRing},
+                          {kBox, kRise},
+                          {kRise, kTop},
+                          {kBox, kTop},
+                          {kTop, kH, kRing},
+                          {kH, kV, kRing},
+                          {kTop, kV}}},
+                        {{kExclusive, {}}},
+                        Side::Shapes,
+                        kShapesRight}));
+  items.push_back(Make({56,
+                        "in exactly one of the two; one, two, three dots along the row",
+                        {kH, kV, kRing, kBox, kTop, kBottom},
+                        {{{kTop, kH},
+                          {kH, kBottom},
+                          {kTop, kBottom},
+                          {kRing, kV},
+                          {kV, kBox},
                           {kRing, kBox},
-                          {kBox, kH, kRise},
-                          {kH, kRing, kFall},
-                          {kBox, kRise, kRing, kFall},
-                          {kLargeRing, kV, kFall},
-                          {kRing, kV, kBox, kFall},
-                          {kLargeRing, kRing, kBox}}},
-                        {{{kLargeRing}, {kRing}, {kFall}}},
-                        {"first cell's large ring missing", "second cell's ring missing",
-                         "the shared diagonal kept"}}));
-  items.push_back(Distribution(58, "every stroke in two of the three cells of each row and column",
-                               {{kRing, 1, 0}, {kBox, 1, 1}, {kH, 2, 0}, {kRise, 2, 1}},
-                               {{{kRing}, {kRise}, {kH}}},
-                               {"ring missing", "diagonal missing", "bar across a third time"}));
-  items.push_back(Distribution(
-      59, "two of three, with six strokes",
-      {{kRing, 1, 0}, {kBox, 1, 1}, {kTop, 1, 2}, {kH, 2, 0}, {kV, 2, 1}, {kBottom, 2, 2}},
-      {{{kRing}, {kBottom}, {kH}}},
-      {"ring missing", "bottom bar missing", "bar across a third time"}));
-  items.push_back(Distribution(
-      60, "two of three, over overlapping figures",
-      {{kRing, 1, 0}, {kLargeRing, 1, 1}, {kBox, 1, 2}, {kRise, 2, 0}, {kFall, 2, 1}, {kH, 2, 2}},
-      {{{kRing}, {kFall}, {kBox}}},
-      {"ring missing", "falling diagonal missing", "box a third time"}));
+                          {kBox, kTop, kBottom},
+                          {kTop, kRing},
+                          {kBox, kBottom, kRing}}},
+                        {{kExclusive, {}}},
+                        Side::Count,
+                        kDots}));
+  items.push_back(Make({57,
+                        "what the two share; one, two, three dots along the row",
+                        {kH, kV, kRing, kBox, kTop, kBottom},
+                        {{{kH, kTop, kV},
+                          {kTop, kH, kRing},
+                          {kH, kTop},
+                          {kBox, kV, kBottom},
+                          {kV, kRing, kBottom},
+                          {kV, kBottom},
+                          {kRing, kTop, kBox},
+                          {kBox, kBottom, kRing},
+                          {kRing, kBox}}},
+                        {{kIntersect, {}}},
+                        Side::Count,
+                        kDots}));
+  items.push_back(Make({58,
+                        "the bars are taken away and the round figures kept where the two share "
+                        "them; three small shapes in every row",
+                        {kTop, kBottom, kLeft, kRight, kH, kRing, kBox, kLargeRing},
+                        {{{kTop, kLeft, kH, kRing, kLargeRing},
+                          {kLeft, kRing},
+                          {kTop, kH, kRing},
+                          {kBottom, kRight, kBox},
+                          {kRight, kH, kBox, kLargeRing},
+                          {kBottom, kBox},
+                          {kTop, kBottom, kRight, kLargeRing, kRing},
+                          {kBottom, kLargeRing},
+                          {kTop, kRight, kLargeRing}}},
+                        {{kSubtract, {kTop, kBottom, kLeft, kRight, kH}},
+                         {kIntersect, {kRing, kBox, kLargeRing}}},
+                        Side::Shapes,
+                        kShapesRight}));
+  items.push_back(Make({59,
+                        "the bars keep what the two share and the round figures add; one, two, "
+                        "three dots along the row",
+                        {kH, kV, kRise, kFall, kTop, kBottom, kRing, kLargeRing},
+                        {{{kH, kV, kTop, kRing},
+                          {kV, kTop, kBottom, kLargeRing},
+                          {kV, kTop, kRing, kLargeRing},
+                          {kRise, kFall, kBottom},
+                          {kRise, kH, kBottom, kRing},
+                          {kRise, kBottom, kRing},
+                          {kFall, kH, kTop, kLargeRing},
+                          {kFall, kV, kTop},
+                          {kFall, kTop, kLargeRing}}},
+                        {{kIntersect, {kH, kV, kRise, kFall, kTop, kBottom}},
+                         {kAdd, {kRing, kLargeRing}}},
+                        Side::Count,
+                        kDots}));
+  items.push_back(Make({60,
+                        "the bars keep what the two share, the diagonals, the ring and the box are "
+                        "taken away; one, two, three dots along the row",
+                        {kH, kV, kTop, kBottom, kRise, kFall, kBox, kRing},
+                        {{{kH, kV, kBottom, kRise, kBox, kRing},
+                          {kV, kTop, kBottom, kBox},
+                          {kV, kBottom, kRise, kRing},
+                          {kTop, kH, kFall, kRing},
+                          {kH, kBottom, kRise, kFall, kRing},
+                          {kH},
+                          {kV, kTop, kFall, kBox},
+                          {kTop, kBottom, kRise, kBox},
+                          {kTop, kFall}}},
+                        {{kIntersect, {kH, kV, kTop, kBottom}},
+                         {kSubtract, {kRise, kFall, kBox, kRing}}},
+                        Side::Count,
+                        kDots}));
+  BalanceSet(items);
   return items;
 }
 

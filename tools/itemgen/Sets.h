@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "tools/itemgen/Balance.h"
 #include "tools/itemgen/Build.h"
 
 // The five sets of the bank, twelve items each, easiest first.

@@ -1,9 +1,11 @@
-// itemsheets: draws the contact sheets of the item bank from the figure files in a directory,
-// one PNG per set (items-A.png ... items-E.png) and one enlarged PNG per item.
-//   itemsheets DATA-DIRECTORY OUTPUT-DIRECTORY
-//   itemsheets --from-model OUTPUT-DIRECTORY
-// The second form draws the files the generator would write now, unchecked, to look at items
-// while they are being designed.
+// itemsheets: draws the items as a participant sees them, from the figure files and the glyph
+// store in a directory (the run-time data):
+//   OUTPUT/items-A.png ... items-E.png        one sheet per set, with each item's answer box
+//   OUTPUT/items-A-light.png ...              the same with the figures in the lightest colour
+//   OUTPUT/screens/item-01.png ... item-60.png  each item's whole screen at 1x, nothing added
+//   itemsheets DATA-DIRECTORY OUTPUT-DIRECTORY [--from-model]
+// With --from-model the figure files are the ones the generator would write now, unchecked, to
+// look at items while they are being designed; DATA-DIRECTORY then needs only the glyph store.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -18,16 +20,21 @@ int main(int argc, char** argv) {
   using namespace peklar::itemgen;
   using peklar::ScratchDirectory;
   namespace fs = std::filesystem;
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: itemsheets DATA-DIRECTORY|--from-model OUTPUT-DIRECTORY\n");
+  const bool fromModel = argc == 4 && std::string(argv[3]) == "--from-model";
+  if (argc != 3 && !fromModel) {
+    std::fprintf(stderr, "usage: itemsheets DATA-DIRECTORY OUTPUT-DIRECTORY [--from-model]\n");
     return 2;
   }
   try {
+    const fs::path data = fs::absolute(argv[1]);
     const fs::path out = fs::absolute(argv[2]);
-    fs::create_directories(out);
+    fs::create_directories(out / "screens");
     const std::vector<Item> bank = Bank();
+    // The program opens its files for writing too: it works on copies.
     const ScratchDirectory copies(fs::temp_directory_path());
-    const bool fromModel = std::string(argv[1]) == "--from-model";
+    for (const char* glyphs : {"HZIDX.LIB", "HZSML.LIB"}) {
+      if (fs::exists(data / glyphs)) fs::copy_file(data / glyphs, copies.path() / glyphs);
+    }
     for (const Item& item : bank) {
       const std::string name = FigureFileName(item.model.number);
       if (fromModel) {
@@ -37,25 +44,29 @@ int main(int argc, char** argv) {
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
       } else {
-        fs::copy_file(fs::path(argv[1]) / name, copies.path() / name);
+        fs::copy_file(data / name, copies.path() / name);
       }
+    }
+    auto write = [](const Image& image, const fs::path& path) {
+      if (!WritePng(image, path.string())) throw std::runtime_error("cannot write " + path.string());
+    };
+    for (const Item& item : bank) {
+      const int n = item.model.number;
+      const Rendering r = RenderScreen(copies.path().string(), n, SheetSeed(n));
+      char name[32];
+      std::snprintf(name, sizeof name, "item-%02d.png", n);
+      write(ParticipantScreen(r), out / "screens" / name);
     }
     for (int set = 0; set < 5; ++set) {
       std::vector<Item> items;
       for (const Item& item : bank) {
         if ((item.model.number - 1) / 12 == set) items.push_back(item);
       }
-      for (const Item& item : items) {
-        const std::string name = "item-" + std::to_string(item.model.number) + ".png";
-        if (!WritePng(ItemTile(item, copies.path().string(), 3), (out / name).string())) {
-          throw std::runtime_error("cannot write " + (out / name).string());
-        }
-      }
-      const std::string name = std::string("items-") + static_cast<char>('A' + set) + ".png";
-      if (!WritePng(ContactSheet(items, copies.path().string()), (out / name).string())) {
-        throw std::runtime_error("cannot write " + (out / name).string());
-      }
-      std::printf("itemsheets: %s\n", (out / name).string().c_str());
+      const std::string letter(1, static_cast<char>('A' + set));
+      write(SetSheet(items, copies.path().string()), out / ("items-" + letter + ".png"));
+      write(SetSheet(items, copies.path().string(), LightestFigureRgb()),
+            out / ("items-" + letter + "-light.png"));
+      std::printf("itemsheets: %s\n", (out / ("items-" + letter + ".png")).string().c_str());
     }
     return 0;
   } catch (const std::exception& e) {

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <vector>
+
+#include "tools/itemgen/ItemModel.h"
+
+// A set's options, balanced as a whole. An item's best choice of options on its own keeps the
+// answer clear of every strategy of the audit; over a set that would itself point at the
+// answer (the one option no strategy picks). So each item of a set takes, among its
+// alternative choices, the one that brings every strategy's rate over the set nearest to the
+// rate of guessing, none above the limit.
+namespace peklar::itemgen {
+
+// The items of one set (all six-option or all eight-option).
+void BalanceSet(std::vector<Item>& items);
+
+}  // namespace peklar::itemgen

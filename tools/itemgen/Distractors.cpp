@@ -1,0 +1,277 @@
+#include "tools/itemgen/Distractors.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+
+#include "tools/itemgen/Geometry.h"
+#include "tools/itemgen/Lcg.h"
+#include "tools/itemgen/Legibility.h"
+#include "tools/itemgen/Rules.h"
+
+namespace peklar::itemgen {
+
+namespace {
+
+constexpr int kClearance = 3;  // pixels from a cell's outline to its content
+constexpr double kExhaustiveLimit = 20000;
+constexpr int kStarts = 16;
+constexpr std::size_t kMaxAlternatives = 48;
+constexpr double kInfeasible = 1e6;
+
+bool StrokeInside(const Stroke& s, const Rect& r) {
+  return std::all_of(s.begin(), s.end(), [&](const Point& p) { return r.Contains(p.x, p.y); });
+}
+
+// A grid option's content keeps clear of its outline (its first stroke).
+bool Fits(const Picture& p, const LayoutShape& shape) {
+  const Rect inner{kClearance, kClearance, shape.cellWidth - 1 - kClearance,
+                   shape.cellHeight - 1 - kClearance};
+  for (std::size_t i = 1; i < p.strokes.size(); ++i) {
+    if (!StrokeInside(p.strokes[i], inner)) return false;
+  }
+  return true;
+}
+
+double Choose(int m, int k) {
+  double c = 1;
+  for (int i = 0; i < k; ++i) c = c * (m - i) / (i + 1);
+  return c;
+}
+
+struct Search {
+  const ItemModel& model;
+  const FeatureTable& table;  // 0: the answer, 1...: the pool
+  const std::vector<std::vector<int>>& difference;
+  const std::vector<std::vector<bool>>& compatible;
+  bool grid;
+  int options;
+
+  struct Result {
+    double violations = 0;
+    double excess = 0;  // the shares above the rate of guessing, summed over the strategies
+    int minDifference = 0;
+    Shares shares{};
+    double Score() const { return kInfeasible * violations + 1000 * excess - 1e-4 * minDifference; }
+  };
+
+  Result Evaluate(const std::vector<int>& pool) const {
+    std::vector<int> chosen{0};
+    chosen.insert(chosen.end(), pool.begin(), pool.end());
+    double violations = 0;
+    int minDifference = std::numeric_limits<int>::max();
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+      for (std::size_t j = i + 1; j < chosen.size(); ++j) {
+        if (!compatible[chosen[i]][chosen[j]]) violations += 1;
+        minDifference = std::min(minDifference, difference[chosen[i]][chosen[j]]);
+      }
+    }
+    if (grid) {
+      int copies = 0, plain = 0, clean = 0;
+      for (int c : chosen) {
+        const OptionFeatures& f = table.options[c];
+        copies += f.copy;
+        plain += !f.copy && !f.absent;
+        clean += !f.copy && !f.foreign;
+      }
+      // Where the answer copies a shown cell (a distribution of three can make it one), other
+      // options copy cells too; otherwise at most one option does.
+      if (table.options[0].copy) {
+        if (copies < 3) violations += 3 - copies;
+      } else if (copies > 1) {
+        violations += copies - 1;
+      }
+      if (plain < 3) violations += 3 - plain;
+      if (clean < 3) violations += 3 - clean;
+    }
+    Result r;
+    r.violations = violations;
+    r.minDifference = minDifference;
+    r.shares = KeyShares(table, chosen, 0);
+    for (double s : r.shares) r.excess += std::max(0.0, s - 1.0 / options);
+    return r;
+  }
+
+  double Score(const std::vector<int>& pool) const { return Evaluate(pool).Score(); }
+};
+
+}  // namespace
+
+std::vector<Candidate> CombinationsOfShownValues(const ItemModel& model) {
+  const std::size_t attributes = model.attributes.size();
+  std::vector<std::vector<int>> shown(attributes);
+  for (std::size_t c = 0; c + 1 < model.cells.size(); ++c) {
+    for (std::size_t a = 0; a < attributes; ++a) {
+      const int v = model.cells[c][a];
+      if (std::find(shown[a].begin(), shown[a].end(), v) == shown[a].end()) shown[a].push_back(v);
+    }
+  }
+  const Values& key = model.cells.back();
+  std::vector<Candidate> candidates;
+  std::vector<std::size_t> index(attributes, 0);
+  for (;;) {
+    Candidate c;
+    for (std::size_t a = 0; a < attributes; ++a) c.values.push_back(shown[a][index[a]]);
+    if (c.values != key) {
+      for (std::size_t a = 0; a < attributes; ++a) {
+        if (c.values[a] != key[a]) c.note += (c.note.empty() ? "" : ", ") + model.attributes[a];
+      }
+      c.note += " wrong";
+      candidates.push_back(c);
+    }
+    std::size_t a = 0;
+    while (a < attributes && ++index[a] == shown[a].size()) index[a++] = 0;
+    if (a == attributes) break;
+  }
+  return candidates;
+}
+
+std::vector<OptionChoice> ChooseOptions(const ItemModel& model, const MatrixPixels& matrix,
+                                        const std::vector<Candidate>& candidates,
+                                        const OptionDrawer& draw, int answerPosition) {
+  const LayoutShape& shape = Shape(model.layout);
+  const bool grid = model.grid > 1;
+  const Values& key = model.cells.back();
+  OptionChoice failed;
+  failed.answer = answerPosition;
+
+  std::vector<Values> values{key};
+  std::vector<std::string> notes{"answer"};
+  std::vector<Bitmap> drawn{Rasterize(draw(key), shape.cellWidth, shape.cellHeight)};
+  for (const Candidate& c : candidates) {
+    if (c.values == key || Satisfies(model, c.values) || Defensible(model, c.values)) continue;
+    const Picture p = draw(c.values);
+    if (grid && !Fits(p, shape)) continue;
+    if (!CloseParallels(p).empty()) continue;
+    const Bitmap b = Rasterize(p, shape.cellWidth, shape.cellHeight);
+    if (Difference(b, drawn.front()) < kMinOptionDifference) continue;
+    if (!TooAlike(model, key, c.values, drawn.front(), b).empty()) continue;
+    bool likeACell = false;
+    for (std::size_t k = 0; k < matrix.cells.size(); ++k) {
+      likeACell = likeACell || !TooAlike(model, model.cells[k], c.values, matrix.cells[k], b).empty();
+    }
+    if (likeACell) continue;
+    if (std::find(values.begin(), values.end(), c.values) != values.end()) continue;
+    values.push_back(c.values);
+    notes.push_back(c.note);
+    drawn.push_back(b);
+  }
+  const int need = shape.options - 1;
+  const int m = static_cast<int>(values.size()) - 1;
+  if (m < need) {
+    failed.problems.push_back("only " + std::to_string(m) + " usable wrong options");
+    return {failed};
+  }
+  const FeatureTable table = FeatureTableOf(model, matrix, drawn, values);
+  const std::size_t total = values.size();
+  std::vector<std::vector<int>> difference(total, std::vector<int>(total, 0));
+  std::vector<std::vector<bool>> compatible(total, std::vector<bool>(total, true));
+  for (std::size_t i = 0; i < total; ++i) {
+    for (std::size_t j = i + 1; j < total; ++j) {
+      difference[i][j] = difference[j][i] = Difference(drawn[i], drawn[j]);
+      compatible[i][j] = compatible[j][i] =
+          difference[i][j] >= kMinOptionDifference &&
+          TooAlike(model, values[i], values[j], drawn[i], drawn[j]).empty();
+    }
+  }
+  const Search search{model, table, difference, compatible, grid, shape.options};
+
+  // Every choice that keeps to the rules, the most legible one of each profile of shares.
+  std::map<std::vector<long>, std::pair<Search::Result, std::vector<int>>> profiles;
+  std::vector<int> best;
+  double bestScore = std::numeric_limits<double>::max();
+  auto consider = [&](const std::vector<int>& pool, const Search::Result& r) {
+    const double score = r.Score();
+    if (score < bestScore - 1e-12) {
+      bestScore = score;
+      best = pool;
+    }
+    if (r.violations > 0) return;
+    std::vector<long> profile;
+    for (double share : r.shares) profile.push_back(std::lround(share * 1e6));
+    auto [it, fresh] = profiles.insert({profile, {r, pool}});
+    if (!fresh && r.minDifference > it->second.first.minDifference) it->second = {r, pool};
+  };
+  if (Choose(m, need) <= kExhaustiveLimit) {
+    std::vector<int> pool(need);
+    for (int i = 0; i < need; ++i) pool[i] = i + 1;
+    for (;;) {
+      consider(pool, search.Evaluate(pool));
+      int i = need - 1;
+      while (i >= 0 && pool[i] == m - (need - 1 - i)) --i;
+      if (i < 0) break;
+      ++pool[i];
+      for (int j = i + 1; j < need; ++j) pool[j] = pool[j - 1] + 1;
+    }
+  } else {
+    // Hill climbing by exchanging one chosen candidate for one left out, from several starts;
+    // every choice met on the way counts.
+    Lcg rng(static_cast<std::uint32_t>(7919 * model.number));
+    for (int start = 0; start < kStarts; ++start) {
+      std::vector<int> all(m);
+      for (int i = 0; i < m; ++i) all[i] = i + 1;
+      Shuffle(all, rng);
+      std::vector<int> pool(all.begin(), all.begin() + need);
+      std::vector<int> rest(all.begin() + need, all.end());
+      double score = search.Score(pool);
+      for (bool improved = true; improved;) {
+        improved = false;
+        for (int i = 0; i < need; ++i) {
+          for (std::size_t j = 0; j < rest.size(); ++j) {
+            std::swap(pool[i], rest[j]);
+            std::vector<int> sorted = pool;
+            std::sort(sorted.begin(), sorted.end());
+            const Search::Result r = search.Evaluate(sorted);
+            consider(sorted, r);
+            if (r.Score() < score - 1e-12) {
+              score = r.Score();
+              improved = true;
+            } else {
+              std::swap(pool[i], rest[j]);
+            }
+          }
+        }
+      }
+    }
+  }
+  auto place = [&](const std::vector<int>& pool, const Search::Result& r) {
+    OptionChoice choice;
+    choice.answer = answerPosition;
+    choice.shares = r.shares;
+    choice.minDifference = r.minDifference;
+    std::vector<int> order = pool;
+    Lcg rng(static_cast<std::uint32_t>(model.number));
+    Shuffle(order, rng);
+    for (int i : order) {
+      if (static_cast<int>(choice.options.size()) == answerPosition - 1) {
+        choice.options.push_back(key);
+        choice.notes.push_back("answer");
+      }
+      choice.options.push_back(values[i]);
+      choice.notes.push_back(notes[i]);
+    }
+    if (static_cast<int>(choice.options.size()) == answerPosition - 1) {
+      choice.options.push_back(key);
+      choice.notes.push_back("answer");
+    }
+    return choice;
+  };
+  if (profiles.empty()) {
+    OptionChoice choice = place(best, search.Evaluate(best));
+    choice.problems.push_back("no choice of wrong options keeps to the rules of the bank");
+    return {choice};
+  }
+  std::vector<std::pair<Search::Result, std::vector<int>>> ranked;
+  for (const auto& [profile, entry] : profiles) ranked.push_back(entry);
+  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+    if (std::fabs(a.first.excess - b.first.excess) > 1e-9) return a.first.excess < b.first.excess;
+    return a.first.minDifference > b.first.minDifference;
+  });
+  if (ranked.size() > kMaxAlternatives) ranked.resize(kMaxAlternatives);
+  std::vector<OptionChoice> choices;
+  for (const auto& [r, pool] : ranked) choices.push_back(place(pool, r));
+  return choices;
+}
+
+}  // namespace peklar::itemgen

@@ -1,0 +1,117 @@
+#include "tools/itemgen/Legibility.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "tools/itemgen/Codes.h"
+
+namespace peklar::itemgen {
+
+namespace {
+
+// The content's extent: the ink off the outline (the outermost ring of pixels).
+struct Extent {
+  int width = 0, height = 0;
+};
+
+Extent ContentExtent(const Bitmap& b) {
+  int x1 = b.Width(), y1 = b.Height(), x2 = -1, y2 = -1;
+  for (int y = 1; y + 1 < b.Height(); ++y) {
+    for (int x = 1; x + 1 < b.Width(); ++x) {
+      if (!b.At(x, y)) continue;
+      x1 = std::min(x1, x);
+      x2 = std::max(x2, x);
+      y1 = std::min(y1, y);
+      y2 = std::max(y2, y);
+    }
+  }
+  return x2 < 0 ? Extent{} : Extent{x2 - x1 + 1, y2 - y1 + 1};
+}
+
+struct Run {
+  double x1, y1, x2, y2;
+  std::size_t stroke, index;
+  double Length() const { return std::hypot(x2 - x1, y2 - y1); }
+};
+
+}  // namespace
+
+std::string TooAlike(const ItemModel& model, const Values& va, const Values& vb, const Bitmap& a,
+                     const Bitmap& b) {
+  bool size = false, line = false, other = false, dashedDotted = true;
+  for (std::size_t i = 0; i < va.size(); ++i) {
+    if (va[i] == vb[i]) continue;
+    switch (KindOf(model, static_cast<int>(i))) {
+      case AttributeKind::Size:
+        size = true;
+        break;
+      case AttributeKind::Line: {
+        line = true;
+        const bool pair = (va[i] == code::kDashed && vb[i] == code::kDotted) ||
+                          (va[i] == code::kDotted && vb[i] == code::kDashed);
+        dashedDotted = dashedDotted && pair;
+        break;
+      }
+      default:
+        other = true;
+    }
+  }
+  if (line && !size && !other && dashedDotted) return "they differ only in dashed against dotted";
+  if (size && !line && !other) {
+    const Extent ea = ContentExtent(a), eb = ContentExtent(b);
+    if (std::abs(ea.width - eb.width) < kMinSizeStep || std::abs(ea.height - eb.height) < kMinSizeStep) {
+      return "they differ only in size, by " + std::to_string(std::abs(ea.width - eb.width)) +
+             " x " + std::to_string(std::abs(ea.height - eb.height)) + " pixels";
+    }
+  }
+  return "";
+}
+
+std::vector<std::string> CloseParallels(const Picture& picture) {
+  std::vector<Run> segments;
+  for (std::size_t s = 0; s < picture.strokes.size(); ++s) {
+    const Stroke& stroke = picture.strokes[s];
+    for (std::size_t i = 1; i < stroke.size(); ++i) {
+      const Run seg{static_cast<double>(stroke[i - 1].x), static_cast<double>(stroke[i - 1].y),
+                        static_cast<double>(stroke[i].x),     static_cast<double>(stroke[i].y),
+                        s,                                    i};
+      if (seg.Length() >= 2) segments.push_back(seg);
+    }
+  }
+  constexpr double kParallel = 12 * std::numbers::pi / 180;
+  std::vector<std::string> found;
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    for (std::size_t j = i + 1; j < segments.size(); ++j) {
+      const Run& a = segments[i];
+      const Run& b = segments[j];
+      // Pieces of one stroke near each other along it are one line bending, not two lines.
+      if (a.stroke == b.stroke && (b.index > a.index ? b.index - a.index : a.index - b.index) < 3)
+        continue;
+      const double la = a.Length(), lb = b.Length();
+      const double ux = (a.x2 - a.x1) / la, uy = (a.y2 - a.y1) / la;
+      const double vx = (b.x2 - b.x1) / lb, vy = (b.y2 - b.y1) / lb;
+      const double sine = std::fabs(ux * vy - uy * vx);
+      if (sine > std::sin(kParallel)) continue;
+      // b's ends along a and across it.
+      const double t1 = (b.x1 - a.x1) * ux + (b.y1 - a.y1) * uy;
+      const double t2 = (b.x2 - a.x1) * ux + (b.y2 - a.y1) * uy;
+      const double lo = std::max(0.0, std::min(t1, t2)), hi = std::min(la, std::max(t1, t2));
+      if (hi - lo < 2) continue;  // side by side for less than two pixels
+      const double mid = (lo + hi) / 2;
+      // The distance across, at the middle of the stretch they run side by side.
+      const double tb = (std::fabs(t2 - t1) < 1e-9) ? 0 : (mid - t1) / (t2 - t1);
+      const double bx = b.x1 + (b.x2 - b.x1) * tb, by = b.y1 + (b.y2 - b.y1) * tb;
+      const double across = std::fabs((bx - a.x1) * uy - (by - a.y1) * ux);
+      if (across > 0.5 && across < kMinParallelGap) {
+        found.push_back("strokes " + std::to_string(a.stroke) + " and " + std::to_string(b.stroke) +
+                        " run " + std::to_string(across).substr(0, 4) + " pixels apart near (" +
+                        std::to_string(static_cast<int>(a.x1)) + ", " +
+                        std::to_string(static_cast<int>(a.y1)) + ")");
+      }
+    }
+  }
+  return found;
+}
+
+}  // namespace peklar::itemgen
