@@ -139,11 +139,15 @@ std::vector<OptionChoice> ChooseOptions(const ItemModel& model, const MatrixPixe
   std::vector<Values> values{key};
   std::vector<std::string> notes{"answer"};
   std::vector<Bitmap> drawn{Rasterize(draw(key), shape.cellWidth, shape.cellHeight)};
+  std::vector<const Candidate*> leftOut;  // wrong, but not usable
   for (const Candidate& c : candidates) {
     if (c.values == key || Satisfies(model, c.values) || Defensible(model, c.values)) continue;
+    leftOut.push_back(&c);
     const Picture p = draw(c.values);
     if (grid && !Fits(p, shape)) continue;
     if (!CloseParallels(p).empty()) continue;
+    if (!grid && !AlongFrame(p, {0, 0, shape.cellWidth - 1, shape.cellHeight - 1}, false, 1).empty())
+      continue;
     const Bitmap b = Rasterize(p, shape.cellWidth, shape.cellHeight);
     if (Difference(b, drawn.front()) < kMinOptionDifference) continue;
     if (!TooAlike(model, key, c.values, drawn.front(), b).empty()) continue;
@@ -153,6 +157,7 @@ std::vector<OptionChoice> ChooseOptions(const ItemModel& model, const MatrixPixe
     }
     if (likeACell) continue;
     if (std::find(values.begin(), values.end(), c.values) != values.end()) continue;
+    leftOut.pop_back();
     values.push_back(c.values);
     notes.push_back(c.note);
     drawn.push_back(b);
@@ -160,7 +165,29 @@ std::vector<OptionChoice> ChooseOptions(const ItemModel& model, const MatrixPixe
   const int need = shape.options - 1;
   const int m = static_cast<int>(values.size()) - 1;
   if (m < need) {
+    // The item is refused; its options are filled up with wrong ones that are not usable, so
+    // that it can still be drawn and looked at.
     failed.problems.push_back("only " + std::to_string(m) + " usable wrong options");
+    std::vector<Values> options(values.begin() + 1, values.end());
+    std::vector<std::string> optionNotes(notes.begin() + 1, notes.end());
+    for (const Candidate* c : leftOut) {
+      if (static_cast<int>(options.size()) == need) break;
+      if (std::find(options.begin(), options.end(), c->values) != options.end()) continue;
+      options.push_back(c->values);
+      optionNotes.push_back(c->note + " (not usable)");
+    }
+    for (std::size_t k = 0; k < options.size(); ++k) {
+      if (static_cast<int>(failed.options.size()) == answerPosition - 1) {
+        failed.options.push_back(key);
+        failed.notes.push_back("answer");
+      }
+      failed.options.push_back(options[k]);
+      failed.notes.push_back(optionNotes[k]);
+    }
+    if (static_cast<int>(failed.options.size()) == answerPosition - 1) {
+      failed.options.push_back(key);
+      failed.notes.push_back("answer");
+    }
     return {failed};
   }
   const FeatureTable table = FeatureTableOf(model, matrix, drawn, values);

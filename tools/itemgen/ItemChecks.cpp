@@ -206,6 +206,24 @@ void CheckDesign(const Item& item, const DecodedFigure& figure, ItemCheck& check
   for (std::size_t k = 0; k < options.size(); ++k) {
     parallels(figure.slots[k + 1], name(k));
   }
+  if (m.grid == 1) {
+    // A pattern's lines run up to the answer cell's frame and to the edges of the option boxes;
+    // none may run along them.
+    Picture matrixPicture;
+    matrixPicture.strokes = figure.slots[Shape(m.layout).matrixSlot];
+    for (const std::string& p :
+         AlongFrame(matrixPicture, Shape(m.layout).answerCell, true, kMinParallelGap)) {
+      check.problems.push_back("the matrix: " + p);
+      break;
+    }
+    for (std::size_t k = 0; k < options.size(); ++k) {
+      Picture p;
+      p.strokes = figure.slots[k + 1];
+      const std::vector<std::string> along =
+          AlongFrame(p, OptionBox(m.layout, static_cast<int>(k) + 1), false, 1);
+      if (!along.empty()) check.problems.push_back(name(k) + ": " + along.front());
+    }
+  }
   // Every value of the answer is one the matrix shows.
   const Values& key = m.cells.back();
   if (m.grid > 1) {

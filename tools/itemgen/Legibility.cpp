@@ -114,4 +114,36 @@ std::vector<std::string> CloseParallels(const Picture& picture) {
   return found;
 }
 
+std::vector<std::string> AlongFrame(const Picture& picture, const Rect& frame, bool outside,
+                                    double gap) {
+  std::vector<std::string> found;
+  for (const Stroke& stroke : picture.strokes) {
+    for (std::size_t i = 1; i < stroke.size(); ++i) {
+      const Point& a = stroke[i - 1];
+      const Point& b = stroke[i];
+      const bool across = a.y == b.y, down = a.x == b.x;
+      if (!across && !down) continue;  // only level and upright strokes run along a side
+      auto inside = [&](const Point& p) {
+        return p.x > frame.x1 && p.x < frame.x2 && p.y > frame.y1 && p.y < frame.y2;
+      };
+      if (outside ? (inside(a) || inside(b)) : !(frame.Contains(a.x, a.y) && frame.Contains(b.x, b.y)))
+        continue;
+      const int lo = across ? std::min(a.x, b.x) : std::min(a.y, b.y);
+      const int hi = across ? std::max(a.x, b.x) : std::max(a.y, b.y);
+      const int from = across ? frame.x1 : frame.y1, to = across ? frame.x2 : frame.y2;
+      if (std::min(hi, to) - std::max(lo, from) < 2) continue;  // beside the frame, not along it
+      const int at = across ? a.y : a.x;
+      const int sides[2] = {across ? frame.y1 : frame.x1, across ? frame.y2 : frame.x2};
+      for (int side : sides) {
+        if (std::abs(at - side) < gap) {
+          found.push_back(std::string(across ? "a level" : "an upright") + " stroke at " +
+                          std::to_string(at) + " runs along the frame's side at " +
+                          std::to_string(side));
+        }
+      }
+    }
+  }
+  return found;
+}
+
 }  // namespace peklar::itemgen

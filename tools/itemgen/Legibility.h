@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/itemgen/Geometry.h"
 #include "tools/itemgen/ItemModel.h"
 #include "tools/itemgen/Raster.h"
 
@@ -22,5 +23,13 @@ std::string TooAlike(const ItemModel& model, const Values& va, const Values& vb,
 
 // Pairs of parallel strokes of a picture closer than kMinParallelGap, each described.
 std::vector<std::string> CloseParallels(const Picture& picture);
+
+// Strokes of a picture that run along a side of a frame closer than `gap` pixels, on it
+// included. Round the answer cell the program draws a frame, with which a line closer than
+// kMinParallelGap merges (`outside`: the strokes outside the frame's inside count); an option
+// box has no frame, but a line on its very edge looks like one (gap 1: only the strokes inside
+// the box, on its edge, count).
+std::vector<std::string> AlongFrame(const Picture& picture, const Rect& frame, bool outside,
+                                    double gap);
 
 }  // namespace peklar::itemgen

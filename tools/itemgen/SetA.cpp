@@ -129,10 +129,11 @@ Item A1() {
 }
 
 Item A3() {
-  return Make({3, "horizontal lines", {"spacing"}, {16}, Down({-4, -5, -6, -7, -8, -9, -10, -11, -12})},
+  // The lines keep 3 pixels and more from the answer cell's frame above and below it.
+  return Make({3, "horizontal lines", {"spacing"}, {20}, Down({-5, -6, -7, -8, -10, -12, -13, -14})},
               [](const Values& v) {
                 std::vector<Stroke> out;
-                Lines(out, kHorizontal, v[0], 68);
+                Lines(out, kHorizontal, v[0], 71);
                 return out;
               });
 }
@@ -160,11 +161,13 @@ Item A6() {
 
 Item A4() {
   // Groups of lines 4 pixels apart, a group every 30 pixels.
-  return Make({4, "vertical lines in groups of three", {"lines a group", "group spacing"}, {3, 30},
-               Across({-4, -6, -8, -10, -12, -14, -16, -18, -20, -22, -24, -26})},
+  // Groups of lines 4 pixels apart, a group every 40 pixels, the answer cell's sides between
+  // two groups.
+  return Make({4, "vertical lines in groups of three", {"lines a group", "group spacing"}, {3, 40},
+               Across({-5, -8, -11, -14, -17, -20, -23, -26, -29, -32, -35})},
               [](const Values& v) {
                 std::vector<Stroke> out;
-                for (int k = 0; k < v[0]; ++k) Lines(out, kVertical, v[1], 22 + 4 * k);
+                for (int k = 0; k < v[0]; ++k) Lines(out, kVertical, v[1], 34 + 4 * k);
                 return out;
               });
 }
@@ -189,19 +192,21 @@ Item A5() {
               });
 }
 
-Item A10() {
+Item A11() {
   // Courses `course` pixels high with a joint every `length` pixels; every other course moved on
   // by `stagger` pixels.
-  return Make({10, "a brick wall", {"course height", "brick length", "stagger"}, {10, 24, 12},
-               Both({0, -6, -12, -18}, {0, -5, -10}),
-               {{{10, 24, 0}, "the joints of all courses in line"},
-                {{10, 24, 6}, "every other course moved on a quarter brick"}}},
+  return Make({11, "a brick wall", {"course height", "brick length", "stagger"}, {10, 20, 10},
+               Both({0, -5, -10, -15}, {0, -3, -7, -10}),
+               {{{10, 20, 0}, "the joints of all courses in line"},
+                {{10, 20, 5}, "every other course moved on a quarter brick"}}},
               [](const Values& v) {
                 std::vector<Stroke> out;
                 const int course = v[0], length = v[1], stagger = v[2];
-                Lines(out, kHorizontal, course, 68);
-                for (int top = 68 - 3 * course, k = 0; top <= kBottom; top += course, ++k) {
-                  const int x0 = 22 - 10 * length + (k % 2 == 1 ? stagger : 0);
+                // Joints every 10 pixels across the courses, 3 and more from the answer cell's
+                // sides and from the panel's.
+                Lines(out, kHorizontal, course, 73);
+                for (int top = 73 - 3 * course, k = 0; top <= kBottom; top += course, ++k) {
+                  const int x0 = 24 - 10 * length + (k % 2 == 1 ? stagger : 0);
                   for (int x = x0; x <= kRight; x += length) {
                     if (x >= kLeft) out.push_back({{x, top + 1}, {x, top + course - 1}});
                   }
@@ -314,18 +319,19 @@ void Motif(std::vector<Stroke>& out, int kind, int x, int y) {
   }
 }
 
-Item A11() {
+Item A10() {
   // Motifs at the points of a grid 20 x 14 pixels, two kinds in a chequer.
-  return Make({11, "crosses and rings in a chequer", {"across", "down", "first motif", "second motif"},
+  return Make({10, "crosses and rings in a chequer", {"across", "down", "first motif", "second motif"},
                {20, 15, 0, 1}, Both({0, -10, -20, -30}, {0, -7, -15}),
                {{{20, 15, 0, 2}, "boxes in place of the rings"},
                 {{20, 15, 3, 1}, "diagonal crosses in place of the upright ones"}}},
               [](const Values& v) {
                 std::vector<Stroke> out;
                 const int across = v[0], down = v[1];
-                for (int j = -2; 73 + j * down <= kBottom + 10; ++j) {
+                // Rows of motifs clear of the panel's frame and of the answer cell's.
+                for (int j = 0; 80 + j * down <= 208; ++j) {
                   for (int i = -2; 28 + i * across <= kRight + 10; ++i) {
-                    Motif(out, (i + j + 4) % 2 == 0 ? v[2] : v[3], 28 + i * across, 73 + j * down);
+                    Motif(out, (i + j + 4) % 2 == 0 ? v[2] : v[3], 28 + i * across, 80 + j * down);
                   }
                 }
                 return out;

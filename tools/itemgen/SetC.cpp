@@ -204,14 +204,14 @@ std::vector<Item> SetC() {
         Drawn(f)));
   }
   {
-    constexpr std::array<int, 3> shapes = {kSquare, kHexagon, kSquare};
+    constexpr std::array<int, 3> shapes = {kSquare, kTriangle, kSquare};
     FigureFields f;
     f.du = 0, f.turn = 1, f.radius = 2, f.shape = 3;
     items.push_back(Make(
         36, "the figure moves right and turns along the row and grows down the column",
         {"place", "turn", "size", "shape"}, {kPosition, kTurn, kSize, kShape},
         [&](int r, int c) {
-          return Values{-15 + 15 * c, 15 * c, 8 + 5 * r, At(shapes, r)};
+          return Values{-15 + 15 * c, 30 * c, 8 + 5 * r, At(shapes, r)};
         },
         {Along3(kProgression, 0), Along3(kProgression, 1, kRows, 360),
          Along3(kProgression, 2, kColumns), Along3(kConstant, 3)},

@@ -155,7 +155,7 @@ std::vector<Item> SetD() {
     constexpr std::array<int, 3> sizes = {8, 13, 18};
     FigureFields f;
     f.shape = 1, f.radius = 2;
-    f.base.du = -11;
+    f.base.du = -13;
     items.push_back(Make(
         42, "a bar in three directions beside three shapes in every row; a size for each row",
         {"bar", "shape", "size"}, {kTurn, kShape, kSize},
@@ -170,7 +170,7 @@ std::vector<Item> SetD() {
     constexpr std::array<int, 3> sizes = {10, 14, 18};
     FigureFields f;
     f.shape = 1, f.radius = 2;
-    f.base.du = -11;
+    f.base.du = -13;
     items.push_back(Make(
         43, "a bar in three directions beside three shapes in every row; a size for each column",
         {"bar", "shape", "size"}, {kTurn, kShape, kSize},
@@ -258,7 +258,7 @@ std::vector<Item> SetD() {
     constexpr std::array<int, 3> lines = {kSolid, kDashed, kSolid};
     FigureFields f;
     f.shape = 1, f.radius = 2, f.line = 3;
-    f.base.du = -11;
+    f.base.du = -13;
     items.push_back(Make(
         48, "a bar in three directions beside three shapes in every row, each shape its own size; "
             "a line for each row",

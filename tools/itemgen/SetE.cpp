@@ -176,8 +176,8 @@ Item Make(const StrokeItemDesign& s) {
                          .du = kFigureAt},
                         w, h));
     } else {
-      p.Add(DrawFigures({.shape = ShapeKind::Circle, .radius = 3, .count = v[0], .du = kFigureAt,
-                         .perRow = 1, .rowSpacing = 12},
+      p.Add(DrawFigures({.shape = ShapeKind::Circle, .radius = 4, .count = v[0], .du = kFigureAt,
+                         .perRow = 1, .rowSpacing = 13},
                         w, h));
     }
     return p;
@@ -342,23 +342,6 @@ std::vector<Item> SetE() {
                         Side::Count,
                         kDots}));
   items.push_back(Make({58,
-                        "the bars are taken away and the round figures kept where the two share "
-                        "them; three small shapes in every row",
-                        {kTop, kBottom, kLeft, kRight, kH, kRing, kBox, kLargeRing},
-                        {{{kTop, kLeft, kH, kRing, kLargeRing},
-                          {kLeft, kRing},
-                          {kTop, kH, kRing},
-                          {kBottom, kRight, kBox},
-                          {kRight, kH, kBox, kLargeRing},
-                          {kBottom, kBox},
-                          {kTop, kBottom, kRight, kLargeRing, kRing},
-                          {kBottom, kLargeRing},
-                          {kTop, kRight, kLargeRing}}},
-                        {{kSubtract, {kTop, kBottom, kLeft, kRight, kH}},
-                         {kIntersect, {kRing, kBox, kLargeRing}}},
-                        Side::Shapes,
-                        kShapesRight}));
-  items.push_back(Make({59,
                         "the bars keep what the two share and the round figures add; one, two, "
                         "three dots along the row",
                         {kH, kV, kRise, kFall, kTop, kBottom, kRing, kLargeRing},
@@ -375,7 +358,7 @@ std::vector<Item> SetE() {
                          {kAdd, {kRing, kLargeRing}}},
                         Side::Count,
                         kDots}));
-  items.push_back(Make({60,
+  items.push_back(Make({59,
                         "the bars keep what the two share, the diagonals, the ring and the box are "
                         "taken away; one, two, three dots along the row",
                         {kH, kV, kTop, kBottom, kRise, kFall, kBox, kRing},
@@ -392,6 +375,23 @@ std::vector<Item> SetE() {
                          {kSubtract, {kRise, kFall, kBox, kRing}}},
                         Side::Count,
                         kDots}));
+  items.push_back(Make({60,
+                        "the bars are taken away and the round figures kept where the two share "
+                        "them; three small shapes in every row",
+                        {kTop, kBottom, kLeft, kRight, kH, kRing, kBox, kLargeRing},
+                        {{{kTop, kLeft, kH, kRing, kLargeRing},
+                          {kLeft, kRing},
+                          {kTop, kH, kRing},
+                          {kBottom, kRight, kBox},
+                          {kRight, kH, kBox, kLargeRing},
+                          {kBottom, kBox},
+                          {kTop, kBottom, kRight, kLargeRing, kRing},
+                          {kBottom, kLargeRing},
+                          {kTop, kRight, kLargeRing}}},
+                        {{kSubtract, {kTop, kBottom, kLeft, kRight, kH}},
+                         {kIntersect, {kRing, kBox, kLargeRing}}},
+                        Side::Shapes,
+                        kShapesRight}));
   BalanceSet(items);
   return items;
 }
