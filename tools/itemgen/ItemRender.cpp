@@ -3,12 +3,13 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "platform/Gb2312.h"
-#include "platform/Numbers.h"
-#include "platform/virtual/VirtualHost.h"
 #include "administration/DrawItem.h"
 #include "administration/TestScreen.h"
 #include "administration/TestState.h"
+#include "platform/Gb2312.h"
+#include "platform/Numbers.h"
+#include "platform/virtual/VirtualHost.h"
+#include "text/PaintText.h"
 #include "tools/itemgen/FigureFile.h"
 
 namespace peklar::itemgen {
