@@ -7,6 +7,7 @@
 
 #include "tools/itemgen/Clip.h"
 #include "tools/itemgen/Distractors.h"
+#include "tools/itemgen/FigureCell.h"
 #include "tools/itemgen/ItemModel.h"
 
 // Turning a rule model into pictures, and choosing its options.
@@ -67,6 +68,32 @@ std::vector<Values> Grid3(F cell) {
 
 inline Rule Along3(RuleKind kind, int attribute, Along along = Along::Rows, int modulus = 0) {
   return {kind, attribute, along, modulus};
+}
+
+// A 3 x 3 item whose cells' values are a function of row and column.
+template <class F>
+Item Make3x3(int number, const char* title, std::vector<std::string> attributes,
+             std::vector<AttributeKind> kinds, F cell, std::vector<Rule> rules,
+             const CellArtist& artist) {
+  ItemDesign d;
+  d.number = number;
+  d.title = title;
+  d.attributes = std::move(attributes);
+  d.kinds = std::move(kinds);
+  d.cells = Grid3(cell);
+  d.rules = std::move(rules);
+  return MakeItem(d, artist);
+}
+
+// The cell artist of figures whose fields the values drive.
+inline CellArtist Drawn(FigureFields fields) {
+  return [fields](const Values& v, int w, int h) { return DrawWith(fields, v, w, h); };
+}
+
+// The value at index i of a table of values.
+template <class T>
+int ValueAt(const T& table, int i) {
+  return table[static_cast<std::size_t>(i)];
 }
 
 }  // namespace peklar::itemgen

@@ -96,6 +96,20 @@ struct Search {
   double Score(const std::vector<int>& pool) const { return Evaluate(pool).Score(); }
 };
 
+// The answer at `answerPosition` (1-based) among the wrong options, in their order.
+void PlaceAmong(OptionChoice& choice, const Values& key, int answerPosition,
+                const std::vector<Values>& wrong, const std::vector<std::string>& notes) {
+  for (std::size_t k = 0; k <= wrong.size(); ++k) {
+    if (static_cast<int>(choice.options.size()) == answerPosition - 1) {
+      choice.options.push_back(key);
+      choice.notes.push_back("answer");
+    }
+    if (k == wrong.size()) break;
+    choice.options.push_back(wrong[k]);
+    choice.notes.push_back(notes[k]);
+  }
+}
+
 }  // namespace
 
 std::vector<Candidate> CombinationsOfShownValues(const ItemModel& model) {
@@ -176,18 +190,7 @@ std::vector<OptionChoice> ChooseOptions(const ItemModel& model, const MatrixPixe
       options.push_back(c->values);
       optionNotes.push_back(c->note + " (not usable)");
     }
-    for (std::size_t k = 0; k < options.size(); ++k) {
-      if (static_cast<int>(failed.options.size()) == answerPosition - 1) {
-        failed.options.push_back(key);
-        failed.notes.push_back("answer");
-      }
-      failed.options.push_back(options[k]);
-      failed.notes.push_back(optionNotes[k]);
-    }
-    if (static_cast<int>(failed.options.size()) == answerPosition - 1) {
-      failed.options.push_back(key);
-      failed.notes.push_back("answer");
-    }
+    PlaceAmong(failed, key, answerPosition, options, optionNotes);
     return {failed};
   }
   const FeatureTable table = FeatureTableOf(model, matrix, drawn, values);
@@ -270,18 +273,13 @@ std::vector<OptionChoice> ChooseOptions(const ItemModel& model, const MatrixPixe
     std::vector<int> order = pool;
     Lcg rng(static_cast<std::uint32_t>(model.number));
     Shuffle(order, rng);
+    std::vector<Values> wrong;
+    std::vector<std::string> wrongNotes;
     for (int i : order) {
-      if (static_cast<int>(choice.options.size()) == answerPosition - 1) {
-        choice.options.push_back(key);
-        choice.notes.push_back("answer");
-      }
-      choice.options.push_back(values[i]);
-      choice.notes.push_back(notes[i]);
+      wrong.push_back(values[i]);
+      wrongNotes.push_back(notes[i]);
     }
-    if (static_cast<int>(choice.options.size()) == answerPosition - 1) {
-      choice.options.push_back(key);
-      choice.notes.push_back("answer");
-    }
+    PlaceAmong(choice, key, answerPosition, wrong, wrongNotes);
     return choice;
   };
   if (profiles.empty()) {

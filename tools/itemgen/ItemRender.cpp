@@ -27,6 +27,25 @@ class WorkingDirectory {
   std::filesystem::path previous_;
 };
 
+// A fresh virtual host in graphics mode, working in `directory`, its random numbers seeded.
+class Drawing {
+ public:
+  Drawing(const std::string& directory, double seed) : in_(directory), host_(Options()) {
+    OpenGraphicsMode();
+    SetPixelCoordinates();
+    SeedRandom(seed);
+  }
+
+ private:
+  static VirtualHost::Options Options() {
+    VirtualHost::Options options;
+    options.maxSeconds = 1e9;  // drawing costs virtual time; a render is never cut short
+    return options;
+  }
+  WorkingDirectory in_;
+  ScopedVirtualHost host_;
+};
+
 // The first colour other than white in the option boxes: the figure colour.
 int FigureColour(const Screen& drawn, Layout layout) {
   for (int slot = 1; slot <= Shape(layout).options; ++slot) {
@@ -43,13 +62,7 @@ int FigureColour(const Screen& drawn, Layout layout) {
 }  // namespace
 
 Rendering RenderScreen(const std::string& directory, int item, double seed) {
-  const WorkingDirectory in(directory);
-  VirtualHost::Options options;
-  options.maxSeconds = 1e9;
-  ScopedVirtualHost host(options);
-  OpenGraphicsMode();
-  SetPixelCoordinates();
-  SeedRandom(seed);
+  const Drawing drawing(directory, seed);
   const Layout layout = LayoutOfItem(item);
   optionLayout = 1;
   DrawTestScreen();
@@ -77,13 +90,7 @@ Rendering RenderScreen(const std::string& directory, int item, double seed) {
 }
 
 Rendering RenderItem(const std::string& directory, int item, double seed) {
-  const WorkingDirectory in(directory);
-  VirtualHost::Options options;
-  options.maxSeconds = 1e9;  // drawing costs virtual time; a render is never cut short
-  ScopedVirtualHost host(options);
-  OpenGraphicsMode();
-  SetPixelCoordinates();
-  SeedRandom(seed);
+  const Drawing drawing(directory, seed);
   const Layout layout = LayoutOfItem(item);
   optionLayout = layout == Layout::Six ? 1 : 2;
   DrawOptionFrames();

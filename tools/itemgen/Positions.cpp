@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "platform/Numbers.h"
-#include "platform/Sound.h"
 #include "administration/DrawItem.h"
 #include "administration/ItemPlan.h"
 #include "administration/TestState.h"
+#include "platform/Numbers.h"
+#include "platform/Sound.h"
 
 namespace peklar::itemgen {
 

@@ -22,29 +22,6 @@ constexpr AttributeKind kShape = AttributeKind::Shape, kSize = AttributeKind::Si
                         kInner = AttributeKind::Inner, kPosition = AttributeKind::Position,
                         kTurn = AttributeKind::Turn;
 
-template <class F>
-Item Make(int number, const char* title, std::vector<std::string> attributes,
-          std::vector<AttributeKind> kinds, F cell, std::vector<Rule> rules,
-          const CellArtist& artist) {
-  ItemDesign d;
-  d.number = number;
-  d.title = title;
-  d.attributes = std::move(attributes);
-  d.kinds = std::move(kinds);
-  d.cells = Grid3(cell);
-  d.rules = std::move(rules);
-  return MakeItem(d, artist);
-}
-
-CellArtist Drawn(FigureFields fields) {
-  return [fields](const Values& v, int w, int h) { return DrawWith(fields, v, w, h); };
-}
-
-template <class T>
-int At(const T& table, int i) {
-  return table[static_cast<std::size_t>(i)];
-}
-
 // A dial: a circle of the radius of attribute `radius`, in the line of attribute `line`, with
 // a hand from its centre to its rim turned by attribute `turn` (degrees from straight up,
 // clockwise, as a clock's hand goes).
@@ -71,10 +48,10 @@ std::vector<Item> SetC() {
     constexpr std::array<int, 3> sizes = {8, 12, 16};
     FigureFields f;
     f.du = 0, f.radius = 1, f.shape = 2;
-    items.push_back(Make(
+    items.push_back(Make3x3(
         25, "the figure moves right and grows along the row; a shape for each row",
         {"place", "size", "shape"}, {kPosition, kSize, kShape},
-        [&](int r, int c) { return Values{-18 + 18 * c, At(sizes, c), At(shapes, r)}; },
+        [&](int r, int c) { return Values{-18 + 18 * c, ValueAt(sizes, c), ValueAt(shapes, r)}; },
         {Along3(kProgression, 0), Along3(kProgression, 1), Along3(kConstant, 2)}, Drawn(f)));
   }
   {
@@ -83,10 +60,10 @@ std::vector<Item> SetC() {
     FigureFields f;
     f.count = 0, f.radius = 1, f.shape = 2;
     f.spacingPerRadius = 2, f.spacingExtra = 6;
-    items.push_back(Make(
+    items.push_back(Make3x3(
         26, "one more figure, each smaller, along the row; a shape for each row",
         {"number", "size", "shape"}, {kNumber, kSize, kShape},
-        [&](int r, int c) { return Values{c + 1, At(sizes, c), At(shapes, r)}; },
+        [&](int r, int c) { return Values{c + 1, ValueAt(sizes, c), ValueAt(shapes, r)}; },
         {Along3(kProgression, 0), Along3(kProgression, 1), Along3(kConstant, 2)}, Drawn(f)));
   }
   {
@@ -95,10 +72,10 @@ std::vector<Item> SetC() {
     FigureFields f;
     f.radius = 0, f.shape = 1, f.inner = 2;
     f.base.innerRatio = 0.35;
-    items.push_back(Make(
+    items.push_back(Make3x3(
         27, "the figure grows along the row; a figure and what it holds for each row",
         {"size", "shape", "inner figure"}, {kSize, kShape, kInner},
-        [&](int r, int c) { return Values{10 + 5 * c, At(shapes, r), At(inner, r)}; },
+        [&](int r, int c) { return Values{10 + 5 * c, ValueAt(shapes, r), ValueAt(inner, r)}; },
         {Along3(kProgression, 0), Along3(kConstant, 1), Along3(kConstant, 2)}, Drawn(f)));
   }
   {
@@ -107,30 +84,30 @@ std::vector<Item> SetC() {
     FigureFields f;
     f.base.radius = 13;
     f.du = 0, f.shape = 1, f.line = 2;
-    items.push_back(Make(
+    items.push_back(Make3x3(
         28, "the figure moves from left to right along the row; a shape and a line for each row",
         {"place", "shape", "line"}, {kPosition, kShape, kLine},
-        [&](int r, int c) { return Values{-21 + 21 * c, At(shapes, r), At(lines, r)}; },
+        [&](int r, int c) { return Values{-21 + 21 * c, ValueAt(shapes, r), ValueAt(lines, r)}; },
         {Along3(kProgression, 0), Along3(kConstant, 1), Along3(kConstant, 2)}, Drawn(f)));
   }
   {
     constexpr std::array<int, 3> shapes = {kCircle, kSquare, kHexagon};
     FigureFields f;
     f.du = 0, f.radius = 1, f.shape = 2;
-    items.push_back(Make(
+    items.push_back(Make3x3(
         29, "the figure moves right along the row and grows down the column; a shape a row",
         {"place", "size", "shape"}, {kPosition, kSize, kShape},
-        [&](int r, int c) { return Values{-16 + 16 * c, 7 + 5 * r, At(shapes, r)}; },
+        [&](int r, int c) { return Values{-16 + 16 * c, 7 + 5 * r, ValueAt(shapes, r)}; },
         {Along3(kProgression, 0), Along3(kProgression, 1, kColumns), Along3(kConstant, 2)},
         Drawn(f)));
   }
   {
     constexpr std::array<int, 3> sizes = {10, 15, 20};
     constexpr std::array<int, 3> lines = {kSolid, kDashed, kDoubled};
-    items.push_back(Make(
+    items.push_back(Make3x3(
         30, "the dial's hand turns by an eighth along the row; a size and a line for each row",
         {"turn", "size", "line"}, {kTurn, kSize, kLine},
-        [&](int r, int c) { return Values{45 * c, At(sizes, r), At(lines, r)}; },
+        [&](int r, int c) { return Values{45 * c, ValueAt(sizes, r), ValueAt(lines, r)}; },
         {Along3(kProgression, 0, kRows, 360), Along3(kConstant, 1), Along3(kConstant, 2)},
         Dial(0, 1, 2)));
   }
@@ -139,10 +116,10 @@ std::vector<Item> SetC() {
     FigureFields f;
     f.base.radius = 8;
     f.du = 0, f.dw = 1, f.shape = 2;
-    items.push_back(Make(
+    items.push_back(Make3x3(
         31, "the figure moves right along the row and down the column; a shape a row",
         {"horizontal place", "vertical place", "shape"}, {kPosition, kPosition, kShape},
-        [&](int r, int c) { return Values{-22 + 22 * c, 12 - 12 * r, At(shapes, r)}; },
+        [&](int r, int c) { return Values{-22 + 22 * c, 12 - 12 * r, ValueAt(shapes, r)}; },
         {Along3(kProgression, 0), Along3(kProgression, 1, kColumns), Along3(kConstant, 2)},
         Drawn(f)));
   }
@@ -152,10 +129,10 @@ std::vector<Item> SetC() {
     f.base.radius = 9;
     f.base.spacing = 24;
     f.dw = 0, f.count = 1, f.shape = 2;
-    items.push_back(Make(
+    items.push_back(Make3x3(
         32, "the figures rise along the row; one more comes down the column, a shape a row",
         {"height", "number", "shape"}, {kPosition, kNumber, kShape},
-        [&](int r, int c) { return Values{-8 + 8 * c, r + 1, At(shapes, r)}; },
+        [&](int r, int c) { return Values{-8 + 8 * c, r + 1, ValueAt(shapes, r)}; },
         {Along3(kProgression, 0), Along3(kProgression, 1, kColumns), Along3(kConstant, 2)},
         Drawn(f)));
   }
@@ -165,11 +142,11 @@ std::vector<Item> SetC() {
     f.base.shape = ShapeKind::Triangle;
     f.count = 0, f.radius = 1, f.turn = 2;
     f.spacingPerRadius = 2, f.spacingExtra = 6;
-    items.push_back(Make(
+    items.push_back(Make3x3(
         33, "one more triangle, each smaller, along the row; the triangles turn a quarter down the "
             "column",
         {"number", "size", "turn"}, {kNumber, kSize, kTurn},
-        [&](int r, int c) { return Values{c + 1, At(sizes, c), 90 * r}; },
+        [&](int r, int c) { return Values{c + 1, ValueAt(sizes, c), 90 * r}; },
         {Along3(kProgression, 0), Along3(kConstant, 1, kColumns),
          Along3(kProgression, 2, kColumns, 360)},
         Drawn(f)));
@@ -180,11 +157,11 @@ std::vector<Item> SetC() {
     f.base.shape = ShapeKind::Triangle;
     f.turn = 0, f.count = 1, f.radius = 2;
     f.spacingPerRadius = 2, f.spacingExtra = 8;
-    items.push_back(Make(
+    items.push_back(Make3x3(
         34, "the triangles turn a quarter along the row; down the column one more comes and they "
             "shrink",
         {"turn", "number", "size"}, {kTurn, kNumber, kSize},
-        [&](int r, int c) { return Values{90 * c, r + 1, At(sizes, r)}; },
+        [&](int r, int c) { return Values{90 * c, r + 1, ValueAt(sizes, r)}; },
         {Along3(kProgression, 0, kRows, 360), Along3(kProgression, 1, kColumns),
          Along3(kConstant, 2)},
         Drawn(f)));
@@ -193,12 +170,12 @@ std::vector<Item> SetC() {
     constexpr std::array<int, 3> shapes = {kHexagon, kSquare, kCircle};
     FigureFields f;
     f.du = 0, f.dw = 1, f.shape = 2, f.radius = 3;
-    items.push_back(Make(
+    items.push_back(Make3x3(
         35, "the figure moves right and grows along the row and moves down the column; a shape a "
             "row",
         {"horizontal place", "vertical place", "shape", "size"},
         {kPosition, kPosition, kShape, kSize},
-        [&](int r, int c) { return Values{-20 + 20 * c, 8 - 8 * r, At(shapes, r), 7 + 4 * c}; },
+        [&](int r, int c) { return Values{-20 + 20 * c, 8 - 8 * r, ValueAt(shapes, r), 7 + 4 * c}; },
         {Along3(kProgression, 0), Along3(kProgression, 1, kColumns), Along3(kConstant, 2),
          Along3(kProgression, 3)},
         Drawn(f)));
@@ -207,11 +184,11 @@ std::vector<Item> SetC() {
     constexpr std::array<int, 3> shapes = {kSquare, kTriangle, kSquare};
     FigureFields f;
     f.du = 0, f.turn = 1, f.radius = 2, f.shape = 3;
-    items.push_back(Make(
+    items.push_back(Make3x3(
         36, "the figure moves right and turns along the row and grows down the column",
         {"place", "turn", "size", "shape"}, {kPosition, kTurn, kSize, kShape},
         [&](int r, int c) {
-          return Values{-15 + 15 * c, 30 * c, 8 + 5 * r, At(shapes, r)};
+          return Values{-15 + 15 * c, 30 * c, 8 + 5 * r, ValueAt(shapes, r)};
         },
         {Along3(kProgression, 0), Along3(kProgression, 1, kRows, 360),
          Along3(kProgression, 2, kColumns), Along3(kConstant, 3)},

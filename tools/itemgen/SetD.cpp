@@ -31,29 +31,6 @@ int Right(int r, int c) {
   return (c + 2 * r) % 3;
 }
 
-template <class T>
-int At(const T& table, int i) {
-  return table[static_cast<std::size_t>(i)];
-}
-
-template <class F>
-Item Make(int number, const char* title, std::vector<std::string> attributes,
-          std::vector<AttributeKind> kinds, F cell, std::vector<Rule> rules,
-          const CellArtist& artist) {
-  ItemDesign d;
-  d.number = number;
-  d.title = title;
-  d.attributes = std::move(attributes);
-  d.kinds = std::move(kinds);
-  d.cells = Grid3(cell);
-  d.rules = std::move(rules);
-  return MakeItem(d, artist);
-}
-
-CellArtist Drawn(FigureFields fields) {
-  return [fields](const Values& v, int w, int h) { return DrawWith(fields, v, w, h); };
-}
-
 // A figure and, beside it on the right, a bar turned by the value of attribute `bar`.
 CellArtist WithBar(FigureFields fields, int bar) {
   return [fields, bar](const Values& v, int w, int h) {
@@ -81,11 +58,11 @@ std::vector<Item> SetD() {
     constexpr std::array<int, 3> sizes = {14, 18, 22};
     FigureFields f;
     f.shape = 0, f.line = 1, f.radius = 2;
-    items.push_back(Make(
+    items.push_back(Make3x3(
         37, "three shapes and three lines in every row; a size for each column",
         {"shape", "line", "size"}, {kShape, kLine, kSize},
         [&](int r, int c) {
-          return Values{At(shapes, Right(r, c)), At(lines, Left(r, c)), At(sizes, c)};
+          return Values{ValueAt(shapes, Right(r, c)), ValueAt(lines, Left(r, c)), ValueAt(sizes, c)};
         },
         {Distributed(0), Distributed(1), Along3(kConstant, 2, kColumns)}, Drawn(f)));
   }
@@ -95,11 +72,11 @@ std::vector<Item> SetD() {
     constexpr std::array<int, 3> sizes = {15, 19, 23};
     FigureFields f;
     f.shape = 0, f.line = 1, f.radius = 2;
-    items.push_back(Make(
+    items.push_back(Make3x3(
         38, "three shapes and three lines in every row; a size for each row",
         {"shape", "line", "size"}, {kShape, kLine, kSize},
         [&](int r, int c) {
-          return Values{At(shapes, Right(r, c)), At(lines, Left(r, c)), At(sizes, r)};
+          return Values{ValueAt(shapes, Right(r, c)), ValueAt(lines, Left(r, c)), ValueAt(sizes, r)};
         },
         {Distributed(0), Distributed(1), Along3(kConstant, 2)}, Drawn(f)));
   }
@@ -110,11 +87,11 @@ std::vector<Item> SetD() {
     FigureFields f;
     f.inner = 0, f.shape = 1, f.radius = 2;
     f.base.innerRatio = 0.4;
-    items.push_back(Make(
+    items.push_back(Make3x3(
         39, "three outer and three inner figures in every row; a size for each column",
         {"inner figure", "outer figure", "size"}, {kInner, kShape, kSize},
         [&](int r, int c) {
-          return Values{At(inner, Right(r, c)), At(outer, Left(r, c)), At(sizes, c)};
+          return Values{ValueAt(inner, Right(r, c)), ValueAt(outer, Left(r, c)), ValueAt(sizes, c)};
         },
         {Distributed(0), Distributed(1), Along3(kConstant, 2, kColumns)}, Drawn(f)));
   }
@@ -125,11 +102,11 @@ std::vector<Item> SetD() {
     f.base.radius = 9;
     f.base.spacing = 24;
     f.count = 0, f.shape = 1, f.dw = 2;
-    items.push_back(Make(
+    items.push_back(Make3x3(
         40, "one, two and three figures of three shapes in every row; a height for each column",
         {"number", "shape", "height"}, {kNumber, kShape, kPosition},
         [&](int r, int c) {
-          return Values{1 + Left(r, c), At(shapes, Right(r, c)), At(heights, c)};
+          return Values{1 + Left(r, c), ValueAt(shapes, Right(r, c)), ValueAt(heights, c)};
         },
         {Distributed(0), Distributed(1), Along3(kConstant, 2, kColumns)}, Drawn(f)));
   }
@@ -140,12 +117,12 @@ std::vector<Item> SetD() {
     f.base.radius = 10;
     f.base.spacing = 24;
     f.shape = 0, f.count = 1, f.dw = 2;
-    items.push_back(Make(
+    items.push_back(Make3x3(
         41, "circle, square and triangle, one, two and three of them, in every row; a height "
             "for each row",
         {"shape", "number", "height"}, {kShape, kNumber, kPosition},
         [&](int r, int c) {
-          return Values{At(shapes, Left(r, c)), 1 + Right(r, c), At(heights, r)};
+          return Values{ValueAt(shapes, Left(r, c)), 1 + Right(r, c), ValueAt(heights, r)};
         },
         {Distributed(0), Distributed(1), Along3(kConstant, 2)}, Drawn(f)));
   }
@@ -156,11 +133,11 @@ std::vector<Item> SetD() {
     FigureFields f;
     f.shape = 1, f.radius = 2;
     f.base.du = -13;
-    items.push_back(Make(
+    items.push_back(Make3x3(
         42, "a bar in three directions beside three shapes in every row; a size for each row",
         {"bar", "shape", "size"}, {kTurn, kShape, kSize},
         [&](int r, int c) {
-          return Values{At(turns, Right(r, c)), At(shapes, Left(r, c)), At(sizes, r)};
+          return Values{ValueAt(turns, Right(r, c)), ValueAt(shapes, Left(r, c)), ValueAt(sizes, r)};
         },
         {Distributed(0, 360), Distributed(1), Along3(kConstant, 2)}, WithBar(f, 0)));
   }
@@ -171,11 +148,11 @@ std::vector<Item> SetD() {
     FigureFields f;
     f.shape = 1, f.radius = 2;
     f.base.du = -13;
-    items.push_back(Make(
+    items.push_back(Make3x3(
         43, "a bar in three directions beside three shapes in every row; a size for each column",
         {"bar", "shape", "size"}, {kTurn, kShape, kSize},
         [&](int r, int c) {
-          return Values{At(turns, Left(r, c)), At(shapes, Right(r, c)), At(sizes, c)};
+          return Values{ValueAt(turns, Left(r, c)), ValueAt(shapes, Right(r, c)), ValueAt(sizes, c)};
         },
         {Distributed(0, 360), Distributed(1), Along3(kConstant, 2, kColumns)}, WithBar(f, 0)));
   }
@@ -187,11 +164,11 @@ std::vector<Item> SetD() {
     f.base.radius = 20;
     f.base.innerRatio = 0.4;
     f.shape = 0, f.inner = 1, f.line = 2;
-    items.push_back(Make(
+    items.push_back(Make3x3(
         44, "three outer and three inner figures in every row; a line for each row",
         {"outer figure", "inner figure", "line"}, {kShape, kInner, kLine},
         [&](int r, int c) {
-          return Values{At(outer, Left(r, c)), At(inner, Right(r, c)), At(lines, r)};
+          return Values{ValueAt(outer, Left(r, c)), ValueAt(inner, Right(r, c)), ValueAt(lines, r)};
         },
         {Distributed(0), Distributed(1), Along3(kConstant, 2)}, Drawn(f)));
   }
@@ -203,13 +180,13 @@ std::vector<Item> SetD() {
     f.base.radius = 8;
     f.base.spacing = 20;
     f.shape = 0, f.count = 1, f.dw = 2, f.du = 3;
-    items.push_back(Make(
+    items.push_back(Make3x3(
         45, "three shapes, one to three of them, in every row, each number at its own height; "
             "the figures move right down each column",
         {"shape", "number", "height", "place"}, {kShape, kNumber, kPosition, kPosition},
         [&](int r, int c) {
-          return Values{At(shapes, Right(r, c)), 1 + Left(r, c), At(heights, Left(r, c)),
-                        At(places, r)};
+          return Values{ValueAt(shapes, Right(r, c)), 1 + Left(r, c), ValueAt(heights, Left(r, c)),
+                        ValueAt(places, r)};
         },
         {Distributed(0), Distributed(1), Distributed(2), Along3(kConstant, 3)}, Drawn(f)));
   }
@@ -221,13 +198,13 @@ std::vector<Item> SetD() {
     FigureFields f;
     f.base.innerRatio = 0.32;
     f.shape = 0, f.inner = 1, f.line = 2, f.radius = 3;
-    items.push_back(Make(
+    items.push_back(Make3x3(
         46, "three outer and three inner figures in every row, each outer figure with its own "
             "line; a size for each column",
         {"outer figure", "inner figure", "line", "size"}, {kShape, kInner, kLine, kSize},
         [&](int r, int c) {
-          return Values{At(outer, Right(r, c)), At(inner, Left(r, c)), At(lines, Right(r, c)),
-                        At(sizes, c)};
+          return Values{ValueAt(outer, Right(r, c)), ValueAt(inner, Left(r, c)), ValueAt(lines, Right(r, c)),
+                        ValueAt(sizes, c)};
         },
         {Distributed(0), Distributed(1), Distributed(2), Along3(kConstant, 3, kColumns)},
         Drawn(f)));
@@ -240,13 +217,13 @@ std::vector<Item> SetD() {
     FigureFields f;
     f.base.innerRatio = 0.32;
     f.shape = 0, f.inner = 1, f.line = 2, f.radius = 3;
-    items.push_back(Make(
+    items.push_back(Make3x3(
         47, "three outer and three inner figures in every row, each inner figure with its own "
             "line; a size for each column",
         {"outer figure", "inner figure", "line", "size"}, {kShape, kInner, kLine, kSize},
         [&](int r, int c) {
-          return Values{At(outer, Left(r, c)), At(inner, Right(r, c)), At(lines, Right(r, c)),
-                        At(sizes, c)};
+          return Values{ValueAt(outer, Left(r, c)), ValueAt(inner, Right(r, c)), ValueAt(lines, Right(r, c)),
+                        ValueAt(sizes, c)};
         },
         {Distributed(0), Distributed(1), Distributed(2), Along3(kConstant, 3, kColumns)},
         Drawn(f)));
@@ -259,13 +236,13 @@ std::vector<Item> SetD() {
     FigureFields f;
     f.shape = 1, f.radius = 2, f.line = 3;
     f.base.du = -13;
-    items.push_back(Make(
+    items.push_back(Make3x3(
         48, "a bar in three directions beside three shapes in every row, each shape its own size; "
             "a line for each row",
         {"bar", "shape", "size", "line"}, {kTurn, kShape, kSize, kLine},
         [&](int r, int c) {
-          return Values{At(turns, Right(r, c)), At(shapes, Left(r, c)), At(sizes, Left(r, c)),
-                        At(lines, r)};
+          return Values{ValueAt(turns, Right(r, c)), ValueAt(shapes, Left(r, c)), ValueAt(sizes, Left(r, c)),
+                        ValueAt(lines, r)};
         },
         {Distributed(0, 360), Distributed(1), Distributed(2), Along3(kConstant, 3)},
         WithBar(f, 0)));
