@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/Cp437Font.h"
 #include "platform/Display.h"
@@ -120,10 +121,11 @@ Image SetSheet(const std::vector<Item>& items, const std::string& directory,
     const int oy = kGap + static_cast<int>(i / kColumns) * (th + kGap);
     Stretch(sheet, ox, oy, r, kItemArea, pictureHeight, figureRgb);
     std::vector<std::string> lines;
+    char difficulty[16];
+    std::snprintf(difficulty, sizeof difficulty, "%.2f", m.difficulty.score);
     lines.push_back("Item " + std::to_string(m.number) + " (" + SetName(m.number) +
                     std::to_string(NumberInSet(m.number)) + ")  answer: box " +
-                    std::to_string(r.answerSlot) + "  difficulty " +
-                    std::to_string(m.difficulty.score).substr(0, 4));
+                    std::to_string(r.answerSlot) + "  difficulty " + difficulty);
     for (const std::string& l : Wrapped(m.title, static_cast<std::size_t>(tw / 8 - 1))) lines.push_back(l);
     lines.resize(std::min<std::size_t>(lines.size(), kLabelLines));
     for (std::size_t k = 0; k < lines.size(); ++k) {

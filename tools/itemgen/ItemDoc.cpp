@@ -101,8 +101,11 @@ std::string ItemsMarkdown(const std::vector<Item>& bank, const PositionCounts& p
       "and down the columns, and the pictures are drawn from the values. `itemgen DIRECTORY` "
       "writes the figure files (`data/A1.FIG` ... `data/E12.FIG` are its output, reproduced byte "
       "for byte by a CTest test); `itemcheck DIRECTORY` checks them and prints a report with the "
-      "audit below; `itemsheets DATA OUT` draws the contact sheets, which the build writes to "
-      "`itemsheets/` in the build tree; `itemdoc FILE` writes this page.\n\n";
+      "audit below; `itemsheets DATA OUT` draws the contact sheets from the run-time data, which "
+      "the build writes to `itemsheets/` in the build tree: a sheet per set with each item's "
+      "answer box, the same in the lightest figure colour, and in `itemsheets/screens/` every "
+      "item's whole screen at 1x as a participant sees it, with nothing added (the pictures for "
+      "a solver who is not to see the key); `itemdoc FILE` writes this page.\n\n";
 
   md += "## Geometry\n\n";
   md +=

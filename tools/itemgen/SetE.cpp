@@ -125,7 +125,7 @@ std::vector<Candidate> Candidates(const StrokeItemDesign& s, const ItemModel& m)
     for (int figure : figures) {
       Candidate c{key, ""};
       c.values[0] = figure;
-      if (figure != key[0]) c.note = "small figure wrong";
+      if (figure != key[0]) c.note = s.side == Side::Shapes ? "small figure wrong" : "dots wrong";
       for (std::size_t i = 0; i < n; ++i) {
         if ((mask & (1u << i)) == 0) continue;
         const int e = changing[i];
