@@ -59,6 +59,17 @@ int FigureColour(const Screen& drawn, Layout layout) {
   return -1;
 }
 
+// The program's DrawItem on the screen as it is, and what it drew.
+Rendering DrawnItem(int item, Layout layout) {
+  Rendering r;
+  r.answerSlot = DrawItem(item);
+  const DisplayState& display = CurrentDisplay();
+  r.drawn = display.pixels;
+  r.palette = display.palette;
+  r.colour = FigureColour(r.drawn, layout);
+  return r;
+}
+
 }  // namespace
 
 Rendering RenderScreen(const std::string& directory, int item, double seed) {
@@ -79,12 +90,7 @@ Rendering RenderScreen(const std::string& directory, int item, double seed) {
               Gb(kNumberGlyphs[p - 1]));
     }
   }
-  Rendering r;
-  r.answerSlot = DrawItem(item);
-  const DisplayState& display = CurrentDisplay();
-  r.drawn = display.pixels;
-  r.palette = display.palette;
-  r.colour = FigureColour(r.drawn, layout);
+  Rendering r = DrawnItem(item, layout);
   r.completed = r.drawn;
   return r;
 }
@@ -95,12 +101,7 @@ Rendering RenderItem(const std::string& directory, int item, double seed) {
   optionLayout = layout == Layout::Six ? 1 : 2;
   DrawOptionFrames();
 
-  Rendering r;
-  r.answerSlot = DrawItem(item);
-  const DisplayState& display = CurrentDisplay();
-  r.drawn = display.pixels;
-  r.palette = display.palette;
-  r.colour = FigureColour(r.drawn, layout);
+  Rendering r = DrawnItem(item, layout);
   // What the answer selection does on a choice: the chosen box, without its shadow, replaces
   // the answer cell.
   if (r.answerSlot >= 1 && r.answerSlot <= Shape(layout).options) {
