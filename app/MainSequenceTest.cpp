@@ -301,15 +301,10 @@ TEST_F(MainSequenceTest, AGlyphStoreThatCannotBeWrittenDuringTheTitleEndsTheRun)
     SCOPED_TRACE(c.what);
     // An empty index makes the store write a new one as soon as the title paints.
     std::filesystem::resize_file("HZIDX.LIB", 0);
-    std::filesystem::permissions("HZIDX.LIB", std::filesystem::perms::owner_read |
-                                                  std::filesystem::perms::group_read |
-                                                  std::filesystem::perms::others_read);
     std::optional<ScopedSystemCalls> failing;
     failing.emplace(c.calls);
     const Outcome outcome = Run(UpToTheFirstPrompt("li"));
     failing.reset();
-    std::filesystem::permissions("HZIDX.LIB", std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::add);
 
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(Lines(outcome.stdoutText), ErrorPageLines(c.number));

@@ -16,12 +16,15 @@ struct ErrnoRow {
   int failure;
 };
 
-constexpr std::array<ErrnoRow, 14> kErrnoFailures{{
+constexpr std::array<ErrnoRow, 16> kErrnoFailures{{
     {ENOENT, kFileNotFound},
     {ENOTDIR, kPathNotFound},
     {EACCES, kPermissionDenied},
     {EPERM, kPermissionDenied},
     {EROFS, kPermissionDenied},
+    // A symbolic link or a file with more than one hard link, refused for writing.
+    {ELOOP, kPermissionDenied},
+    {EMLINK, kPermissionDenied},
     {ENOSPC, kDiskFull},
     {EDQUOT, kDiskFull},
     {EFBIG, kDiskFull},

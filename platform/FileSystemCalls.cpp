@@ -13,8 +13,12 @@ int RealOpen(const char* path, int flags, mode_t mode) {
   return ::open(path, flags, mode);
 }
 
-constexpr FileSystemCalls kRealCalls{RealOpen, ::read,  ::pread,  ::write,
-                                     ::pwrite, ::fsync, ::rename, ::unlink};
+int RealLock(int fd, struct flock* request) {
+  return ::fcntl(fd, F_SETLKW, request);
+}
+
+constexpr FileSystemCalls kRealCalls{RealOpen, ::read,   ::pread,  ::write,   ::pwrite,
+                                     ::fsync,  ::rename, ::unlink, RealLock};
 
 FileSystemCalls calls = kRealCalls;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fcntl.h>
 #include <sys/types.h>
 
 // The system calls that the file operations make, gathered in one table of function pointers.
@@ -16,6 +17,8 @@ struct FileSystemCalls {
   int (*fsync)(int fd);
   int (*rename)(const char* from, const char* to);
   int (*unlink)(const char* path);
+  // fcntl(fd, F_SETLKW, request): waits for the lock and takes it.
+  int (*lock)(int fd, struct flock* request);
 };
 
 // The table in use.

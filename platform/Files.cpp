@@ -9,8 +9,12 @@
 #include <array>
 #include <cerrno>
 #include <cstddef>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <random>
+#include <vector>
 
 #include "platform/Failure.h"
 #include "platform/FileErrors.h"
@@ -59,13 +63,18 @@ OpenFile& Opened(int fileNumber, FileMode mode) {
   return *files[fileNumber];
 }
 
+// Modes of the files the program creates: data files readable by all, the files that hold
+// participants' names and results for their owner only.
+constexpr mode_t kDataFileMode = 0644;
+constexpr mode_t kPrivateFileMode = 0600;
+
 // Opens a regular file; returns the descriptor, or -1 with errno set. O_NONBLOCK keeps a FIFO
 // that happens to carry the name from blocking the program; such a file is then refused.
-int OpenRegular(std::string_view name, int flags) {
+int OpenRegular(std::string_view name, int flags, mode_t mode = kDataFileMode) {
   std::string path(name);
   int fd;
   do {
-    fd = SystemCalls().open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+    fd = SystemCalls().open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return -1;
   struct stat status {};
@@ -78,10 +87,120 @@ int OpenRegular(std::string_view name, int flags) {
   return fd;
 }
 
-int OpenOrRaise(std::string_view name, int flags) {
-  int fd = OpenRegular(name, flags);
+int OpenOrRaise(std::string_view name, int flags, mode_t mode = kDataFileMode) {
+  int fd = OpenRegular(name, flags, mode);
   if (fd < 0) RaiseFileError(errno);
   return fd;
+}
+
+// A file whose owner has taken away its own write permission is read-only for everyone, the
+// superuser included, as the read-only mark of the old file system was; every other refusal is
+// the system's own permission check, made by the open itself.
+bool OwnerMayWrite(const struct stat& status) {
+  return (status.st_mode & S_IWUSR) != 0;
+}
+
+// Why the existing file that `status` describes (from lstat or from its descriptor) may not be
+// written, as an errno value; 0 when it may.
+int WriteRefusal(const struct stat& status) {
+  if (S_ISLNK(status.st_mode)) return ELOOP;
+  if (S_ISDIR(status.st_mode)) return EISDIR;
+  if (!S_ISREG(status.st_mode)) return EINVAL;
+  if (status.st_nlink > 1) return EMLINK;
+  if (!OwnerMayWrite(status)) return EACCES;
+  return 0;
+}
+
+// Opens `name` for writing (`access`: O_WRONLY or O_RDWR, with O_APPEND where wanted) without
+// following a link, refusing what WriteRefusal refuses. With `create` a missing file is made
+// with `mode`. Returns the descriptor, or -1 with errno set.
+int OpenForWritingHere(std::string_view name, int access, bool create, mode_t mode) {
+  // Two turns: a file that someone else creates between them is opened as an existing one.
+  for (int turn = 0; turn < 2; ++turn) {
+    int fd = OpenRegular(name, access | O_NOFOLLOW);
+    if (fd >= 0) {
+      struct stat status {};
+      const int refusal = ::fstat(fd, &status) != 0 ? errno : WriteRefusal(status);
+      if (refusal == 0) return fd;
+      ::close(fd);
+      errno = refusal;
+      return -1;
+    }
+    if (errno != ENOENT || !create) return -1;
+    fd = OpenRegular(name, access | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+int OpenForWritingOrRaise(std::string_view name, int access, bool create, mode_t mode) {
+  const int fd = OpenForWritingHere(name, access, create, mode);
+  if (fd < 0) RaiseFileError(errno);
+  return fd;
+}
+
+// A free name `prefix` + six letters or digits, created for its owner only; -1 with errno set
+// when none can be made. The letters come from the system's entropy source, never from the
+// program's own random generator, whose sequence belongs to the test.
+int CreateTemporary(std::string_view prefix, std::string& name) {
+  static constexpr std::string_view kLetters =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device entropy;
+  std::uniform_int_distribution<std::size_t> pick(0, kLetters.size() - 1);
+  constexpr int kAttempts = 100;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    name = std::string(prefix);
+    for (int k = 0; k < 6; ++k) name += kLetters[pick(entropy)];
+    const int fd = OpenRegular(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, kPrivateFileMode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Takes the run directory's lock into `fd`; 0, or the errno value of what failed.
+int LockRunDirectory(int& fd) {
+  fd = OpenRegular(kLockFileName, O_RDWR | O_CREAT | O_NOFOLLOW, kPrivateFileMode);
+  if (fd < 0) return errno;
+  struct flock request {};
+  request.l_type = F_WRLCK;
+  request.l_whence = SEEK_SET;  // from the start, the whole file
+  while (SystemCalls().lock(fd, &request) != 0) {
+    if (errno == EINTR) continue;
+    const int error = errno;
+    ::close(fd);
+    fd = -1;
+    return error;
+  }
+  return 0;
+}
+
+// An errno value in words for the operator.
+std::string ErrorText(int error) {
+  switch (error) {
+    case ELOOP:
+      return "it is a symbolic link";
+    case EMLINK:
+      return "it has more than one hard link";
+    case EISDIR:
+      return "it is a directory";
+    case EINVAL:
+      return "it is not a regular file";
+    default:
+      return std::strerror(error);
+  }
+}
+
+// A write-access open of an existing file, made and closed again; 0 or the errno value.
+int WriteOpenError(std::string_view name) {
+  struct stat status {};
+  const std::string path(name);
+  if (::lstat(path.c_str(), &status) != 0) return errno;
+  if (const int refusal = WriteRefusal(status)) return refusal;
+  const int fd = OpenForWritingHere(name, O_WRONLY, false, 0);
+  if (fd < 0) return errno;
+  ::close(fd);
+  return 0;
 }
 
 // Writes all the bytes, at `offset` or (negative offset) at the file position. A write that
@@ -188,11 +307,14 @@ void OpenRandom(int fileNumber, std::string_view name, int recordLength) {
   OpenFile f;
   f.mode = FileMode::Random;
   f.recordLength = recordLength;
-  f.fd = OpenRegular(name, O_RDWR | O_CREAT);
+  f.fd = OpenForWritingHere(name, O_RDWR, true, kDataFileMode);
   if (f.fd < 0) {
     int error = errno;
-    // A write-protected file or medium can still be read; writing then fails with 70.
-    if (error == EACCES || error == EROFS) f.fd = OpenRegular(name, O_RDONLY);
+    // A write-protected file or medium can still be read, and so can a file through a link;
+    // writing then fails with 70.
+    if (error == EACCES || error == EROFS || error == EPERM || error == ELOOP || error == EMLINK) {
+      f.fd = OpenRegular(name, O_RDONLY);
+    }
     if (f.fd < 0) RaiseFileError(error);
     f.readOnly = true;
   }
@@ -245,6 +367,10 @@ long FileLength(int fileNumber) {
   return static_cast<long>(status.st_size);
 }
 
+void CheckOpenedForWriting(int fileNumber) {
+  if (Opened(fileNumber, FileMode::Random).readOnly) Raise(kPermissionDenied);
+}
+
 bool EndOfFile(int fileNumber) {
   CheckNumberRange(fileNumber);
   if (!files[fileNumber]) Raise(kBadFileNumber);
@@ -286,7 +412,13 @@ void OpenForOutput(int fileNumber, std::string_view name) {
   CheckFileName(name);
   OpenFile f;
   f.mode = FileMode::Output;
-  f.fd = OpenOrRaise(name, O_WRONLY | O_CREAT | O_TRUNC);
+  f.fd = OpenForWritingOrRaise(name, O_WRONLY, true, kPrivateFileMode);
+  // Emptied only once it is known to be this directory's own file, never through a link.
+  if (::ftruncate(f.fd, 0) != 0) {
+    const int error = errno;
+    ::close(f.fd);
+    RaiseFileError(error);
+  }
   files[fileNumber] = std::move(f);
 }
 
@@ -297,15 +429,43 @@ void OpenForNewOutput(int fileNumber, std::string_view name) {
   f.mode = FileMode::Output;
   // O_EXCL refuses whatever already stands under the name, a symbolic link included, so the
   // bytes written can only land in a file created here.
-  f.fd = OpenOrRaise(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
+  f.fd = OpenOrRaise(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, kPrivateFileMode);
   files[fileNumber] = std::move(f);
+}
+
+std::string OpenForNewTemporary(int fileNumber, std::string_view prefix) {
+  CheckNumberFree(fileNumber);
+  CheckFileName(prefix);
+  OpenFile f;
+  f.mode = FileMode::Output;
+  std::string name;
+  f.fd = CreateTemporary(prefix, name);
+  if (f.fd < 0) RaiseFileError(errno);
+  files[fileNumber] = std::move(f);
+  return name;
+}
+
+void KeepOwnerAndMode(int fileNumber, std::string_view like) {
+  const OpenFile& f = Opened(fileNumber, FileMode::Output);
+  struct stat old {};
+  const std::string path(like);
+  if (::lstat(path.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return;
+  mode_t mode = old.st_mode & 0777;
+  if (::fchown(f.fd, old.st_uid, old.st_gid) != 0 && ::fchown(f.fd, -1, old.st_gid) != 0) {
+    mode &= ~static_cast<mode_t>(S_IRWXG);
+  }
+  [[maybe_unused]] const int kept = ::fchmod(f.fd, mode);
 }
 
 void CheckWritable(std::string_view name) {
   CheckFileName(name);
-  const int fd = OpenRegular(name, O_WRONLY);
-  if (fd < 0) RaiseFileError(errno);
-  ::close(fd);
+  if (const int error = WriteOpenError(name)) RaiseFileError(error);
+}
+
+bool NameTaken(std::string_view name) {
+  struct stat status {};
+  const std::string path(name);
+  return ::lstat(path.c_str(), &status) == 0;
 }
 
 std::optional<std::uint8_t> LastByteOf(std::string_view name) {
@@ -328,7 +488,7 @@ void OpenForAppend(int fileNumber, std::string_view name) {
   OpenFile f;
   f.mode = FileMode::Output;
   f.append = true;
-  f.fd = OpenOrRaise(name, O_WRONLY | O_CREAT | O_APPEND);
+  f.fd = OpenForWritingOrRaise(name, O_WRONLY | O_APPEND, true, kPrivateFileMode);
   files[fileNumber] = std::move(f);
 }
 
@@ -462,6 +622,101 @@ void RenameFile(std::string_view from, std::string_view to) {
   CheckFileName(to);
   std::string fromPath(from), toPath(to);
   if (SystemCalls().rename(fromPath.c_str(), toPath.c_str()) != 0) RaiseFileError(errno);
+}
+
+void SyncDirectory() {
+  const int fd = SystemCalls().open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  if (fd < 0) RaiseFileError(errno);
+  const int synced = SystemCalls().fsync(fd);
+  const int error = errno;
+  ::close(fd);
+  // EINVAL: a file system that does not flush directories (the rename is then as safe as it
+  // can be made there).
+  if (synced != 0 && error != EINVAL) {
+    Raise(error == ENOSPC || error == EDQUOT ? kDiskFull : kDeviceIoError);
+  }
+}
+
+void RemoveLeftovers(std::string_view prefix) {
+  std::vector<std::string> leftovers;
+  {
+    std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir("."), ::closedir);
+    if (!directory) return;
+    while (const dirent* entry = ::readdir(directory.get())) {
+      const std::string_view candidate = entry->d_name;
+      if (candidate.size() >= prefix.size() && candidate.substr(0, prefix.size()) == prefix) {
+        leftovers.emplace_back(candidate);
+      }
+    }
+  }
+  // A directory of that name is not removed: unlink refuses it.
+  for (const std::string& name : leftovers) SystemCalls().unlink(name.c_str());
+}
+
+RunDirectoryLock::RunDirectoryLock() : fd_(-1) {
+  if (const int error = LockRunDirectory(fd_)) RaiseFileError(error);
+}
+
+RunDirectoryLock::~RunDirectoryLock() {
+  ::close(fd_);  // releases the lock
+}
+
+std::optional<std::string> WhyNoNewFile() {
+  std::string name;
+  const int fd = CreateTemporary("peklar.chk.", name);
+  if (fd < 0) return ErrorText(errno);
+  const char byte = 0;
+  int error = 0;
+  ssize_t written;
+  do {
+    written = SystemCalls().write(fd, &byte, 1);
+  } while (written < 0 && errno == EINTR);
+  if (written != 1) {
+    error = written == 0 ? ENOSPC : errno;
+  } else if (SystemCalls().fsync(fd) != 0) {
+    error = errno;
+  }
+  ::close(fd);
+  SystemCalls().unlink(name.c_str());
+  if (error != 0) return ErrorText(error);
+  int lock = -1;
+  if (const int lockError = LockRunDirectory(lock)) {
+    return std::string("its lock file ") + kLockFileName + " cannot be locked: " +
+           ErrorText(lockError);
+  }
+  ::close(lock);
+  return std::nullopt;
+}
+
+std::optional<std::string> WhyNotWritable(std::string_view name) {
+  const int error = WriteOpenError(name);
+  if (error == 0 || error == ENOENT) return std::nullopt;
+  if (error == EACCES) {
+    struct stat status {};
+    const std::string path(name);
+    if (::lstat(path.c_str(), &status) == 0 && !OwnerMayWrite(status)) {
+      char mode[8];
+      std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.st_mode & 07777));
+      return std::string("it is read-only (mode ") + mode + ")";
+    }
+  }
+  return ErrorText(error);
+}
+
+std::optional<std::string> WhyNotReadable(std::string_view name) {
+  const int fd = OpenRegular(name, O_RDONLY);
+  if (fd >= 0) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  if (errno == ENOENT) return std::nullopt;
+  return ErrorText(errno);
+}
+
+std::string CurrentDirectoryPath() {
+  std::array<char, 4096> path{};
+  if (::getcwd(path.data(), path.size()) == nullptr) return ".";
+  return path.data();
 }
 
 std::optional<std::string> FindFileIgnoringCase(std::string_view name) {

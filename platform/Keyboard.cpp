@@ -20,6 +20,8 @@ constexpr std::size_t kKeyBufferSize = 64;
 // How long one poll of an empty buffer lets the host wait for events.
 constexpr double kPollSeconds = 0.002;
 constexpr std::uint8_t kFirstPrintable = 0x20;
+// DEL is a control character (the Delete key of some keyboards sends it), not a letter.
+constexpr std::uint8_t kDelete = 0x7F;
 // GB2312 bytes are 0xA1-0xFE. 0xA0 is not collected on its own: the text painter would take it
 // as the first byte of a pair.
 constexpr std::uint8_t kNotCollected = 0xA0;
@@ -85,7 +87,8 @@ class LineEntry {
       EraseLast();
     } else if (byte >= kFirstGbByte) {
       lead_ = byte;
-    } else if (byte >= kFirstPrintable && byte != kNotCollected && line_.size() < room_) {
+    } else if (byte >= kFirstPrintable && byte != kDelete && byte != kNotCollected &&
+               line_.size() < room_) {
       Collect(std::string(1, static_cast<char>(byte)));
     }
     return false;

@@ -114,12 +114,14 @@ TEST(KeyboardReadLine, CollectsOnlyWhatFitsUpToColumn80) {
   }
 }
 
+// Tab, Esc, ^A, DEL and NUL are no letters; the cursor keys have no character at all.
 TEST(KeyboardReadLine, IgnoresControlCharactersAndKeysWithoutACharacter) {
   ScopedVirtualHost scoped;
   VirtualHost& host = scoped.host();
   for (const std::string& key :
        {std::string("a"), std::string("\t"), std::string("\x1B"), kUp, std::string("\x01"),
-        std::string("b"), kLeft, std::string(1, '\0'), std::string("c"), std::string("\r")}) {
+        std::string("b"), std::string("\x7F"), kLeft, std::string(1, '\0'), std::string("c"),
+        std::string("\r")}) {
     host.ScheduleKey(key);
   }
   EXPECT_EQ(ReadLine(), "abc");

@@ -86,7 +86,8 @@ expect_sound_log_well_formed() {
 
 # The run wrote nothing into its run directory: the same files with the same contents as the
 # runner copied in from the run-time data.
+# The lock file that the program takes before it writes (empty) does not count.
 expect_run_dir_unchanged() {
-  (cd "$RUN_DIR" && find . -type f | LC_ALL=C sort | xargs -r md5sum) |
+  (cd "$RUN_DIR" && find . -type f ! \( -name peklar.lck -empty \) | LC_ALL=C sort | xargs -r md5sum) |
     diff "$SCENARIO_WORK/run-before.md5" - >&2 || fail "the run changed its run directory"
 }

@@ -79,8 +79,34 @@ std::vector<std::string> ResultsRecordColumns() {
   return columns;
 }
 
-std::string CsvField(std::string_view text) {
-  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+namespace {
+
+// A minus sign, digits, and a point with digits after it: how the record writes a number.
+bool PlainNumber(std::string_view text) {
+  if (!text.empty() && text.front() == '-') text.remove_prefix(1);
+  const std::size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view("0") : text.substr(point + 1);
+  const auto digits = [](std::string_view part) {
+    return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  return digits(whole) && digits(fraction);
+}
+
+// The first characters by which a spreadsheet takes a cell for a formula (a tab or a carriage
+// return in front hides one from the eye but not from every program).
+bool LooksLikeAFormula(std::string_view text) {
+  return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos &&
+         !PlainNumber(text);
+}
+
+}  // namespace
+
+std::string CsvField(std::string_view input) {
+  std::string text(input);
+  if (LooksLikeAFormula(text)) text.insert(0, 1, '\'');
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
   std::string field = "\"";
   for (char c : text) {
     if (c == '"') field += '"';
@@ -144,13 +170,41 @@ std::string ResultsRecordRow(const Participant& who, const TestOutcome& test,
   return Row(fields);
 }
 
-void AppendResultsRecord(const Participant& who, const TestOutcome& test, const TestScore& score,
-                         const RecordContext& context) {
-  // The whole row is made first and goes out in one write, so a failure cannot leave part of
-  // it in the file.
-  std::string bytes;
-  Step([&] { bytes = ResultsRecordRow(who, test, score, context); });
-  if (bytes.empty()) return;
+namespace {
+
+// A new record is written first to a file of its own named this, a dot and six random letters,
+// and renamed into place whole, so that no empty or partial record is ever left. Files under
+// this prefix left by a killed run are removed under the lock.
+constexpr std::string_view kNewRecordPrefix = "RESULTS.CSV.new";
+
+// The record does not exist yet: the header and the row go to a new file, for its owner only,
+// which is renamed into place once it is on the disk.
+void CreateRecord(const std::string& bytes) {
+  const int file = FreeFile();
+  const std::string temporary = OpenForNewTemporary(file, std::string(kNewRecordPrefix) + ".");
+  try {
+    WriteBytes(file, bytes);
+    FlushToDisk(file);
+    Close(file);
+    RenameFile(temporary, kResultsRecordFileName);
+  } catch (const RuntimeFailure&) {
+    try {
+      Close(file);
+    } catch (const RuntimeFailure&) {
+    }
+    try {
+      DeleteFile(temporary);
+    } catch (const RuntimeFailure&) {
+    }
+    throw;
+  }
+  // The new name itself on the disk, so that a power cut cannot lose the record.
+  SyncDirectory();
+}
+
+// The record exists: the row goes to its end with one write (after the header when the file is
+// empty); each file step is a step of its own.
+void AppendToRecord(std::string bytes) {
   int file = 0;
   bool opened = false;
   Step([&] {
@@ -170,6 +224,27 @@ void AppendResultsRecord(const Participant& who, const TestOutcome& test, const 
   Step([&] { WriteBytes(file, bytes); });
   Step([&] { FlushToDisk(file); });
   Step([&] { Close(file); });
+}
+
+}  // namespace
+
+void AppendResultsRecord(const Participant& who, const TestOutcome& test, const TestScore& score,
+                         const RecordContext& context) {
+  // The whole row is made first and goes out in one write, so a failure cannot leave part of
+  // it in the file.
+  std::string bytes;
+  Step([&] { bytes = ResultsRecordRow(who, test, score, context); });
+  if (bytes.empty()) return;
+  Step([&] {
+    // Programs sharing the directory append only under the same lock: one header, whole rows.
+    const RunDirectoryLock lock;
+    RemoveLeftovers(kNewRecordPrefix);
+    if (NameTaken(kResultsRecordFileName)) {
+      AppendToRecord(bytes);
+    } else {
+      CreateRecord(ResultsRecordHeader() + bytes);
+    }
+  });
 }
 
 }  // namespace peklar

@@ -37,7 +37,9 @@ struct RecordContext {
 RecordContext CurrentRecordContext(const NormsIdentity& norms);
 
 // One CSV field: as it is, or between double quotes with its quotes doubled when it holds a
-// comma, a double quote, a carriage return or a line feed.
+// comma, a double quote, a carriage return or a line feed. A field that a spreadsheet would
+// take as a formula (one beginning with "=", "+", "-", "@", a tab or a carriage return, unless
+// it is a plain number such as -3 or -0.50) gets a leading apostrophe first.
 std::string CsvField(std::string_view text);
 
 // The header row and the row of a completed test (from the participant, the test's outcome, the
@@ -47,9 +49,11 @@ std::string ResultsRecordHeader();
 std::string ResultsRecordRow(const Participant& who, const TestOutcome& test,
                              const TestScore& score, const RecordContext& context = {});
 
-// Appends the row (after the header when the file is new or empty) with one write and flushes
-// it to the disk. Each file step is a Step: under SkipFailures a record that cannot be written
-// is abandoned silently, and a failed write leaves the file as it was.
+// Under the run directory's lock, appends the row with one write (after the header when the
+// file is empty) and flushes it to the disk; a record that does not exist yet is written whole
+// to a new file (for its owner only) that is then renamed into place. Each file step is a Step:
+// under SkipFailures a record that cannot be written is abandoned silently, and a failed write
+// leaves the file as it was (or leaves no file).
 void AppendResultsRecord(const Participant& who, const TestOutcome& test, const TestScore& score,
                          const RecordContext& context = {});
 

@@ -25,9 +25,10 @@ enum class Call {
   Pwrite,
   Fsync,
   Rename,
-  Unlink
+  Unlink,
+  Lock
 };
-constexpr std::size_t kCallKinds = 9;
+constexpr std::size_t kCallKinds = 10;
 
 constexpr const char* CallName(Call call) {
   constexpr std::array<const char*, kCallKinds> kNames{"open for reading",
@@ -38,7 +39,8 @@ constexpr const char* CallName(Call call) {
                                                        "pwrite",
                                                        "fsync",
                                                        "rename",
-                                                       "unlink"};
+                                                       "unlink",
+                                                       "lock"};
   return kNames[static_cast<std::size_t>(call)];
 }
 
@@ -61,6 +63,10 @@ struct State {
   std::array<int, kCallKinds> made{};
   std::array<bool, kCallKinds> failing{};  // a lasting fault or a partial write has begun
   int triggered = 0;
+  // The calls of each kind made before the first rename began (all of them while there was
+  // none), so that a test can tell the calls of a save before its rename from those after it.
+  std::array<int, kCallKinds> beforeRename{};
+  bool renamed = false;
 };
 inline State state;
 
@@ -144,6 +150,10 @@ inline int Fsync(int fd) {
   return RealSystemCalls().fsync(fd);
 }
 inline int Rename(const char* from, const char* to) {
+  if (!state.renamed) {
+    state.beforeRename = state.made;
+    state.renamed = true;
+  }
   if (const int error = Decide(Call::Rename)) {
     errno = error;
     return -1;
@@ -158,7 +168,16 @@ inline int Unlink(const char* path) {
   return RealSystemCalls().unlink(path);
 }
 
-constexpr FileSystemCalls kCountingCalls{Open, Read, Pread, Write, Pwrite, Fsync, Rename, Unlink};
+inline int Lock(int fd, struct flock* request) {
+  if (const int error = Decide(Call::Lock)) {
+    errno = error;
+    return -1;
+  }
+  return RealSystemCalls().lock(fd, request);
+}
+
+constexpr FileSystemCalls kCountingCalls{Open,  Read,   Pread,  Write, Pwrite,
+                                         Fsync, Rename, Unlink, Lock};
 
 }  // namespace fault_detail
 
@@ -172,6 +191,11 @@ class FaultyCalls {
   FaultyCalls& operator=(const FaultyCalls&) = delete;
 
   int Made(Call call) const { return fault_detail::state.made[static_cast<std::size_t>(call)]; }
+  // The calls of this kind made before the first rename (all of them when there was none).
+  int MadeBeforeRename(Call call) const {
+    const auto kind = static_cast<std::size_t>(call);
+    return fault_detail::state.renamed ? fault_detail::state.beforeRename[kind] : Made(call);
+  }
   // How many calls were made to fail; 0 means the fault never came into play.
   int Triggered() const { return fault_detail::state.triggered; }
 

@@ -49,7 +49,16 @@ void OpenGlyphStore() {
   // itself lets the bitmap file be deleted.
   bool empty = false;
   Step([&] { empty = FileLength(store.index) == 0; });
+  // An index that may not be written (a read-only file or medium, a link) cannot be made anew,
+  // so the bitmap file is not deleted for it: the step fails as the index's first write would.
+  bool rebuild = false;
   if (empty) {
+    Step([&] {
+      CheckOpenedForWriting(store.index);
+      rebuild = true;
+    });
+  }
+  if (rebuild) {
     store.bitmaps = OpenStoreFile(kGlyphBitmapFile, kBitmapRecordLength);
     Step([] { Close(store.bitmaps); });
     store.bitmaps = 0;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,12 @@ namespace peklar {
 namespace {
 
 constexpr const char* kSavedName = "peklar.b10";  // the name a new file gets
-// The new list is written here first and then renamed over the file, in the same directory so
-// that the rename replaces the old file in one step.
-constexpr const char* kTemporaryName = "peklar.b10.new";
+// The new list is written first to a file of its own, named this, a dot and six random letters,
+// in the same directory, so that the rename replaces the old file in one step and two programs
+// saving at once never share a file. Files under this prefix left by a killed run are removed
+// under the lock, where no other save can be under way (the bare name was the temporary file's
+// name before the names were made unique).
+constexpr std::string_view kTemporaryPrefix = "peklar.b10.new";
 constexpr std::uint64_t kLeastFreeUnits = 3;
 
 // The file has no escaping: a double quote inside a text would end the item early when the
@@ -26,26 +30,21 @@ std::string Quotable(std::string text) {
 }
 
 // After a failed save: the half-written temporary file goes, the old list stays untouched.
-void Discard(int fileNumber) {
+void Discard(int fileNumber, const std::string& temporary) {
   try {
     Close(fileNumber);
   } catch (const RuntimeFailure&) {
   }
   try {
-    DeleteFile(kTemporaryName);
+    DeleteFile(temporary);
   } catch (const RuntimeFailure&) {
   }
 }
 
-}  // namespace
-
-void LoadTopTen() {
-  SetFailureMode(FailureMode::SkipFailures);
-  int file = 0;
-  Step([&] {
-    file = FreeFile();
-    OpenForInput(file, FindFileIgnoringCase(kTopTenFileName).value_or(kTopTenFileName));
-  });
+// Rows 1-10 of the table from the list file open as `file` (a number that is not open when
+// there is no file), the rows not read taking the defaults, ranked with defaults. The reading
+// that LoadTopTen does at the start of a run; SaveTopTen does it again on a fresh table.
+void ReadRows(int file) {
   int i = 1;
   bool end = false;
   do {
@@ -67,6 +66,37 @@ void LoadTopTen() {
     topTenTable.Row(r) = TopTenRow{Gb(kDefaultNameUtf8), 0, std::string(kDefaultDate)};
   }
   RankRows(RankDefaults::With);
+}
+
+// The list as it stands in the file now, read as at the start of a run, with this run's results
+// ranked into it in the order they came: for a file that no other program has changed since
+// the start, exactly the table that the run ranked its results into. A file that is there but
+// cannot be opened fails, so that a list that cannot be read is never replaced.
+void ReadListAgainWithThisRunsResults(const std::optional<std::string>& existing) {
+  topTenTable = TopTenTable{};
+  int file = 0;  // never a file number: no file, no rows
+  if (existing) {
+    file = FreeFile();
+    OpenForInput(file, *existing);
+  }
+  ReadRows(file);
+  for (const TopTenRow& result : runResults) {
+    topTenTable.Row(kTableRows) = result;
+    RankRows(RankDefaults::Without);
+  }
+}
+
+}  // namespace
+
+void LoadTopTen() {
+  SetFailureMode(FailureMode::SkipFailures);
+  int file = 0;
+  Step([&] {
+    file = FreeFile();
+    OpenForInput(file, FindFileIgnoringCase(kTopTenFileName).value_or(kTopTenFileName));
+  });
+  ReadRows(file);
+  runResults.clear();  // the run's results begin here
   topTenLoaded = true;
 }
 
@@ -77,22 +107,30 @@ bool ProbeSaveMedium() {
 
 void SaveTopTen() {
   if (!ProbeSaveMedium()) return;
-  // An existing file is replaced under the name it has, whatever its letter case.
-  const std::optional<std::string> existing = FindFileIgnoringCase(kTopTenFileName);
-  const std::string target = existing.value_or(kSavedName);
+  const TopTenTable shown = topTenTable;
   Step([&] {
-    // A list file that cannot be written (a read-only file) is left alone, as writing it in
-    // place would have left it; the rename alone would replace it.
-    if (existing) CheckWritable(*existing);
-    // Whatever stands under the temporary name (a file left by a killed run, or a symbolic
-    // link) goes first; the new file is then created afresh, never written through a link.
+    // Another program in the same directory changes the list only under the same lock, so
+    // nothing it saves between the reading and the rename below can be lost.
+    const RunDirectoryLock lock;
+    RemoveLeftovers(kTemporaryPrefix);
+    // An existing file is replaced under the name it has, whatever its letter case.
+    const std::optional<std::string> existing = FindFileIgnoringCase(kTopTenFileName);
+    const std::string target = existing.value_or(kSavedName);
+    // A list file that may not be written (a read-only file, a link, a file with a second
+    // name) is left alone, as writing it in place would have left it; the rename alone would
+    // replace it. So is a link or a directory standing under the new file's name.
+    if (existing || NameTaken(target)) CheckWritable(target);
     try {
-      DeleteFile(kTemporaryName);
+      ReadListAgainWithThisRunsResults(existing);
     } catch (const RuntimeFailure&) {
+      topTenTable = shown;
+      throw;
     }
     const int file = FreeFile();
+    const std::string temporary = OpenForNewTemporary(file, std::string(kTemporaryPrefix) + ".");
     try {
-      OpenForNewOutput(file, kTemporaryName);
+      // The new file keeps the old one's owner and mode; a new list is its owner's only (0600).
+      if (existing) KeepOwnerAndMode(file, *existing);
       for (int r = 1; r <= kListRows; ++r) {
         const TopTenRow& row = topTenTable.Row(r);
         WriteRecord(file, {WriteItem{Quotable(row.name)}, WriteItem{std::nullopt, row.count},
@@ -101,11 +139,16 @@ void SaveTopTen() {
       // On the disk before the rename, so that the renamed file is never a part of one.
       FlushToDisk(file);
       Close(file);
-      RenameFile(kTemporaryName, target);
+      RenameFile(temporary, target);
     } catch (const RuntimeFailure&) {
-      Discard(file);
+      Discard(file, temporary);
       throw;
     }
+    // The results are in the file: a second save (the run interrupted during the farewell)
+    // must not rank them in again.
+    runResults.clear();
+    // The rename itself on the disk, so that a power cut cannot bring the old list back.
+    SyncDirectory();
   });
 }
 

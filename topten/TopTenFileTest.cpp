@@ -47,9 +47,13 @@ class TopTenFile : public ::testing::Test {
     std::ifstream in(name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
+  // What stands in the directory, but for the lock file that every save leaves (empty).
   static std::set<std::string> Files() {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(".")) names.insert(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(".")) {
+      if (entry.path().filename() == kLockFileName && fs::file_size(entry.path()) == 0) continue;
+      names.insert(entry.path().filename());
+    }
     return names;
   }
   // Rows 1-10 as "name|count|date", the name in UTF-8.
@@ -176,40 +180,39 @@ TEST_F(TopTenFile, ReplacesTheFileUnderTheNameItHas) {
 }
 
 TEST_F(TopTenFile, WhatIsSavedReadsBackAsWritten) {
-  LoadTopTen();
+  // What a hand-edited file can hold: a double quote inside an unquoted item, a comma, a NUL
+  // and a line end inside quoted ones, blanks, a name of 1 MiB; and a result of the run whose
+  // name holds a NUL.
   const std::string longName(1 << 20, 'x');
-  const std::vector<TopTenRow> written{
-      {"He said \"hi\"", 12, "1996-05-17"},
-      {"a,b", 11, "1996\"05"},
-      {"A\0B"s, 10, "x\0y"s},
-      {"line\r\nend", 9, "1996-05-17"},
-      {"  blanks  ", 8, " d "},
-      {longName, 7, "1996-05-17"},
-      {"neg", -7, "1996-05-17"},
-  };
-  for (std::size_t k = 0; k < written.size(); ++k) {
-    topTenTable.Row(static_cast<int>(k) + 1) = written[k];
-  }
+  Write("PEKLAR.B10", "He said \"hi\",14,1996\"05\r\n\"a,b\",13,\"x\0y\"\r\n"s +
+                          "\"line\r\nend\",9,1996-05-17\r\n\"  blanks  \",8,\" d \"\r\n\"" + longName +
+                          "\",7,1996-05-17\r\nneg,-7,1996-05-17\r\n");
+  LoadTopTen();
+  Participant who;
+  who.name = "A\0B"s;
+  InsertResult(who, 10);
+  const TopTenTable saved = topTenTable;
   SaveTopTen();
-  const std::string file = Read("peklar.b10");
+  const std::string file = Read("PEKLAR.B10");
   // A double quote has no escape in the file; it is written as an apostrophe.
-  EXPECT_EQ(file.substr(0, 24), "\"He said 'hi'\",12,\"1996-");
-  EXPECT_NE(file.find("\"neg\",-7,"), std::string::npos);
-  const std::vector<TopTenRow> back = ReadBack("peklar.b10");
-  for (std::size_t k = 0; k < written.size(); ++k) {
-    std::string name = written[k].name, date = written[k].date;
+  EXPECT_EQ(file.substr(0, 34), "\"He said 'hi'\",14,\"1996'05\"\r\n\"a,b\"");
+  const std::vector<TopTenRow> back = ReadBack("PEKLAR.B10");
+  for (int r = 1; r <= kListRows; ++r) {
+    std::string name = saved.Row(r).name, date = saved.Row(r).date;
     std::replace(name.begin(), name.end(), '"', '\'');
     std::replace(date.begin(), date.end(), '"', '\'');
-    EXPECT_EQ(back[k].name, name) << k;
-    EXPECT_EQ(back[k].count, written[k].count) << k;
-    EXPECT_EQ(back[k].date, date) << k;
+    EXPECT_EQ(back[r - 1].name, name) << r;
+    EXPECT_EQ(back[r - 1].count, saved.Row(r).count) << r;
+    EXPECT_EQ(back[r - 1].date, date) << r;
   }
-  // The list loads again, the long name whole; the negative count ranks below the rows of 0
-  // and falls out of the list to row 11.
+  EXPECT_EQ(back[2].name, "A\0B"s);
+  // The list loads again, the long name whole; the negative count ranked below the rows of 0
+  // and fell out of the list to row 11.
   topTenTable = TopTenTable{};
   LoadTopTen();
   EXPECT_EQ(topTenTable.Row(6).name, longName);
-  EXPECT_EQ(topTenTable.Row(kTableRows).count, -7);
+  EXPECT_EQ(topTenTable.Row(kTableRows).count, 0);
+  for (int r = 1; r <= kListRows; ++r) EXPECT_GE(topTenTable.Row(r).count, 0) << r;
 }
 
 // Failing system calls, for the save that must leave the old file as it was.
@@ -279,11 +282,16 @@ TEST_F(TopTenFile, AFailedSaveLeavesTheOldFileByteForByte) {
   }
 }
 
-TEST_F(TopTenFile, ALeftOverTemporaryFileDoesNotDisturbTheSave) {
+// Temporary files that killed runs left behind (under the name of the older saves and under
+// unique names) are removed by the next save; a directory of such a name is left standing and
+// does not stop the save.
+TEST_F(TopTenFile, LeftOverTemporaryFilesDoNotDisturbTheSave) {
   Write("peklar.b10.new", "half a list from a run that was killed");
+  Write("peklar.b10.new.Ab3dE9", "another half");
+  fs::create_directory("peklar.b10.new.DIRECT");
   LoadTopTen();
   SaveTopTen();
-  EXPECT_EQ(Files(), std::set<std::string>{"peklar.b10"});
+  EXPECT_EQ(Files(), (std::set<std::string>{"peklar.b10", "peklar.b10.new.DIRECT"}));
   EXPECT_EQ(Read("peklar.b10").substr(0, kDefaultLine.size()), kDefaultLine);
 }
 
@@ -303,7 +311,9 @@ TEST_F(TopTenFile, TheProbeDecidesWhetherAnythingIsWritten) {
     topTenTable = TopTenTable{};
     LoadTopTen();
     EXPECT_EQ(ProbeSaveMedium(), c.saves);
-    topTenTable.Row(1).name = "NEW";
+    Participant who;
+    who.name = "NEW";
+    InsertResult(who, 9);
     SaveTopTen();
     EXPECT_EQ(Files(), std::set<std::string>{"PEKLAR.B10"});
     EXPECT_EQ(Read("PEKLAR.B10").substr(0, 6), c.saves ? "\"NEW\"," : "\"OLD\",")

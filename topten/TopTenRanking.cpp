@@ -34,6 +34,7 @@ void InsertResult(const Participant& who, std::int16_t correctCount) {
     ReorderDate(today);
     result.date = today;
   });
+  runResults.push_back(result);
   RankRows(RankDefaults::Without);
 }
 

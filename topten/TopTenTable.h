@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "registration/Participant.h"
 
@@ -33,6 +34,10 @@ struct TopTenTable {
 inline TopTenTable topTenTable;
 // Set by LoadTopTen once it has run, so that an interrupted run knows there is a list to save.
 inline bool topTenLoaded = false;
+// This run's results in the order InsertResult ranked them in, each as row 11 held it. Written
+// by LoadTopTen (which empties it), InsertResult (which adds to it) and SaveTopTen (which ranks
+// them into the list it reads again from the file, and empties it once they are in the file).
+inline std::vector<TopTenRow> runResults;
 
 // The file's name; it is matched without regard to letter case.
 constexpr const char* kTopTenFileName = "PEKLAR.B10";
@@ -47,8 +52,11 @@ enum class RankDefaults { With, Without };
 void LoadTopTen();
 // Puts the participant's name, the correct count and today's date into row 11 and ranks.
 void InsertResult(const Participant& who, std::int16_t correctCount);
-// Writes rows 1-10 to the file unless ProbeSaveMedium refuses. The file is replaced at once,
-// so that a failure or a kill leaves either the old list or the new one.
+// Unless ProbeSaveMedium refuses: under the run directory's lock, reads the list again from
+// the file (as LoadTopTen reads it), ranks this run's results into it, writes rows 1-10 to a
+// new file and renames it over the list, so that a failure or a kill leaves either the old list
+// or the new one, and programs sharing the directory lose none of each other's results. A list
+// file that may not be written, or that exists but cannot be read, is left as it is.
 void SaveTopTen();
 // False when the medium holding the current directory cannot be written or is nearly full.
 bool ProbeSaveMedium();

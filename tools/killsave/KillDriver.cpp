@@ -8,8 +8,8 @@
 // the load and the save), from the moment it is about to save, or from that moment with every
 // write of the save slowed down (so kills land between the writes). Then the list file must read
 // back as exactly the old list or exactly the new one, nothing else may stand in the directory
-// but the save's temporary file, and after an old outcome a save left to finish must give the
-// new list and remove the temporary file.
+// but the save's temporary file and the (empty) lock file, and after an old outcome a save left
+// to finish must give the new list and remove the temporary file.
 //
 // Prints the counts of each outcome; exits 0 when no run was bad, 1 otherwise (also when the
 // kills never landed within a save, which would leave the test proving nothing), 2 for a bad
@@ -36,6 +36,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -43,7 +44,9 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* kTemporaryName = "peklar.b10.new";
+// The save's temporary file is this prefix and six random letters.
+constexpr std::string_view kTemporaryPrefix = "peklar.b10.new.";
+constexpr const char* kLockName = "peklar.lck";
 constexpr std::array<const char*, 3> kNameVariants{"PEKLAR.B10", "peklar.b10", "Peklar.B10"};
 constexpr const char* kNewName = "NEW";
 constexpr const char* kNewCount = "12";  // ranks third among counts 14 down to 5
@@ -64,12 +67,26 @@ std::string Contents(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// The names in the directory, but for the lock file while it is empty (as it always must be).
 std::set<std::string> Names(const fs::path& directory) {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(directory)) {
-    names.insert(entry.path().filename().string());
+    const std::string name = entry.path().filename().string();
+    if (name == kLockName && fs::is_regular_file(entry.symlink_status()) &&
+        fs::file_size(entry.path()) == 0) {
+      continue;
+    }
+    names.insert(name);
   }
   return names;
+}
+
+// The save's temporary file among the names, if there is one.
+std::optional<std::string> TemporaryAmong(const std::set<std::string>& names) {
+  for (const std::string& name : names) {
+    if (name.compare(0, kTemporaryPrefix.size(), kTemporaryPrefix) == 0) return name;
+  }
+  return std::nullopt;
 }
 
 void Fresh(const fs::path& directory, const std::string& listName, const std::string& list) {
@@ -330,12 +347,13 @@ int main(int argc, char** argv) {
     if (finished && signals.find('D') == std::string::npos) problem = "exit without a save";
 
     const std::set<std::string> names = Names(directory);
-    const bool temporary = names.count(kTemporaryName) > 0;
+    const std::optional<std::string> temporaryName = TemporaryAmong(names);
+    const bool temporary = temporaryName.has_value();
     std::set<std::string> expected{listName};
-    if (temporary) expected.insert(kTemporaryName);
+    if (temporary) expected.insert(*temporaryName);
     if (names != expected) problem = "unexpected files in the directory";
     const std::string list = Contents(directory / listName);
-    const std::string temporaryBytes = temporary ? Contents(directory / kTemporaryName) : "";
+    const std::string temporaryBytes = temporary ? Contents(directory / *temporaryName) : "";
 
     if (problem.empty() && list == old) {
       ++counts.old;
