@@ -2,11 +2,14 @@
 // it. The rows already in the file stay byte for byte, no half row is ever left, and the next
 // test's row is appended as if nothing had happened.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -76,6 +79,20 @@ std::vector<std::string> Lines(const std::string& file) {
   return lines;
 }
 
+// The names in the directory, but for the (empty) lock file.
+std::set<std::string> Names() {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    const std::string name = entry.path().filename();
+    if (name == kLockFileName && std::filesystem::is_regular_file(entry.symlink_status()) &&
+        std::filesystem::file_size(entry.path()) == 0) {
+      continue;
+    }
+    names.insert(name);
+  }
+  return names;
+}
+
 TEST_F(ResultsRecordFaults, AFailedAppendLeavesEveryEarlierRowAndNoPartOfItsOwn) {
   // The failures of the one write of a row (or of header and row for a new file) and of what
   // follows it: refused outright, cut part of the way, making no progress.
@@ -103,6 +120,10 @@ TEST_F(ResultsRecordFaults, AFailedAppendLeavesEveryEarlierRowAndNoPartOfItsOwn)
       }
       EXPECT_EQ(Contents(kResultsRecordFileName), before)
           << Describe(fault) << (newFile ? ", new file" : "");
+      // No empty record is left behind, nor a temporary file.
+      EXPECT_EQ(std::filesystem::exists(kResultsRecordFileName), !newFile) << Describe(fault);
+      EXPECT_EQ(Names(), newFile ? std::set<std::string>{} : std::set<std::string>{kResultsRecordFileName})
+          << Describe(fault);
       EXPECT_EQ(FreeFile(), 1) << Describe(fault);
 
       // The disk mended: the next test's row follows on a line of its own.
@@ -145,6 +166,109 @@ TEST_F(ResultsRecordFaults, ARecordThatCannotBeOpenedIsSkipped) {
   EXPECT_TRUE(std::filesystem::is_directory(kResultsRecordFileName));
   EXPECT_EQ(Contents((std::string(kResultsRecordFileName) + "/inside").c_str()), "kept");
   EXPECT_EQ(FreeFile(), 1);
+}
+
+// Every step of the locked append failing in turn: the lock, the open, the write, the flush,
+// and for a new record the rename and the directory's flush after it. Until the rename (or the
+// write, for a record that exists) nothing of the row is in the file; after it the row is there
+// whole.
+TEST_F(ResultsRecordFaults, EveryFailingStepLeavesTheRowWholeOrAbsent) {
+  for (const bool newFile : {false, true}) {
+    std::filesystem::remove(kResultsRecordFileName);
+    if (!newFile) AppendResultsRecord(who_, test_, kScore);
+    const std::string before = Contents(kResultsRecordFileName);
+    test_.correctCount = 7;
+    const std::string with = (newFile ? ResultsRecordHeader() : before) +
+                             ResultsRecordRow(who_, test_, kScore);
+    // When the record's last byte cannot be read, the row is begun on a line of its own all
+    // the same: an empty line (which readers pass over) rather than a row glued to a cut one.
+    const std::string withEmptyLine = before + "\r\n" + ResultsRecordRow(who_, test_, kScore);
+    for (const Fault& fault : {Fault{Call::Lock, 0, ENOLCK}, Fault{Call::OpenForWriting, 0, EROFS},
+                               Fault{Call::OpenForWriting, 1, ENOSPC}, Fault{Call::Fsync, 0, EIO},
+                               Fault{Call::Rename, 0, EIO}, Fault{Call::OpenForReading, 0, EIO},
+                               Fault{Call::Fsync, 1, EIO}}) {
+      std::filesystem::remove(kResultsRecordFileName);
+      if (!newFile) std::ofstream(kResultsRecordFileName, std::ios::binary) << before;
+      {
+        const FaultyCalls faulty({fault});
+        AppendResultsRecord(who_, test_, kScore);
+        if (faulty.Triggered() == 0) continue;  // a step that this kind of append does not make
+      }
+      const std::string after = Contents(kResultsRecordFileName);
+      const bool whole = after == with || (!newFile && after == withEmptyLine);
+      EXPECT_TRUE(after == before || whole) << Describe(fault) << ", new " << newFile;
+      EXPECT_EQ(std::filesystem::exists(kResultsRecordFileName), !newFile || whole)
+          << Describe(fault);
+      EXPECT_EQ(Names().size(), std::filesystem::exists(kResultsRecordFileName) ? 1u : 0u)
+          << Describe(fault) << ": a temporary file was left";
+      EXPECT_EQ(FreeFile(), 1) << Describe(fault);
+    }
+  }
+}
+
+// Links at the record and at the lock file, pointing out of the run directory (a symbolic link,
+// a hard link, a dangling link): nothing outside changes or appears, the link stays as it is,
+// and the results screen goes on. A read-only record (its owner took the write bit away) is
+// left alone for every user.
+TEST_F(ResultsRecordFaults, NothingIsWrittenThroughALinkOrIntoARecordMadeReadOnly) {
+  const ScopedRunDirectory elsewhere;
+  const std::filesystem::path outside = elsewhere.path() / "someone-else.csv";
+  std::ofstream(outside) << "kept\r\n";
+  const std::filesystem::path nowhere = elsewhere.path() / "nothing-here.csv";
+  std::filesystem::current_path(directory_.path());
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  };
+  const std::vector<Case> cases{
+      {"a symbolic link", [&] { std::filesystem::create_symlink(outside, kResultsRecordFileName); }},
+      {"a hard link", [&] { std::filesystem::create_hard_link(outside, kResultsRecordFileName); }},
+      {"a dangling symbolic link",
+       [&] { std::filesystem::create_symlink(nowhere, kResultsRecordFileName); }},
+      {"the lock file a symbolic link",
+       [&] { std::filesystem::create_symlink(outside, kLockFileName); }},
+      {"the lock file a dangling symbolic link",
+       [&] { std::filesystem::create_symlink(nowhere, kLockFileName); }},
+      {"a read-only record",
+       [&] {
+         std::ofstream(kResultsRecordFileName) << "kept\r\n";
+         std::filesystem::permissions(kResultsRecordFileName,
+                                      std::filesystem::perms::owner_read |
+                                          std::filesystem::perms::group_read);
+       }},
+  };
+  for (const Case& c : cases) {
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+      std::filesystem::remove_all(entry.path());
+    }
+    c.make();
+    const bool wasLink = std::filesystem::is_symlink(kResultsRecordFileName);
+    EXPECT_NO_THROW(AppendResultsRecord(who_, test_, kScore)) << c.what;
+    EXPECT_EQ(Contents(outside.c_str()), "kept\r\n") << c.what;
+    EXPECT_EQ(std::filesystem::hard_link_count(outside), 1u + (std::string(c.what) == "a hard link"))
+        << c.what;
+    EXPECT_FALSE(std::filesystem::exists(nowhere)) << c.what;
+    EXPECT_EQ(std::filesystem::is_symlink(kResultsRecordFileName), wasLink) << c.what;
+    if (std::string(c.what) == "a read-only record") {
+      EXPECT_EQ(Contents(kResultsRecordFileName), "kept\r\n");
+    }
+    EXPECT_EQ(FreeFile(), 1) << c.what;
+  }
+}
+
+// A new record holds participants' names and results: it is its owner's only (0600). A record
+// that exists keeps its mode.
+TEST_F(ResultsRecordFaults, ANewRecordIsPrivateAndAnOldOneKeepsItsMode) {
+  const mode_t mask = ::umask(022);
+  AppendResultsRecord(who_, test_, kScore);
+  struct stat status {};
+  ASSERT_EQ(::stat(kResultsRecordFileName, &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
+  ASSERT_EQ(::chmod(kResultsRecordFileName, 0640), 0);
+  AppendResultsRecord(who_, test_, kScore);
+  ASSERT_EQ(::stat(kResultsRecordFileName, &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0640u);
+  ::umask(mask);
 }
 
 // A record whose last row was cut short by something outside the program (a run killed in

@@ -167,6 +167,31 @@ TEST_F(ResultsRecordTest, FieldsWithCommasQuotesOrLineEndsAreQuoted) {
   EXPECT_EQ(row.substr(0, start.size()), start) << row;
 }
 
+// A cell that a spreadsheet would run as a formula gets an apostrophe in front; the numbers the
+// record writes, negative ones included, stay numbers.
+TEST_F(ResultsRecordTest, FormulaCellsGetALeadingApostrophe) {
+  struct Case {
+    const char* text;
+    const char* field;
+  };
+  for (const Case& c : {Case{"=1+2", "'=1+2"}, Case{"+1+2", "'+1+2"}, Case{"-1+2", "'-1+2"},
+                        Case{"@SUM(1,2)", "\"'@SUM(1,2)\""},
+                        Case{"=CMD|'/CCALC'!A", "'=CMD|'/CCALC'!A"}, Case{"\t=1", "'\t=1"},
+                        Case{"\r=1", "\"'\r=1\""}, Case{"-", "'-"}, Case{"+5", "'+5"},
+                        Case{"-1.", "'-1."}, Case{"--1", "'--1"}, Case{"1=1", "1=1"},
+                        Case{"-3", "-3"}, Case{"-0.50", "-0.50"}, Case{"12", "12"},
+                        Case{" =1", " =1"}, Case{"'=1", "'=1"}}) {
+    EXPECT_EQ(CsvField(c.text), c.field) << c.text;
+  }
+  // In a row: the name as typed, the negative age as a number.
+  who_.name = "=1+2";
+  who_.ageDays = -5;
+  who_.decimalAge = -0.5f;
+  const std::string row = ResultsRecordRow(who_, test_, kScore);
+  const std::string start = "1996-05-17,09:00:00,'=1+2,1970-03-09,26,2,-5,-0.50,10,";
+  EXPECT_EQ(row.substr(0, start.size()), start) << row;
+}
+
 TEST_F(ResultsRecordTest, HeaderOnceThenOneRowPerTest) {
   AppendResultsRecord(who_, test_, kScore);
   const std::string first = ResultsRecordRow(who_, test_, kScore);

@@ -99,10 +99,13 @@ void FetchGlyph(int lead, int trail, GlyphBitmap& bitmap) {
     return;
   }
 
-  // No bitmap yet: append a blank record and let the index entry name it.
+  // No bitmap yet: append a blank record and let the index entry name it. An index that may
+  // not be written could never name the record, which would then be appended again at every
+  // fetch of the code: the step fails as the index's write would, and nothing is appended.
   std::int16_t m = 0;
   bool numbered = false;
   Step([&] {
+    CheckOpenedForWriting(store.index);
     m = RoundHalfEven(static_cast<double>(FileLength(store.bitmaps)) / kBitmapRecordLength + 1);
     numbered = true;
   });

@@ -206,6 +206,76 @@ TEST_F(GlyphStoreFaults, AWriteProtectedStoreStillPaints) {
   EXPECT_EQ(FreeFile(), 1);
 }
 
+// Links at the store's two files, pointing out of the run directory (a symbolic link, a hard
+// link, a dangling link): the store is read through them, but nothing outside changes or
+// appears. Growth then fails with 70 as for a write-protected store (blank once failures are
+// skipped), and an empty index behind a link is not made anew, so the bitmap file beside it is
+// not deleted either.
+TEST_F(GlyphStoreFaults, NothingIsWrittenThroughALink) {
+  WriteThreeGlyphStore();
+  const Bytes index = ReadBytes(kGlyphIndexFile), bitmaps = ReadBytes(kGlyphBitmapFile);
+  const testing::ScopedRunDirectory elsewhere;
+  const std::filesystem::path outside = elsewhere.path();
+  WriteBytes((outside / "index").string(), index);
+  WriteBytes((outside / "bitmaps").string(), bitmaps);
+  WriteBytes((outside / "empty").string(), {});
+  struct Case {
+    const char* what;
+    const char* name;     // the store file the link stands at
+    const char* target;   // in the other directory
+    bool hard;
+    bool stored;          // the stored glyphs still paint
+  };
+  const std::vector<Case> cases{
+      {"the bitmap file a symbolic link", kGlyphBitmapFile, "bitmaps", false, true},
+      {"the bitmap file a hard link", kGlyphBitmapFile, "bitmaps", true, true},
+      {"the bitmap file a dangling link", kGlyphBitmapFile, "missing", false, false},
+      {"the index a symbolic link", kGlyphIndexFile, "index", false, true},
+      {"the index a hard link", kGlyphIndexFile, "index", true, true},
+      {"the index a symbolic link to an empty file", kGlyphIndexFile, "empty", false, false},
+      {"the index a dangling link", kGlyphIndexFile, "missing", false, false},
+  };
+  const std::filesystem::path here = directory_.path();
+  auto outsideNow = [&] {
+    std::vector<std::pair<std::string, Bytes>> files;
+    for (const auto& entry : std::filesystem::directory_iterator(outside)) {
+      files.emplace_back(entry.path().filename(), ReadBytes(entry.path().string()));
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+  };
+  std::filesystem::current_path(here);  // the other directory became the current one
+  const auto before = outsideNow();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(kGlyphIndexFile);  // the last case's link, which the test's own
+    std::filesystem::remove(kGlyphBitmapFile);  // writing would follow
+    WriteThreeGlyphStore();
+    std::filesystem::remove(c.name);
+    if (c.hard) {
+      std::filesystem::create_hard_link(outside / c.target, c.name);
+    } else {
+      std::filesystem::create_symlink(outside / c.target, c.name);
+    }
+    SetFailureMode(FailureMode::ErrorPage);
+    EXPECT_EQ(FailureOf([] { Fetch(kNew); }), kPermissionDenied);
+    AbandonGlyphStore();
+    SetFailureMode(FailureMode::SkipFailures);
+    for (std::size_t i = 0; i < kStored.size(); ++i) {
+      const GlyphBitmap glyph = Fetch(kStored[i]);
+      EXPECT_EQ(glyph == PatternGlyph(static_cast<std::uint8_t>(i + 1)), c.stored) << i;
+    }
+    EXPECT_TRUE(IsBlank(Fetch(kNew)));
+    EXPECT_EQ(outsideNow(), before);
+    EXPECT_TRUE(std::filesystem::is_symlink(c.name) || c.hard);
+    // Behind a linked index the bitmap file stays whole, even behind an empty one.
+    if (std::string(c.name) == kGlyphIndexFile) {
+      EXPECT_EQ(ReadBytes(kGlyphBitmapFile), bitmaps);
+    }
+    EXPECT_EQ(FreeFile(), 1);
+  }
+}
+
 // A read that fails paints blank and appends nothing, even for a code whose entry could not be
 // read and so might have looked new.
 TEST_F(GlyphStoreFaults, ReadErrorsPaintBlankAndWriteNothing) {
