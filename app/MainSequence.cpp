@@ -3,6 +3,7 @@
 #include "administration/RunTest.h"
 #include "administration/TestState.h"
 #include "app/ErrorPages.h"
+#include "app/RunDirectoryCheck.h"
 #include "core/Failure.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
@@ -80,6 +81,9 @@ void TestAndItsResults() {
 }  // namespace
 
 int RunProgram() {
+  // Before anything is shown: the operator learns now, not after a participant's test, that
+  // results cannot be saved.
+  if (!CheckRunDirectory()) return kQuitAtTheRunDirectoryCheck;
   SetFailureMode(FailureMode::AdapterPage);
   int status = 0;
   try {

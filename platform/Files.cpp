@@ -679,11 +679,12 @@ std::optional<std::string> WhyNoNewFile() {
   ::close(fd);
   SystemCalls().unlink(name.c_str());
   if (error != 0) return ErrorText(error);
+  return std::nullopt;
+}
+
+std::optional<std::string> WhyNoLock() {
   int lock = -1;
-  if (const int lockError = LockRunDirectory(lock)) {
-    return std::string("its lock file ") + kLockFileName + " cannot be locked: " +
-           ErrorText(lockError);
-  }
+  if (const int error = LockRunDirectory(lock)) return ErrorText(error);
   ::close(lock);
   return std::nullopt;
 }

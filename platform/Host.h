@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/Display.h"
 #include "platform/Files.h"
 
@@ -46,6 +49,13 @@ class Host {
   virtual void WaitForSound() = 0;  // until the sounding entry has finished
 
   virtual MediumState ProbeMedium() = 0;
+
+  // Before the title, when the run directory cannot take everything the program writes there:
+  // tells the operator the directory and each reason, and asks whether to go on without saving
+  // what cannot be written. False: quit. The SDL host asks with a message box; the virtual host
+  // writes one line to standard error and goes on.
+  virtual bool GoOnWithoutSaving(const std::string& directory,
+                                 const std::vector<std::string>& reasons) = 0;
 
   // The run ends: the display is as the program left it.
   virtual void Finish(const DisplayState& display) = 0;

@@ -91,3 +91,22 @@ expect_run_dir_unchanged() {
   (cd "$RUN_DIR" && find . -type f ! \( -name peklar.lck -empty \) | LC_ALL=C sort | xargs -r md5sum) |
     diff "$SCENARIO_WORK/run-before.md5" - >&2 || fail "the run changed its run directory"
 }
+
+# The check of the run directory told the operator, on the one line of standard error, before
+# anything ran, each of these; the run then went on. expect_farewell and expect_error_page of
+# fault-lib.sh allow that line once this has been checked.
+expect_reported() {
+  [ "$(wc -l <"$STDERR")" -eq 1 ] || fail "standard error is not one line: $(cat "$STDERR")"
+  grep -q '^peklar-headless: the run directory .* cannot take everything written there: .*; going on without saving that$' \
+    "$STDERR" || fail "no report of the run directory: $(cat "$STDERR")"
+  local words
+  for words in "$@"; do
+    grep -qF -- "$words" "$STDERR" || fail "the report does not say: $words"
+  done
+  reported=1
+}
+
+# Standard error is empty, or holds only the report that expect_reported checked.
+expect_stderr_only_reported() {
+  [ -n "${reported:-}" ] || [ ! -s "$STDERR" ] || fail "stderr is not empty: $(cat "$STDERR")"
+}

@@ -256,14 +256,14 @@ record_choice() { record_field "position $1 chosen option"; }
 expect_farewell() {
   [ "$STATUS" -eq 0 ] || fail "exit status $STATUS"
   expect_stdout_lines 0
-  [ ! -s "$STDERR" ] || fail "stderr is not empty: $(cat "$STDERR")"
+  expect_stderr_only_reported
 }
 
 # The run ended on the general error page with error level N.
 expect_error_page() {
   expect_stdout_line 5 "             There are something wrong with your program!"
   expect_stdout_line 17 "             Error level is $1 "
-  [ ! -s "$STDERR" ] || fail "stderr is not empty: $(cat "$STDERR")"
+  expect_stderr_only_reported
 }
 
 # The glyph file NAME is the one the run started with.

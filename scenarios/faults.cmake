@@ -43,6 +43,11 @@ peklar_fault_scenario(fault-probe-readonly FAULT none SCRIPT ${fault_script} CHE
   ARGS --medium readonly)
 peklar_fault_scenario(fault-probe-full FAULT none SCRIPT ${fault_script} CHECK fault-probe.check
   ARGS --medium full)
+# The probe's rule, fewer than 3 free allocation units: 2 refuse the save, 3 let it go ahead.
+peklar_fault_scenario(fault-probe-free-2 FAULT none SCRIPT ${fault_script} CHECK fault-probe.check
+  ARGS --medium free=2)
+peklar_fault_scenario(fault-probe-free-3 FAULT none SCRIPT ${fault_script}
+  CHECK fault-probe-saves.check ARGS --medium free=3)
 
 # The glyph store: damaged or missing files, and growth that the medium refuses before and after
 # the top-ten list is loaded.

@@ -247,4 +247,12 @@ void AppendResultsRecord(const Participant& who, const TestOutcome& test, const 
   });
 }
 
+std::optional<std::string> ResultsRecordProblem() {
+  if (!NameTaken(kResultsRecordFileName)) return std::nullopt;
+  const std::optional<std::string> why = WhyNotWritable(kResultsRecordFileName);
+  if (!why) return std::nullopt;
+  return std::string("the results record ") + kResultsRecordFileName +
+         " will not be written: " + *why;
+}
+
 }  // namespace peklar

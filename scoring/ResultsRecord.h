@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,5 +57,9 @@ std::string ResultsRecordRow(const Participant& who, const TestOutcome& test,
 // leaves the file as it was (or leaves no file).
 void AppendResultsRecord(const Participant& who, const TestOutcome& test, const TestScore& score,
                          const RecordContext& context = {});
+
+// For the start-up check of the run directory: why an existing record could not be appended to
+// (a link, a read-only file), in words for the operator; nothing when it can. Changes nothing.
+std::optional<std::string> ResultsRecordProblem();
 
 }  // namespace peklar

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/Failure.h"
@@ -130,6 +132,18 @@ void AbandonGlyphStore() {
     }
   }
   store = {};
+}
+
+std::vector<std::string> GlyphStoreGrowthProblems() {
+  std::vector<std::string> problems;
+  for (const char* name : {kGlyphIndexFile, kGlyphBitmapFile}) {
+    if (!NameTaken(name)) continue;
+    if (const std::optional<std::string> why = WhyNotWritable(name)) {
+      problems.push_back(std::string("the glyph store file ") + name +
+                         " cannot take new characters: " + *why);
+    }
+  }
+  return problems;
 }
 
 }  // namespace peklar

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "text/GlyphStoreFormat.h"
 
 // The glyph store: "HZIDX.LIB" maps a GB2312 pair to a record of "HZSML.LIB", which holds its
@@ -12,11 +15,13 @@
 namespace peklar {
 
 // Opens both files; an empty or missing index is created with kIndexRecords zero entries, and
-// whatever "HZSML.LIB" held is deleted first.
+// whatever "HZSML.LIB" held is deleted first. An empty index that may not be written (a
+// read-only file or medium, a link) is not made anew, and the bitmap file is kept.
 void OpenGlyphStore();
 
 // Fills `bitmap` with the glyph of the pair (lead, trail). A code whose index entry is 0 or less
-// gets a new blank record appended (its index entry then names it) and comes back blank; so does
+// gets a new blank record appended (its index entry then names it; an index that may not be
+// written gets none, as its entry could never name it) and comes back blank; so does
 // any fetch whose reads are abandoned. A record number past the index (codes outside GB2312 with
 // lead bytes 0xF8-0xFF) comes back blank and nothing is written; a record number of 0 or less is
 // failure 63 from the file layer.
@@ -28,5 +33,9 @@ void CloseGlyphStore();
 // Closes whatever the store still holds open, ignoring failures; for a failure that leaves the
 // painter before its closing step.
 void AbandonGlyphStore();
+
+// For the start-up check of the run directory: why a store file that exists could not take new
+// characters (a link, a read-only file), in words for the operator. Changes nothing.
+std::vector<std::string> GlyphStoreGrowthProblems();
 
 }  // namespace peklar

@@ -105,6 +105,25 @@ bool ProbeSaveMedium() {
   return medium.writable && medium.freeUnits >= kLeastFreeUnits;
 }
 
+std::vector<std::string> TopTenSaveProblems() {
+  std::vector<std::string> problems;
+  if (!ProbeSaveMedium()) {
+    problems.push_back(
+        "the disk probe finds the medium write-protected or with fewer than 3 free allocation "
+        "units, so the top-ten list will not be saved");
+  }
+  const std::optional<std::string> existing = FindFileIgnoringCase(kTopTenFileName);
+  const std::string target = existing.value_or(kSavedName);
+  if (!existing && !NameTaken(target)) return problems;
+  if (const std::optional<std::string> why = WhyNotWritable(target)) {
+    problems.push_back("the top-ten list " + target + " will not be saved: " + *why);
+  } else if (const std::optional<std::string> unread = WhyNotReadable(target)) {
+    problems.push_back("the top-ten list " + target +
+                       " cannot be read, so it will be neither shown nor saved: " + *unread);
+  }
+  return problems;
+}
+
 void SaveTopTen() {
   if (!ProbeSaveMedium()) return;
   const TopTenTable shown = topTenTable;

@@ -60,6 +60,10 @@ void InsertResult(const Participant& who, std::int16_t correctCount);
 void SaveTopTen();
 // False when the medium holding the current directory cannot be written or is nearly full.
 bool ProbeSaveMedium();
+// For the start-up check of the run directory: what would keep SaveTopTen from replacing the
+// list (the probe's answer, a list that may not be written or cannot be read), in words for the
+// operator. Changes nothing.
+std::vector<std::string> TopTenSaveProblems();
 // The exchange ranking of rows 1-10 against rows r to 11; With fills empty names and dates.
 void RankRows(RankDefaults defaults);
 

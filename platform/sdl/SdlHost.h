@@ -34,6 +34,10 @@ class SdlHost : public Host {
   int PendingNotes() override;
   void WaitForSound() override;
   MediumState ProbeMedium() override;
+  // A message box (RunDirectoryQuestion.cpp); where none can be shown, one line on standard
+  // error, and the run goes on.
+  bool GoOnWithoutSaving(const std::string& directory,
+                         const std::vector<std::string>& reasons) override;
   void Finish(const DisplayState& display) override;
 
  private:

@@ -25,6 +25,10 @@ class ForwardingHost : public Host {
   int PendingNotes() override { return inner_.PendingNotes(); }
   void WaitForSound() override { inner_.WaitForSound(); }
   MediumState ProbeMedium() override { return inner_.ProbeMedium(); }
+  bool GoOnWithoutSaving(const std::string& directory,
+                         const std::vector<std::string>& reasons) override {
+    return inner_.GoOnWithoutSaving(directory, reasons);
+  }
   void Finish(const DisplayState& d) override { inner_.Finish(d); }
 
  protected:

@@ -54,6 +54,7 @@ struct VirtualHost::State {
   std::vector<SoundLogEntry> log;
   bool textInput = false;
   bool finished = false;
+  std::vector<std::string> operatorLines;  // what GoOnWithoutSaving told the operator
 
   // Moves virtual time on; ends the run once it passes the limit.
   void AdvanceTo(double t) {
@@ -272,6 +273,20 @@ void VirtualHost::WaitForSound() {
 
 MediumState VirtualHost::ProbeMedium() {
   return state_->options.medium;
+}
+
+bool VirtualHost::GoOnWithoutSaving(const std::string& directory,
+                                    const std::vector<std::string>& reasons) {
+  std::string line = "the run directory " + directory + " cannot take everything written there: ";
+  for (std::size_t i = 0; i < reasons.size(); ++i) line += (i > 0 ? "; " : "") + reasons[i];
+  line += "; going on without saving that";
+  state_->operatorLines.push_back(line);
+  std::cerr << "peklar-headless: " << line << "\n";
+  return true;
+}
+
+const std::vector<std::string>& VirtualHost::OperatorLines() const {
+  return state_->operatorLines;
 }
 
 void VirtualHost::Finish(const DisplayState& display) {

@@ -77,6 +77,11 @@ class VirtualHost : public Host {
   int PendingNotes() override;
   void WaitForSound() override;
   MediumState ProbeMedium() override;
+  // Writes "peklar-headless: " and the directory and the reasons on one line of standard error,
+  // keeps the line (OperatorLines), and goes on.
+  bool GoOnWithoutSaving(const std::string& directory,
+                         const std::vector<std::string>& reasons) override;
+  const std::vector<std::string>& OperatorLines() const;
   // Writes the text screen to standard output when the display is in text mode; only the
   // first call of a run writes.
   void Finish(const DisplayState& display) override;

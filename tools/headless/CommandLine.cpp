@@ -1,6 +1,9 @@
 #include "tools/headless/CommandLine.h"
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <system_error>
 
 #include "platform/virtual/Script.h"
 
@@ -9,7 +12,7 @@ namespace peklar {
 const char* const kHeadlessUsage =
     "usage: peklar-headless [--script FILE] [--shots DIR] [--sound-log FILE]\n"
     "                       [--start \"YYYY-MM-DD HH:MM:SS\"] [--no-graphics]\n"
-    "                       [--medium ok|readonly|full] [--max-seconds N]\n";
+    "                       [--medium ok|readonly|full|free=N] [--max-seconds N]\n";
 
 namespace {
 
@@ -43,12 +46,24 @@ double ParseStart(const std::string& text) {
   return LocalSeconds(year, month, day, hour, minute, second);
 }
 
+// What the disk probe finds: "free=N" is a writable medium with N free allocation units.
 MediumState ParseMedium(const std::string& text) {
   constexpr std::uint64_t kPlenty = 1000000;
   if (text == "ok") return {true, kPlenty};
   if (text == "readonly") return {false, kPlenty};
   if (text == "full") return {true, 0};
-  throw UsageError{"--medium needs ok, readonly or full, not \"" + text + "\""};
+  const std::string prefix = "free=";
+  if (text.compare(0, prefix.size(), prefix) == 0) {
+    const std::string digits = text.substr(prefix.size());
+    std::uint64_t units = 0;
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), units);
+    if (!digits.empty() && error == std::errc() && end == digits.data() + digits.size()) {
+      return {true, units};
+    }
+  }
+  throw UsageError{"--medium needs ok, readonly, full or free=N (N a whole number), not \"" +
+                   text + "\""};
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 // The command line of peklar-headless:
 //   peklar-headless [--script FILE] [--shots DIR] [--sound-log FILE]
 //                   [--start "YYYY-MM-DD HH:MM:SS"] [--no-graphics]
-//                   [--medium ok|readonly|full] [--max-seconds N]
+//                   [--medium ok|readonly|full|free=N] [--max-seconds N]
 namespace peklar {
 
 struct HeadlessSetup {

@@ -1,0 +1,34 @@
+#include "app/RunDirectoryCheck.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Files.h"
+#include "platform/Host.h"
+#include "scoring/ResultsRecord.h"
+#include "text/GlyphStore.h"
+#include "topten/TopTenTable.h"
+
+namespace peklar {
+
+bool CheckRunDirectory() {
+  std::vector<std::string> reasons;
+  if (const std::optional<std::string> why = WhyNoNewFile()) {
+    reasons.push_back("no file can be made in it (" + *why +
+                      "), so neither the top-ten list nor a new results record can be written");
+  }
+  if (const std::optional<std::string> why = WhyNoLock()) {
+    reasons.push_back(std::string("its lock file ") + kLockFileName + " cannot be taken (" + *why +
+                      "), so neither the top-ten list nor the results record will be written");
+  }
+  for (const std::string& problem : TopTenSaveProblems()) reasons.push_back(problem);
+  if (const std::optional<std::string> problem = ResultsRecordProblem()) {
+    reasons.push_back(*problem);
+  }
+  for (const std::string& problem : GlyphStoreGrowthProblems()) reasons.push_back(problem);
+  if (reasons.empty()) return true;
+  return CurrentHost().GoOnWithoutSaving(CurrentDirectoryPath(), reasons);
+}
+
+}  // namespace peklar

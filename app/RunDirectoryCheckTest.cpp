@@ -1,0 +1,219 @@
+// The check of the run directory before the title: whatever would keep the program from
+// writing the top-ten list, the results record or the glyph store's growth is told to the
+// operator before anything is shown; quitting there ends the run with status 4 and changes
+// nothing, going on runs the program as always.
+#include "app/RunDirectoryCheck.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/MainSequence.h"
+#include "platform/Display.h"
+#include "platform/FileSystemCalls.h"
+#include "platform/Files.h"
+#include "platform/virtual/ForwardingHostTestSupport.h"
+#include "platform/virtual/VirtualHost.h"
+#include "text/TextTestSupport.h"
+#include "topten/TopTenTable.h"
+
+namespace peklar {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ScopedRunDirectory;
+
+// Answers the question with `goOn` and notes what the program had shown by then.
+class Operator : public testing::ForwardingHost {
+ public:
+  Operator(VirtualHost& inner, bool goOn) : ForwardingHost(inner), goOn_(goOn) {}
+
+  int presents = 0;
+  int asked = 0;
+  int presentsWhenAsked = -1;
+  std::string directory;
+  std::vector<std::string> reasons;
+
+  void Present(const DisplayState& d, bool force) override {
+    ++presents;
+    inner_.Present(d, force);
+  }
+  bool GoOnWithoutSaving(const std::string& where,
+                         const std::vector<std::string>& why) override {
+    ++asked;
+    presentsWhenAsked = presents;
+    directory = where;
+    reasons = why;
+    return goOn_;
+  }
+
+ private:
+  bool goOn_;
+};
+
+// Every name in the directory with what it holds, but for the (empty) lock file.
+std::map<std::string, std::string> Snapshot() {
+  std::map<std::string, std::string> contents;
+  for (const auto& entry : fs::directory_iterator(".")) {
+    const std::string name = entry.path().filename();
+    if (fs::is_symlink(entry.symlink_status())) {
+      contents[name] = "link to " + fs::read_symlink(entry.path()).string();
+      continue;
+    }
+    if (name == kLockFileName && fs::file_size(entry.path()) == 0) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    contents[name] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return contents;
+}
+
+std::string Joined(const std::vector<std::string>& reasons) {
+  std::string all;
+  for (const std::string& r : reasons) all += r + "; ";
+  return all;
+}
+
+// Opens that would create a file are refused, as on a directory the user may not write into.
+int RefuseCreating(const char* path, int flags, mode_t mode) {
+  if ((flags & O_CREAT) != 0) {
+    errno = EACCES;
+    return -1;
+  }
+  return RealSystemCalls().open(path, flags, mode);
+}
+
+class RunDirectoryCheckTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    directory_.Copy(PEKLAR_DATA_DIR, {"HZIDX.LIB", "HZSML.LIB", "PERCENT.DAT"});
+    std::ofstream("PEKLAR.B10") << "\"OLD\",3,\"1990-01-01\"\r\n";
+    std::ofstream("RESULTS.CSV") << "date\r\n";
+    topTenTable = TopTenTable{};
+    topTenLoaded = false;
+  }
+
+  ScopedRunDirectory directory_;
+};
+
+TEST_F(RunDirectoryCheckTest, WhatCannotBeWrittenIsToldBeforeAnythingIsShown) {
+  const ScopedRunDirectory elsewhere;
+  const fs::path outside = elsewhere.path() / "someone-else";
+  std::ofstream(outside) << "kept";
+  fs::current_path(directory_.path());
+
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::vector<std::string> told;  // words of the reasons
+    MediumState medium{true, 1000000};
+    bool refuseCreating = false;
+  };
+  const std::vector<Case> cases{
+      {"the record a symbolic link",
+       [&] {
+         fs::remove("RESULTS.CSV");
+         fs::create_symlink(outside, "RESULTS.CSV");
+       },
+       {"the results record RESULTS.CSV will not be written: it is a symbolic link"}},
+      {"the list made read-only by its owner", [] { fs::permissions("PEKLAR.B10", fs::perms(0444)); },
+       {"the top-ten list PEKLAR.B10 will not be saved: it is read-only (mode 0444)"}},
+      {"the list a hard link",
+       [&] {
+         fs::remove("PEKLAR.B10");
+         fs::create_hard_link(outside, "PEKLAR.B10");
+       },
+       {"the top-ten list PEKLAR.B10 will not be saved: it has more than one hard link"}},
+      {"a dangling link where a new list would go",
+       [&] {
+         fs::remove("PEKLAR.B10");
+         fs::create_symlink(elsewhere.path() / "nothing", "peklar.b10");
+       },
+       {"the top-ten list peklar.b10 will not be saved: it is a symbolic link"}},
+      {"the glyph store's bitmap file a hard link",
+       [&] { fs::create_hard_link("HZSML.LIB", elsewhere.path() / "second-name"); },
+       {"the glyph store file HZSML.LIB cannot take new characters: it has more than one hard "
+        "link"}},
+      {"the lock file a dangling link",
+       [&] { fs::create_symlink(elsewhere.path() / "nothing", kLockFileName); },
+       {"its lock file peklar.lck cannot be taken (it is a symbolic link)"}},
+      {"the probe finds 2 free units", [] {},
+       {"the disk probe finds the medium write-protected or with fewer than 3 free allocation "
+        "units, so the top-ten list will not be saved"},
+       MediumState{true, 2}},
+      {"no file can be made", [] {},
+       {"no file can be made in it (Permission denied)", "its lock file peklar.lck cannot be "
+        "taken (Permission denied)"},
+       MediumState{true, 1000000}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ScopedRunDirectory fresh;
+    fresh.CopyAll(directory_.path());
+    c.make();
+    const auto before = Snapshot();
+    VirtualHost::Options options;
+    options.medium = c.medium;
+    ScopedVirtualHost host(options);
+    Operator quitting(host.host(), false);
+    int status = 0;
+    {
+      FileSystemCalls calls = RealSystemCalls();
+      if (c.refuseCreating) calls.open = RefuseCreating;
+      const ScopedSystemCalls seam(calls);
+      status = RunProgram();
+    }
+    EXPECT_EQ(status, kQuitAtTheRunDirectoryCheck);
+    EXPECT_EQ(quitting.asked, 1);
+    EXPECT_EQ(quitting.presentsWhenAsked, 0) << "something was shown before the question";
+    EXPECT_EQ(quitting.presents, 0) << "something was shown after Quit";
+    EXPECT_EQ(quitting.directory, fresh.path().string());
+    for (const std::string& words : c.told) {
+      EXPECT_NE(Joined(quitting.reasons).find(words), std::string::npos)
+          << "not told: " << words << "\ntold: " << Joined(quitting.reasons);
+    }
+    EXPECT_EQ(Snapshot(), before) << "the check or the quit changed the directory";
+    EXPECT_FALSE(topTenLoaded);
+  }
+  std::ifstream in(outside);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
+}
+
+// A directory that can take everything is not asked about; one that cannot, answered with "go
+// on", runs the program: the title is drawn, and the virtual host has told standard error.
+TEST_F(RunDirectoryCheckTest, AWritableDirectoryIsNotAskedAboutAndGoingOnRunsTheProgram) {
+  for (const bool writable : {true, false}) {
+    SCOPED_TRACE(writable ? "writable" : "a read-only record");
+    if (!writable) fs::permissions("RESULTS.CSV", fs::perms(0444));
+    VirtualHost::Options options;
+    options.maxSeconds = 5;  // into the title
+    ScopedVirtualHost host(options);
+    Operator goingOn(host.host(), true);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunProgram(), 3);
+    const std::string stderrText = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(goingOn.asked, writable ? 0 : 1);
+    EXPECT_GT(goingOn.presents, 0) << "the title was not drawn";
+    EXPECT_EQ(stderrText, "") << "only the virtual host itself writes the line";
+  }
+  // The virtual host's own answer: one line on standard error, and on.
+  ScopedVirtualHost host;
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(host.host().GoOnWithoutSaving("/run/dir", {"one", "two"}));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "peklar-headless: the run directory /run/dir cannot take everything written there: "
+            "one; two; going on without saving that\n");
+  EXPECT_EQ(host.host().OperatorLines().size(), 1u);
+}
+
+}  // namespace
+}  // namespace peklar
