@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Builds every libFuzzer target with clang (AddressSanitizer and UndefinedBehaviorSanitizer on)
-# and runs each for a bounded time, printing the executions and the outcome of each.
+# and runs each for a bounded time from its seed corpus, corpus/TARGET/ (made from the project's
+# own files: figure files, norms, lists, scripts, GB2312 texts, records, the glyph index),
+# printing the executions and the outcome of each. A target without a seed corpus fails. What a
+# run finds goes to a scratch copy, never into corpus/.
 #   fuzz.sh [SECONDS_PER_TARGET]   (default 30)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,11 +21,19 @@ passed=0
 failed=0
 for t in $targets; do
   exe=$(find "$dir" -type f -name "$t" -perm -u+x | head -n 1)
+  seeds="$top/corpus/$t"
+  if [ ! -d "$seeds" ] || [ -z "$(ls -A "$seeds")" ]; then
+    echo "fuzz $t: FAILED (no seed corpus in corpus/$t)"
+    failed=$((failed + 1))
+    status=1
+    continue
+  fi
   corpus=$(mktemp -d)
+  cp "$seeds"/* "$corpus"/
   log="$dir/$t.log"
   if (cd "$corpus" && "$exe" -max_total_time="$seconds" -print_final_stats=1 "$corpus" >"$log" 2>&1); then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
-    echo "fuzz $t: ${runs:-?} executions in ${seconds} s, no crash"
+    echo "fuzz $t: $(find "$seeds" -type f | wc -l) seeds, ${runs:-?} executions in ${seconds} s, no crash"
     passed=$((passed + 1))
   else
     echo "fuzz $t: FAILED (see $log)"
