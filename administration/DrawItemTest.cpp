@@ -145,13 +145,18 @@ TEST_F(DrawItemTest, OneRecordDrawsNothingAndAnswersTheSlotOfItsOption) {
   }
 }
 
-TEST_F(DrawItemTest, AnswerNumberOutsideTheTableGivesZero) {
-  const std::vector<std::pair<int, int>> cases = {{5, 0},  {5, 8},   {5, 2559},
-                                                  {30, 0}, {30, 10}, {30, 255}};
-  for (const auto& [item, k] : cases) {
-    WriteFigure(FigureFileName(item), {Answer(k), Select(1), Move(10, 10)});
-    PrepareScreen(item);
-    EXPECT_EQ(DrawItem(item), 0) << item << " " << k;
+// An answer number past the slot table (8 or more for six options, 10 or more for eight) gives
+// 0, as does 0 itself; the number that names the matrix (7, or 9) gives the matrix's slot, which
+// never moves.
+TEST_F(DrawItemTest, AnswerNumberOutsideTheOptionsGivesZeroOrTheMatrix) {
+  struct Case {
+    int item, k, answer;
+  };
+  for (const Case& c : {Case{5, 0, 0}, Case{5, 8, 0}, Case{5, 2559, 0}, Case{5, 7, 7},
+                        Case{30, 0, 0}, Case{30, 10, 0}, Case{30, 255, 0}, Case{30, 9, 9}}) {
+    WriteFigure(FigureFileName(c.item), {Answer(c.k), Select(1), Move(10, 10)});
+    PrepareScreen(c.item);
+    EXPECT_EQ(DrawItem(c.item), c.answer) << c.item << " " << c.k;
   }
 }
 

@@ -288,5 +288,24 @@ TEST_F(TestLoopTest, WithoutFigureFilesEveryAnswerIsWrong) {
   }
 }
 
+// A malformed figure file whose answer record names the matrix (7 for six options, 9 for eight)
+// gives the matrix's own slot as the answer position, which no choice can match; the position
+// is what the test's record keeps for the results record.
+TEST_F(TestLoopTest, AnAnswerNumberNamingTheMatrixIsKeptAsItsPosition) {
+  for (int item = 1; item <= 60; ++item) {
+    WriteFigure(FigureFileName(item), {Answer(SlotCount(item)), Select(1), Move(5, 5)});
+  }
+  for (int position = 1; position <= 15; ++position) {
+    host().ScheduleWait(3);
+    Keys({kEnterKey});
+  }
+  RunTest();
+  EXPECT_EQ(correctCount, 0);
+  for (int position = 1; position <= 15; ++position) {
+    EXPECT_EQ(itemRecords[position].answerPosition, position <= 6 ? 7 : 9) << position;
+    EXPECT_EQ(itemRecords[position].choice, 1) << position;
+  }
+}
+
 }  // namespace
 }  // namespace peklar

@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -264,6 +266,38 @@ TEST_F(NormsFile, TheShippedNormsCoverEveryAgeGroup) {
       const std::int16_t percentile = PercentileFromAnchors(norms.anchors, score);
       EXPECT_GE(percentile, previous) << "line " << line << " score " << score;
       previous = percentile;
+    }
+  }
+}
+
+// A line ends at a carriage return, at a carriage return followed by a line feed (one line
+// end), or at a line feed alone: the shipped norms with their CR LF, with the line feeds removed
+// and with the carriage returns removed give the same figures (a file edited on Linux keeps
+// working). The first age group with every count right, and a later one.
+TEST_F(NormsFile, CrLfCrOnlyAndLfOnlyLineEndsGiveTheSameFigures) {
+  std::ifstream in(fs::path(PEKLAR_SOURCE_DIR) / "data" / kNormsFileName, std::ios::binary);
+  const std::string shipped{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_NE(shipped.find("\r\n"), std::string::npos);
+  auto without = [&](char dropped) {
+    std::string file = shipped;
+    file.erase(std::remove(file.begin(), file.end(), dropped), file.end());
+    return file;
+  };
+  struct Case {
+    float age;
+    std::int16_t correct;
+  };
+  for (const Case& c : {Case{0.00f, 15}, Case{45.00f, 10}}) {
+    WriteNorms(shipped);
+    participant.decimalAge = c.age;
+    const TestScore expected = ScoreTest(c.correct, c.age);
+    ASSERT_TRUE(expected.normsRead);
+    for (const std::string& file : {without('\n'), without('\r')}) {
+      WriteNorms(file);
+      const TestScore score = ScoreTest(c.correct, c.age);
+      EXPECT_EQ(score.percentile, expected.percentile) << c.age;
+      EXPECT_EQ(score.iq, expected.iq) << c.age;
+      EXPECT_EQ(score.band, expected.band) << c.age;
     }
   }
 }

@@ -152,6 +152,24 @@ TEST_F(TopTenFile, LoadReadsTenRowsAndFillsTheRestWithDefaults) {
   }
 }
 
+// A line ends at a carriage return, at a carriage return followed by a line feed (one line
+// end), or at a line feed alone, as for the norms file: the same rows, quoted or not, with each
+// of the three line ends load the same list.
+TEST_F(TopTenFile, CrLfCrOnlyAndLfOnlyLineEndsLoadTheSameList) {
+  const std::vector<std::string> rows{"\"ZHANG\",14,\"1995-03-04\"", "WANG , 12 , 1996-05-17",
+                                      "\"LI\",9,\"1994-01-01\""};
+  const std::vector<std::string> expected =
+      WithDefaults({"ZHANG|14|1995-03-04", "WANG|12|1996-05-17", "LI|9|1994-01-01"});
+  for (const std::string end : {"\r\n", "\r", "\n"}) {
+    std::string file;
+    for (const std::string& row : rows) file += row + end;
+    Write("PEKLAR.B10", file);
+    topTenTable = TopTenTable{};
+    LoadTopTen();
+    EXPECT_EQ(Rows(), expected) << (end == "\n" ? "LF" : end == "\r" ? "CR" : "CR LF");
+  }
+}
+
 TEST_F(TopTenFile, SavesDefaultRowsAsTheseBytes) {
   LoadTopTen();
   SaveTopTen();
