@@ -9,7 +9,7 @@ packages=(
   unifont console-data
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xdotool x11-utils imagemagick
+  xvfb xdotool x11-utils imagemagick xfonts-base
   shellcheck
   libcairo2-dev libpango1.0-dev libxlsxwriter-dev fonts-wqy-microhei
   poppler-utils unzip lintian
