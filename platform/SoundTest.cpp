@@ -106,7 +106,9 @@ TEST(Sound, BeepWaitsForTheQueueThenSoundsTheBell) {
   ASSERT_EQ(log.size(), 3u);
   EXPECT_TRUE(log[2].bell);
   EXPECT_NEAR(log[2].start, 0.5, 1e-9);
-  EXPECT_GT(log[2].frequency, 0);
+  // The bell: 800 Hz for 4.5 clock ticks.
+  EXPECT_EQ(log[2].frequency, 800);
+  EXPECT_NEAR(log[2].seconds, 4.5 * kClockTickSeconds, 1e-9);
   EXPECT_NEAR(scoped.host().Elapsed(), 0.5 + log[2].seconds, 1e-9);
 }
 

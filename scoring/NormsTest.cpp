@@ -302,5 +302,15 @@ TEST_F(NormsFile, CrLfCrOnlyAndLfOnlyLineEndsGiveTheSameFigures) {
   }
 }
 
+// A percentile that does not fit 16 bits (only for raw scores far outside 0-60) is abandoned
+// like any failing assignment and leaves 0; the scores of a test are far from it.
+TEST_F(NormsFile, APercentileBeyondSixteenBitsLeavesZero) {
+  WriteNorms("title\r\nheader\r\n" + Line("age 5", {10, 12, 15, 20, 25, 30, 33}) + "\r\n");
+  participant.decimalAge = 5.0f;
+  EXPECT_EQ(PercentileFromScore(60), 150);
+  EXPECT_EQ(PercentileFromScore(16000), 32030);
+  EXPECT_EQ(PercentileFromScore(32767), 0);  // (32767 - 30) x 2 + 90 does not fit
+}
+
 }  // namespace
 }  // namespace peklar
