@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -496,6 +498,89 @@ TEST_F(FilesTest, FindFileIgnoringCase) {
   EXPECT_EQ(FindFileIgnoringCase("dir.b10"), std::nullopt);  // only regular files
   EXPECT_EQ(FindFileIgnoringCase("../peklar.b10"), std::nullopt);
   EXPECT_EQ(FindFileIgnoringCase(""), std::nullopt);
+}
+
+// --- files shared with other programs ---
+
+// Whether another process could take the run directory's lock now (its answer as exit status).
+bool AnotherProcessGetsTheLock() {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int fd = ::open(kLockFileName, O_RDWR);
+    struct flock request {};
+    request.l_type = F_WRLCK;
+    request.l_whence = SEEK_SET;
+    ::_exit(fd >= 0 && ::fcntl(fd, F_SETLK, &request) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(FilesTest, TheRunDirectoryLockKeepsOtherProcessesOutWhileItLives) {
+  {
+    const RunDirectoryLock lock;
+    EXPECT_FALSE(AnotherProcessGetsTheLock());
+  }
+  EXPECT_TRUE(AnotherProcessGetsTheLock());
+  struct stat status {};
+  ASSERT_EQ(::lstat(kLockFileName, &status), 0);
+  EXPECT_EQ(status.st_size, 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
+  EXPECT_EQ(FreeFile(), 1);
+}
+
+// Temporary files: a name of their own each time, never one that is taken, for their owner
+// only; leftovers under a prefix go, other names and directories stay.
+TEST_F(FilesTest, TemporaryFilesGetNamesOfTheirOwnAndLeftoversGo) {
+  const mode_t mask = ::umask(022);
+  const std::string first = OpenForNewTemporary(1, "list.new.");
+  const std::string second = OpenForNewTemporary(2, "list.new.");
+  ::umask(mask);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first.substr(0, 9), "list.new.");
+  EXPECT_EQ(first.size(), 15u);
+  WriteBytes(1, "one");
+  Close(1);
+  Close(2);
+  struct stat status {};
+  ASSERT_EQ(::stat(first.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
+  EXPECT_EQ(Contents(first), "one");
+  Write("list", "kept");
+  std::filesystem::create_directory("list.new.DIRECT");
+  std::filesystem::create_symlink("nowhere", "list.new.LINKED");
+  RemoveLeftovers("list.new");
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    names.insert(entry.path().filename());
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"list", "list.new.DIRECT"}));
+}
+
+// The directory is flushed through the seam; a file system that cannot flush directories
+// (EINVAL) is no failure, a device error is.
+int fsyncErrno = 0;
+int FsyncOfDirectory(int fd) {
+  struct stat status {};
+  if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode) && fsyncErrno != 0) {
+    errno = fsyncErrno;
+    return -1;
+  }
+  return RealSystemCalls().fsync(fd);
+}
+
+TEST_F(FilesTest, SyncDirectoryFailsOnlyForAFailingDevice) {
+  SyncDirectory();
+  FileSystemCalls calls = RealSystemCalls();
+  calls.fsync = FsyncOfDirectory;
+  const ScopedSystemCalls seam(calls);
+  fsyncErrno = EINVAL;
+  SyncDirectory();
+  fsyncErrno = EIO;
+  EXPECT_EQ(FailureOf([] { SyncDirectory(); }), kDeviceIoError);
+  fsyncErrno = 0;
+  EXPECT_EQ(FreeFile(), 1);
 }
 
 // --- the disk probe ---
