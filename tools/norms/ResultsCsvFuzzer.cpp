@@ -15,6 +15,7 @@
 #include "platform/virtual/VirtualHost.h"
 #include "registration/Participant.h"
 #include "scoring/Norms.h"
+#include "scoring/NormsIdentity.h"
 #include "scoring/ResultsRecord.h"
 #include "tools/norms/ResultsCsv.h"
 
@@ -39,11 +40,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   who.decimalAge = static_cast<float>(data[0] % 100) + 0.25f;
   TestOutcome test;
   test.correctCount = static_cast<std::int16_t>(data[1] % 16);
+  // A whole test: the first positions answered right, the others wrong.
+  for (int p = 1; p <= kItemsPerTest; ++p) {
+    const bool right = p <= test.correctCount;
+    // A wrong eight-option position may carry the matrix's slot, 9, as its correct option.
+    const auto correct = static_cast<std::int16_t>(!right && p > 6 && data[0] % 2 == 1 ? 9 : 1);
+    test.items[static_cast<std::size_t>(p)] = {static_cast<std::int16_t>(4 * p - 2), correct,
+                                               static_cast<std::int16_t>(right ? 1 : 2), 1.5};
+  }
   TestScore score;
   score.rawScore = static_cast<std::int16_t>(4 * test.correctCount);
   score.percentile = static_cast<std::int16_t>(data[1] - 100);  // negative ones too
   score.normsRead = true;
-  const std::string record = ResultsRecordHeader() + ResultsRecordRow(who, test, score);
+  static const RecordContext context = CurrentRecordContext(NormsIdentity{});
+  const std::string record = ResultsRecordHeader() + ResultsRecordRow(who, test, score, context);
   const std::vector<norms::Result> back = norms::ReadResults(record, std::nullopt);
   if (back.size() != 1 || std::fabs(back[0].age - who.decimalAge) > 0.005 ||
       back[0].rawScore != 4 * test.correctCount) {

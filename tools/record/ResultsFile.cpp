@@ -152,7 +152,9 @@ Session ReadSession(int line, int version, const CsvRow& row) {
     const std::string prefix = version == 2 ? "position " + at + " " : "";
     const std::string suffix = version == 2 ? "" : " " + at;
     p.item = f.Whole(prefix + "item" + suffix, 1, 60);
-    p.correctOption = f.Whole(prefix + (version == 2 ? "correct option" : "answer") + suffix, 0, 8);
+    // 0 to 8, or 7 and 9, the matrix's slot, which a malformed figure file's answer record can
+    // name (docs/CHANGES.md).
+    p.correctOption = f.Whole(prefix + (version == 2 ? "correct option" : "answer") + suffix, 0, 9);
     p.chosenOption = f.Whole(prefix + (version == 2 ? "chosen option" : "choice") + suffix, 1, 8);
     p.seconds = f.Real(prefix + "seconds" + suffix, 0, 1e6);
     p.right = p.correctOption != 0 && p.chosenOption == p.correctOption;
