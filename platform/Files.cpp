@@ -592,6 +592,17 @@ void Close(int fileNumber) {
   CloseDescriptor(fd);
 }
 
+void DiscardFile(int fileNumber, std::string_view name) {
+  try {
+    Close(fileNumber);
+  } catch (const RuntimeFailure&) {
+  }
+  try {
+    DeleteFile(name);
+  } catch (const RuntimeFailure&) {
+  }
+}
+
 void CloseAll() {
   std::optional<RuntimeFailure> first;
   for (int n = 1; n <= kHighestFileNumber; ++n) {

@@ -75,6 +75,9 @@ void WriteBytes(int fileNumber, std::string_view bytes);
 void FlushToDisk(int fileNumber);  // fsync
 
 void Close(int fileNumber);
+// Closes the file and removes it under `name`, ignoring any failure of either: what is left of
+// a new file whose writing failed.
+void DiscardFile(int fileNumber, std::string_view name);
 void CloseAll();
 void ResetFiles();  // closes every file, ignoring failures; for hosts and tests
 void DeleteFile(std::string_view name);

@@ -188,14 +188,7 @@ void CreateRecord(const std::string& bytes) {
     Close(file);
     RenameFile(temporary, kResultsRecordFileName);
   } catch (const RuntimeFailure&) {
-    try {
-      Close(file);
-    } catch (const RuntimeFailure&) {
-    }
-    try {
-      DeleteFile(temporary);
-    } catch (const RuntimeFailure&) {
-    }
+    DiscardFile(file, temporary);
     throw;
   }
   // The new name itself on the disk, so that a power cut cannot lose the record.

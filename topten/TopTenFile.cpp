@@ -29,18 +29,6 @@ std::string Quotable(std::string text) {
   return text;
 }
 
-// After a failed save: the half-written temporary file goes, the old list stays untouched.
-void Discard(int fileNumber, const std::string& temporary) {
-  try {
-    Close(fileNumber);
-  } catch (const RuntimeFailure&) {
-  }
-  try {
-    DeleteFile(temporary);
-  } catch (const RuntimeFailure&) {
-  }
-}
-
 // Rows 1-10 of the table from the list file open as `file` (a number that is not open when
 // there is no file), the rows not read taking the defaults, ranked with defaults. The reading
 // that LoadTopTen does at the start of a run; SaveTopTen does it again on a fresh table.
@@ -160,7 +148,7 @@ void SaveTopTen() {
       Close(file);
       RenameFile(temporary, target);
     } catch (const RuntimeFailure&) {
-      Discard(file, temporary);
+      DiscardFile(file, temporary);  // the old list stays untouched
       throw;
     }
     // The results are in the file: a second save (the run interrupted during the farewell)

@@ -16,32 +16,13 @@
 #include <string>
 
 #include "platform/FileSystemCalls.h"
+#include "tools/killsave/SlowCalls.h"
 #include "platform/Host.h"
 #include "platform/virtual/VirtualHost.h"
 #include "registration/Participant.h"
 #include "topten/TopTenTable.h"
 
 namespace {
-
-long slowMicroseconds = 0;
-
-void Wait() {
-  const timespec pause{slowMicroseconds / 1000000, (slowMicroseconds % 1000000) * 1000};
-  ::nanosleep(&pause, nullptr);
-}
-
-ssize_t SlowWrite(int fd, const void* data, size_t size) {
-  Wait();
-  return peklar::RealSystemCalls().write(fd, data, size);
-}
-int SlowFsync(int fd) {
-  Wait();
-  return peklar::RealSystemCalls().fsync(fd);
-}
-int SlowRename(const char* from, const char* to) {
-  Wait();
-  return peklar::RealSystemCalls().rename(from, to);
-}
 
 void Signal(char c) {
   // Unbuffered, so the driver sees it at once.
@@ -57,12 +38,8 @@ int Usage() {
 
 int main(int argc, char** argv) {
   using namespace peklar;
-  int first = 1;
-  if (argc > 2 && std::strcmp(argv[1], "--slow-writes") == 0) {
-    slowMicroseconds = std::atol(argv[2]);
-    first = 3;
-  }
-  if (argc - first != 2 || slowMicroseconds < 0) return Usage();
+  const int first = slow::ReadCommandLine(argc, argv);
+  if (first == 0) return Usage();
 
   VirtualHost host;  // a writable medium with room to spare: the probe lets the save go ahead
   InstallHost(&host);
@@ -71,13 +48,7 @@ int main(int argc, char** argv) {
   who.name = argv[first];
   InsertResult(who, static_cast<std::int16_t>(std::atoi(argv[first + 1])));
 
-  FileSystemCalls calls = RealSystemCalls();
-  if (slowMicroseconds > 0) {
-    calls.write = SlowWrite;
-    calls.fsync = SlowFsync;
-    calls.rename = SlowRename;
-  }
-  const ScopedSystemCalls slow(calls);
+  const ScopedSystemCalls slowed(slow::Calls());
   Signal('R');
   SaveTopTen();
   Signal('D');

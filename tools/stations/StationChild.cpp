@@ -7,8 +7,8 @@
 //
 //   station-child [--slow-writes MICROSECONDS] NAME COUNT
 //
-// --slow-writes: every write and flush waits this long first, so that the appends and saves of
-// stations started together overlap.
+// --slow-writes: every write, flush and rename waits this long first, so that the appends and
+// saves of stations started together overlap.
 #include <time.h>
 #include <unistd.h>
 
@@ -20,6 +20,7 @@
 
 #include "administration/TestState.h"
 #include "platform/FileSystemCalls.h"
+#include "tools/killsave/SlowCalls.h"
 #include "platform/Host.h"
 #include "platform/virtual/VirtualHost.h"
 #include "registration/Participant.h"
@@ -28,21 +29,6 @@
 #include "topten/TopTenTable.h"
 
 namespace {
-
-long slowMicroseconds = 0;
-
-void Wait() {
-  const timespec pause{slowMicroseconds / 1000000, (slowMicroseconds % 1000000) * 1000};
-  ::nanosleep(&pause, nullptr);
-}
-ssize_t SlowWrite(int fd, const void* data, size_t size) {
-  Wait();
-  return peklar::RealSystemCalls().write(fd, data, size);
-}
-int SlowFsync(int fd) {
-  Wait();
-  return peklar::RealSystemCalls().fsync(fd);
-}
 
 long Microseconds() {
   timespec now{};
@@ -64,12 +50,8 @@ int Usage() {
 
 int main(int argc, char** argv) {
   using namespace peklar;
-  int first = 1;
-  if (argc > 2 && std::strcmp(argv[1], "--slow-writes") == 0) {
-    slowMicroseconds = std::atol(argv[2]);
-    first = 3;
-  }
-  if (argc - first != 2 || slowMicroseconds < 0) return Usage();
+  const int first = slow::ReadCommandLine(argc, argv);
+  if (first == 0) return Usage();
 
   VirtualHost host;  // a writable medium with room to spare: the probe lets the save go ahead
   InstallHost(&host);
@@ -78,12 +60,7 @@ int main(int argc, char** argv) {
   char go = 0;
   if (::read(STDIN_FILENO, &go, 1) != 1) return 1;
 
-  FileSystemCalls calls = RealSystemCalls();
-  if (slowMicroseconds > 0) {
-    calls.write = SlowWrite;
-    calls.fsync = SlowFsync;
-  }
-  const ScopedSystemCalls slow(calls);
+  const ScopedSystemCalls slowed(slow::Calls());
   Participant who;
   who.name = argv[first];
   who.birthDate = "1980-01-01";
