@@ -92,6 +92,15 @@ int RefuseCreating(const char* path, int flags, mode_t mode) {
   return RealSystemCalls().open(path, flags, mode);
 }
 
+// The list cannot be read (a device error), whatever else may be done with it.
+int ListUnreadable(const char* path, int flags, mode_t mode) {
+  if ((flags & O_ACCMODE) == O_RDONLY && std::string(path) == "PEKLAR.B10") {
+    errno = EIO;
+    return -1;
+  }
+  return RealSystemCalls().open(path, flags, mode);
+}
+
 class RunDirectoryCheckTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -116,7 +125,7 @@ TEST_F(RunDirectoryCheckTest, WhatCannotBeWrittenIsToldBeforeAnythingIsShown) {
     std::function<void()> make;
     std::vector<std::string> told;  // words of the reasons
     MediumState medium{true, 1000000};
-    bool refuseCreating = false;
+    int (*open)(const char*, int, mode_t) = nullptr;  // in place of the real open
   };
   const std::vector<Case> cases{
       {"the record a symbolic link",
@@ -153,7 +162,11 @@ TEST_F(RunDirectoryCheckTest, WhatCannotBeWrittenIsToldBeforeAnythingIsShown) {
       {"no file can be made", [] {},
        {"no file can be made in it (Permission denied)", "its lock file peklar.lck cannot be "
         "taken (Permission denied)"},
-       MediumState{true, 1000000}, true},
+       MediumState{true, 1000000}, RefuseCreating},
+      {"the list cannot be read", [] {},
+       {"the top-ten list PEKLAR.B10 cannot be read, so it will be neither shown nor saved: "
+        "Input/output error"},
+       MediumState{true, 1000000}, ListUnreadable},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -168,7 +181,7 @@ TEST_F(RunDirectoryCheckTest, WhatCannotBeWrittenIsToldBeforeAnythingIsShown) {
     int status = 0;
     {
       FileSystemCalls calls = RealSystemCalls();
-      if (c.refuseCreating) calls.open = RefuseCreating;
+      if (c.open != nullptr) calls.open = c.open;
       const ScopedSystemCalls seam(calls);
       status = RunProgram();
     }
