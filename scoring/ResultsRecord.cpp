@@ -95,9 +95,11 @@ bool PlainNumber(std::string_view text) {
 }
 
 // The first characters by which a spreadsheet takes a cell for a formula (a tab or a carriage
-// return in front hides one from the eye but not from every program).
-bool LooksLikeAFormula(std::string_view text) {
-  return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos &&
+// return in front hides one from the eye but not from every program), and the apostrophe itself,
+// so that a reader can take one leading apostrophe off every text and get the text back.
+bool NeedsAnApostrophe(std::string_view text) {
+  return !text.empty() &&
+         std::string_view("=+-@\t\r'").find(text.front()) != std::string_view::npos &&
          !PlainNumber(text);
 }
 
@@ -105,7 +107,7 @@ bool LooksLikeAFormula(std::string_view text) {
 
 std::string CsvField(std::string_view input) {
   std::string text(input);
-  if (LooksLikeAFormula(text)) text.insert(0, 1, '\'');
+  if (NeedsAnApostrophe(text)) text.insert(0, 1, '\'');
   if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
   std::string field = "\"";
   for (char c : text) {

@@ -180,7 +180,7 @@ TEST_F(ResultsRecordTest, FormulaCellsGetALeadingApostrophe) {
                         Case{"\r=1", "\"'\r=1\""}, Case{"-", "'-"}, Case{"+5", "'+5"},
                         Case{"-1.", "'-1."}, Case{"--1", "'--1"}, Case{"1=1", "1=1"},
                         Case{"-3", "-3"}, Case{"-0.50", "-0.50"}, Case{"12", "12"},
-                        Case{" =1", " =1"}, Case{"'=1", "'=1"}}) {
+                        Case{" =1", " =1"}, Case{"'=1", "''=1"}, Case{"'A", "''A"}}) {
     EXPECT_EQ(CsvField(c.text), c.field) << c.text;
   }
   // In a row: the name as typed, the negative age as a number.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <regex>
 #include <stdexcept>
+#include <utility>
 
 #include "tools/record/Csv.h"
 
@@ -45,7 +46,16 @@ std::vector<std::string> MakeColumns(int version) {
 // The fields of one row by column name.
 class Fields {
  public:
-  Fields(const CsvRow& row, const std::vector<std::string>& columns) : row_(row), columns_(columns) {}
+  // A version 2 row has a leading apostrophe in front of every text that began with a formula
+  // character or an apostrophe; it is taken off here, so that the texts are as the program
+  // stored them. Version 1 rows were written as they were.
+  Fields(CsvRow row, const std::vector<std::string>& columns, int version)
+      : row_(std::move(row)), columns_(columns) {
+    if (version != 2) return;
+    for (std::string& text : row_) {
+      if (!text.empty() && text.front() == '\'') text.erase(0, 1);
+    }
+  }
 
   const std::string& Text(std::string_view column) const {
     for (std::size_t i = 0; i < columns_.size(); ++i) {
@@ -94,7 +104,7 @@ class Fields {
   }
 
  private:
-  const CsvRow& row_;
+  CsvRow row_;
   const std::vector<std::string>& columns_;
 };
 
@@ -111,7 +121,7 @@ Session ReadSession(int line, int version, const CsvRow& row) {
                  std::to_string(version) + " has " + std::to_string(columns.size()) +
                  " (a row cut short or joined to another)");
   }
-  const Fields f(row, columns);
+  const Fields f(row, columns, version);
   Session s;
   s.line = line;
   s.version = version;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "scoring/ResultsRecord.h"
+
 namespace peklar::record {
 namespace {
 
@@ -75,6 +77,22 @@ TEST(ResultsFile, ReadsBothVersionsInOneFile) {
   EXPECT_EQ(now.time, "14:05:18");
   EXPECT_EQ(now.normsIllustrative, true);
   EXPECT_EQ(now.hostName, "station-7");
+}
+
+// A name the program wrote with an apostrophe in front (a formula character or an apostrophe
+// of its own at the start) reads back as the program stored it; a version 1 row, written
+// without that rule, is read as it stands.
+TEST(ResultsFile, TextsWrittenWithAnApostropheReadBackAsStored) {
+  for (const std::string name : {"=1+2", "-LI", "@SUM(1,2)", "'A", "''", "'", "A'B", "LI"}) {
+    std::string row = Version2Row(kId);
+    row.replace(row.find("\"李,四\""), std::string("\"李,四\"").size(), CsvField(name));
+    const ReadOutcome read = ReadResultsFile(Join(ColumnsOfVersion(2)) + row);
+    ASSERT_EQ(read.sessions.size(), 1u) << name << ": " << read.skipped.front();
+    EXPECT_EQ(read.sessions[0].name, name);
+  }
+  const ReadOutcome old = ReadResultsFile(Join(ColumnsOfVersion(1)) + Version1Row("'A"));
+  ASSERT_EQ(old.sessions.size(), 1u);
+  EXPECT_EQ(old.sessions[0].name, "'A");
 }
 
 // Rows that are no result are named by their line and skipped; the others are still read.
