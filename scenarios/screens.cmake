@@ -16,6 +16,14 @@ peklar_scenario(full-run SCRIPT full-run.script CHECK full-run.check REQUIRES A1
 peklar_scenario(screens-midnight SCRIPT screens-midnight.script CHECK screens-midnight.check
   ARGS --start "1996-05-17 23:57:56")
 
+# Keys pressed at a moment of their own (`press`): one during the title's drawing, pending
+# through its pause, ends the show after one repetition; one pending when the age's Pause 10
+# begins does not end that pause.
+peklar_scenario(screens-title-press SCRIPT screens-title-press.script
+  CHECK screens-title-press.check EXPECT_STATUS 3 ARGS --max-seconds 40)
+peklar_scenario(screens-pending-press SCRIPT screens-pending-press.script
+  CHECK screens-pending-press.check EXPECT_STATUS 3 ARGS --max-seconds 120)
+
 # The farewell on a medium that refuses the save: nothing written, the run ends normally.
 peklar_scenario(screens-farewell-readonly SCRIPT screens-farewell-readonly.script
   CHECK screens-farewell-readonly.check ARGS --medium readonly)

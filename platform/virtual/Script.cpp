@@ -56,7 +56,7 @@ std::string_view TrimBlanks(std::string_view s) {
   return s;
 }
 
-// The argument of a wait, key or shot line: its first word. What follows must be a comment;
+// The argument of a wait, key, press or shot line: its first word. What follows must be a comment;
 // anything else is kept with the word, so that the argument is refused as a whole.
 std::string_view Argument(std::string_view rest) {
   rest = TrimBlanks(rest);
@@ -194,12 +194,13 @@ std::vector<ScriptEvent> ParseScript(std::string_view script) {
                           "wait needs a number of seconds, not \"" + std::string(argument) + "\""};
       }
       events.push_back(ScriptEvent{ScriptEvent::Kind::Wait, *seconds, {}});
-    } else if (word == "key") {
+    } else if (word == "key" || word == "press") {
       std::optional<std::string> keyText = KeyTextFromName(argument);
       if (!keyText) {
         throw ScriptError{lineNumber, "unknown key \"" + std::string(argument) + "\""};
       }
-      events.push_back(ScriptEvent{ScriptEvent::Kind::Key, 0, *keyText});
+      const auto kind = word == "key" ? ScriptEvent::Kind::Key : ScriptEvent::Kind::Press;
+      events.push_back(ScriptEvent{kind, 0, *keyText});
     } else if (word == "shot") {
       if (!IsShotName(argument)) {
         throw ScriptError{lineNumber, "bad shot name \"" + std::string(argument) +
@@ -224,6 +225,9 @@ void ScheduleScript(VirtualHost& host, const std::vector<ScriptEvent>& events) {
         break;
       case ScriptEvent::Kind::Shot:
         host.ScheduleShot(e.text);
+        break;
+      case ScriptEvent::Kind::Press:
+        host.SchedulePress(e.text);
         break;
     }
   }

@@ -11,6 +11,8 @@
 //   wait S      let S virtual seconds pass (a decimal number such as 2, 0.5 or .25)
 //   key K       one key press: a single printable ASCII character, or one of the names Enter,
 //               Esc, Space, Backspace, Tab, Up, Down, Left, Right, Shift (any letter case)
+//   press K     the key K (named as for `key`) goes into the key buffer at this virtual moment,
+//               whether or not the program waits for input
 //   type TEXT   one key press for each byte of TEXT in GB2312 (ASCII as it is, each Chinese
 //               character as its two bytes); TEXT is the rest of the line after the single blank
 //               that follows the word, up to a comment, taken as it stands (leading blanks and a
@@ -23,10 +25,10 @@
 namespace peklar {
 
 struct ScriptEvent {
-  enum class Kind { Wait, Key, Shot };
+  enum class Kind { Wait, Key, Shot, Press };
   Kind kind;
   double seconds = 0;  // Wait
-  std::string text;    // Key: the key text (PushKey); Shot: the name
+  std::string text;    // Key, Press: the key text (PushKey); Shot: the name
   friend bool operator==(const ScriptEvent&, const ScriptEvent&) = default;
 };
 

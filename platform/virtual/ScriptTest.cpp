@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Display.h"
 #include "platform/Keyboard.h"
 
 namespace peklar {
@@ -16,7 +17,7 @@ using Kind = ScriptEvent::Kind;
 }  // namespace
 
 void PrintTo(const ScriptEvent& e, std::ostream* out) {
-  constexpr const char* kKinds[] = {"wait", "key", "shot"};
+  constexpr const char* kKinds[] = {"wait", "key", "shot", "press"};
   *out << kKinds[static_cast<int>(e.kind)] << " " << e.seconds << " \"";
   for (unsigned char c : e.text) *out << "\\x" << std::hex << int(c) << std::dec;
   *out << "\"";
@@ -32,6 +33,9 @@ ScriptEvent Key(std::string text) {
 }
 ScriptEvent Shot(std::string name) {
   return {Kind::Shot, 0, std::move(name)};
+}
+ScriptEvent Press(std::string text) {
+  return {Kind::Press, 0, std::move(text)};
 }
 
 // The line and message of the error a script raises, or line 0 when it parses.
@@ -69,6 +73,10 @@ TEST(Script, EachCommandGivesItsEvent) {
       {"key Left", Key(std::string("\0\x4B", 2))},
       {"key Right", Key(std::string("\0\x4D", 2))},
       {"key Shift", Key("")},
+      {"press x", Press("x")},
+      {"press Space", Press(" ")},
+      {"press down", Press(std::string("\0\x50", 2))},
+      {"press Shift", Press("")},
       {"shot title-1_a.b", Shot("title-1_a.b")},
       {"  wait   4   # a comment", Wait(4)},
       {"key Esc # leave", Key("\x1b")},
@@ -120,6 +128,8 @@ TEST(Script, ErrorsNameTheirLine) {
       {"key Return", 1, "unknown key \"Return\""},
       {"key ab", 1, "unknown key"},
       {"key \xC3\xA9", 1, "unknown key"},
+      {"press", 1, "unknown key"},
+      {"press Home", 1, "unknown key \"Home\""},
       {"shot", 1, "bad shot name"},
       {"shot ../up", 1, "bad shot name"},
       {"shot a/b", 1, "bad shot name"},
@@ -153,12 +163,16 @@ TEST(Script, DecimalsAreNonNegativeAndPlain) {
 TEST(Script, ScheduledEventsDriveTheHostInOrder) {
   ScopedVirtualHost scoped;
   VirtualHost& host = scoped.host();
-  ScheduleScript(host, ParseScript("wait 1.5\ntype 王\nkey Enter"));
+  ScheduleScript(host, ParseScript("wait 1.5\ntype 王\nkey Enter\nwait 1\npress q"));
   host.WaitForInput(host.Now() + 10, Host::Wait::Pause);
   EXPECT_DOUBLE_EQ(host.Elapsed(), 1.5);
   EXPECT_EQ(KeyPressCount(), 2);  // both bytes of the character at once
   host.WaitForInput(host.Now() + 10, Host::Wait::Block);
   EXPECT_EQ(KeyPressCount(), 3);
+  // The press comes at its moment while the program draws, without a wait for input.
+  host.Spend(2);
+  host.Present(CurrentDisplay(), false);
+  EXPECT_EQ(KeyPressCount(), 4);
   EXPECT_TRUE(host.ScriptDone());
 }
 

@@ -17,12 +17,12 @@ namespace peklar {
 
 namespace {
 
-enum class EventKind { Wait, Key, Shot };
+enum class EventKind { Wait, Key, Shot, Press };
 
 struct Event {
   EventKind kind;
   double seconds = 0;  // Wait
-  std::string text;    // Key: the key text; Shot: the name
+  std::string text;    // Key, Press: the key text; Shot: the name
   // Key: the trail byte of a GB2312 pair, delivered together with the lead byte before it so
   // that the two bytes of one character are always consecutive in the key buffer.
   bool withPrevious = false;
@@ -70,7 +70,8 @@ struct VirtualHost::State {
 
   double FrontDeadline() const { return lastTaken + events.front().seconds; }
 
-  // Takes the events at the front that are due now and are not keys: expired waits and shots.
+  // Takes the events at the front that are due now and are not keys: expired waits, presses
+  // and shots.
   void TakeDue(const DisplayState& display) {
     while (!events.empty()) {
       Event& e = events.front();
@@ -86,6 +87,12 @@ struct VirtualHost::State {
           std::cerr << "peklar-headless: cannot write the screenshot " << path << "\n";
         }
         lastTaken = elapsed;
+        events.pop_front();
+      } else if (e.kind == EventKind::Press) {
+        // As the keyboard does: into the buffer now, whether or not the program waits.
+        PushKey(e.text);
+        lastTaken = elapsed;
+        pollRunStart = -1;
         events.pop_front();
       } else {
         return;
@@ -126,6 +133,11 @@ void VirtualHost::ScheduleKey(const std::string& keyText) {
   state_->events.push_back(Event{EventKind::Key, 0, keyText, trail});
   // GB2312 bytes come in pairs: a high byte after a lead is its trail, the next one a new lead.
   state_->leadPending = IsHighByte(keyText) && !trail;
+}
+
+void VirtualHost::SchedulePress(const std::string& keyText) {
+  state_->events.push_back(Event{EventKind::Press, 0, keyText, false});
+  state_->leadPending = false;
 }
 
 void VirtualHost::ScheduleShot(const std::string& name) {
@@ -195,7 +207,13 @@ void VirtualHost::WaitForInput(double until, Wait reason) {
   State& s = *state_;
   double untilElapsed = until - s.options.start;
   const DisplayState& display = CurrentDisplay();
-  s.TakeDue(display);
+  const int presses = KeyPressCount();
+  // A press taken with the due events ends the wait, as a key press does.
+  auto takeDue = [&] {
+    s.TakeDue(display);
+    return KeyPressCount() != presses;
+  };
+  if (takeDue()) return;
   switch (reason) {
     case Wait::Block:
       s.pollRunStart = -1;
@@ -208,7 +226,7 @@ void VirtualHost::WaitForInput(double until, Wait reason) {
         }
         // A wait before the key: let its time pass, however long.
         s.AdvanceTo(s.FrontDeadline());
-        s.TakeDue(display);
+        if (takeDue()) return;
       }
     case Wait::Pause:
       s.pollRunStart = -1;
@@ -216,7 +234,7 @@ void VirtualHost::WaitForInput(double until, Wait reason) {
         if (s.FrontIsKey()) return s.TakeKey();
         if (s.FrontIsWait() && s.FrontDeadline() < untilElapsed) {
           s.AdvanceTo(s.FrontDeadline());
-          s.TakeDue(display);
+          if (takeDue()) return;
           continue;
         }
         s.AdvanceTo(untilElapsed);
@@ -233,7 +251,7 @@ void VirtualHost::WaitForInput(double until, Wait reason) {
       auto due = [&] { return s.FrontIsKey() && s.elapsed - s.pollRunStart >= kClockTickSeconds; };
       if (due()) return s.TakeKey();
       s.AdvanceTo(untilElapsed);
-      s.TakeDue(display);
+      if (takeDue()) return;
       if (due()) return s.TakeKey();
       return;
     }
@@ -267,8 +285,18 @@ int VirtualHost::PendingNotes() {
 
 void VirtualHost::WaitForSound() {
   State& s = *state_;
+  const DisplayState& display = CurrentDisplay();
+  s.TakeDue(display);
   std::size_t sounding = s.Sounding();
-  if (sounding < s.queue.size()) s.AdvanceTo(s.queue[sounding].end);
+  if (sounding == s.queue.size()) return;
+  const double end = s.queue[sounding].end;
+  // The script's waits that end meanwhile expire at their own deadlines, so that the shots and
+  // presses after them happen at their virtual times, not at the next drawing.
+  while (s.FrontIsWait() && s.FrontDeadline() < end) {
+    s.AdvanceTo(s.FrontDeadline());
+    s.TakeDue(display);
+  }
+  s.AdvanceTo(end);
 }
 
 MediumState VirtualHost::ProbeMedium() {

@@ -14,17 +14,20 @@
 // Script events are taken in order. A wait lets its time pass (counted from the moment the
 // event before it was taken); a key is delivered when the program next waits for input (blocked
 // in WaitKey, ReadLine or Pause, or after it has polled an empty key buffer for one clock tick);
-// a shot is taken at once, at the first operation boundary after the events before it.
+// a press puts its key into the key buffer at once, whatever the program is doing; a shot is
+// taken at once, at the virtual time reached.
 //
 // In detail:
 // - A wait expires at its deadline (the time the event before it was taken, or 0, plus its
 //   seconds) and counts as taken at that deadline, so consecutive waits add up exactly. Expired
-//   waits and shots are taken at every Present and at every WaitForInput.
+//   waits, presses and shots are taken at every Present, at every WaitForInput, and at their
+//   deadlines while the program waits for room in the note queue (WaitForSound).
 // - Block takes the next key at once, first letting any waits before it pass however long they
 //   are. Pause does the same for waits that end before its limit; otherwise it lasts to its
 //   limit. Poll advances time to its limit and takes the next key once the empty polls in a row
 //   have lasted one clock tick; a key delivered or a Block or Pause wait ends the row, drawing
 //   between the polls does not (the key command reader redraws the clock line between polls).
+//   A press taken during any of them ends the wait as a key press does.
 // - The two bytes of a GB2312 character scheduled as consecutive keys are delivered together.
 // - With the script exhausted, Block moves time to maxSeconds and ends the run (EndOfRun{3});
 //   any advance of time past maxSeconds does the same.
@@ -58,7 +61,8 @@ class VirtualHost : public Host {
 
   // Script events.
   void ScheduleWait(double seconds);
-  void ScheduleKey(const std::string& keyText);  // "" is a shift key
+  void ScheduleKey(const std::string& keyText);    // "" is a shift key
+  void SchedulePress(const std::string& keyText);  // into the key buffer when its time comes
   void ScheduleShot(const std::string& name);    // writes shotDirectory/name.png
   bool ScriptDone() const;
 

@@ -5,10 +5,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "platform/Cp437Font.h"
 #include "platform/Failure.h"
 #include "platform/Keyboard.h"
@@ -197,6 +199,86 @@ TEST(VirtualHostKeys, AGb2312PairArrivesInOneDelivery) {
             "a");
 }
 
+// A press scheduled 0.5 s in goes into the key buffer at that moment, whatever the program is
+// doing then, at the first boundary at or after it (a drawing operation, the end of a poll); a
+// wait for input that it falls into ends there, as a key press ends it.
+TEST(VirtualHostKeys, APressComesAtItsMomentWhateverTheProgramDoes) {
+  struct Case {
+    const char* what;
+    std::function<void(VirtualHost&)> activity;
+    double elapsed;  // when the activity is over
+    double within;
+  };
+  const Case cases[] = {
+      {"drawing",
+       [](VirtualHost& host) {
+         for (int i = 0; i < 10; ++i) {
+           host.Spend(0.1);
+           host.Present(CurrentDisplay(), false);
+           // Into the buffer at the first boundary at or after its moment, not before.
+           EXPECT_EQ(KeyPending(), host.Elapsed() >= 0.5 - 1e-9) << host.Elapsed();
+         }
+       },
+       1.0, 1e-6},
+      {"pausing", [](VirtualHost& host) { host.WaitForInput(host.Now() + 3, Wait::Pause); }, 0.5,
+       1e-6},
+      {"blocked", [](VirtualHost& host) { host.WaitForInput(host.Now() + 3, Wait::Block); }, 0.5,
+       1e-6},
+      {"polling",
+       [](VirtualHost& host) {
+         // No tick of empty polls is needed, unlike a key.
+         while (!KeyPending() && host.Elapsed() < 1) {
+           host.WaitForInput(host.Now() + 0.002, Wait::Poll);
+         }
+       },
+       0.501, 0.001},
+      {"waiting for the sound",
+       [](VirtualHost& host) {
+         host.QueueNote({440, 2});
+         host.WaitForSound();
+         EXPECT_EQ(KeyPressCount(), 1);
+       },
+       2.0, 1e-6},
+  };
+  for (const Case& c : cases) {
+    ScopedVirtualHost scoped;
+    VirtualHost& host = scoped.host();
+    host.ScheduleWait(0.5);
+    host.SchedulePress("p");
+    c.activity(host);
+    EXPECT_NEAR(host.Elapsed(), c.elapsed, c.within) << c.what;
+    EXPECT_EQ(KeyPressCount(), 1) << c.what;
+    EXPECT_TRUE(host.ScriptDone()) << c.what;
+  }
+}
+
+// The case a key cannot show: a key pressed while the program draws is pending when the Pause
+// begins, so the Pause lasts its whole time; the key is read after it.
+TEST(VirtualHostKeys, APressPendingWhenAPauseBeginsDoesNotEndIt) {
+  ScopedVirtualHost scoped;
+  VirtualHost& host = scoped.host();
+  host.ScheduleWait(0.2);
+  host.SchedulePress("p");
+  host.ScheduleWait(2);
+  host.SchedulePress("q");
+  host.Spend(0.3);
+  host.Present(CurrentDisplay(), false);  // "p" taken here, at 0.3 s
+  ASSERT_TRUE(KeyPending());
+  OpenGraphicsMode();
+  Pause(3);
+  EXPECT_NEAR(host.Elapsed(), 2.3, 1e-6);  // ended by the second press, not the first
+  EXPECT_EQ(ReadKeyNoWait(), "p");
+  EXPECT_EQ(ReadKeyNoWait(), "q");
+  host.ScheduleWait(0.1);
+  host.SchedulePress("r");
+  host.Spend(0.2);
+  host.Present(CurrentDisplay(), false);
+  const double begun = host.Elapsed();
+  Pause(1);  // 18 ticks
+  EXPECT_NEAR(host.Elapsed() - begun, 18 * kClockTickSeconds, 1e-6);
+  EXPECT_EQ(ReadKeyNoWait(), "r");
+}
+
 TEST(VirtualHostKeys, ExhaustedScriptEndsABlockedWaitAtMaxSeconds) {
   ScopedVirtualHost scoped(WithMaxSeconds(120));
   VirtualHost& host = scoped.host();
@@ -236,6 +318,31 @@ TEST(VirtualHostShots, AShotIsTakenAtTheFirstBoundaryAfterTheEventsBeforeIt) {
   // A boundary is not a wait for input: the key stays in the script.
   EXPECT_EQ(KeyPressCount(), 0);
   EXPECT_FALSE(host.ScriptDone());
+}
+
+// While the program waits for room in the note queue, the shots come at their own virtual
+// times: the picture as it is then, and the waits after them count from there.
+TEST(VirtualHostShots, AShotDuringAWaitForTheSoundIsTakenAtItsTime) {
+  const ScratchDirectory dir;
+  VirtualHost::Options options;
+  options.shotDirectory = dir.path().string();
+  ScopedVirtualHost scoped(options);
+  VirtualHost& host = scoped.host();
+  host.ScheduleWait(1);
+  host.ScheduleShot("one");
+  host.ScheduleWait(0.5);
+  host.ScheduleShot("two");
+  host.ScheduleWait(1);
+  host.SchedulePress("k");  // 2.5 s
+  OpenGraphicsMode();
+  host.QueueNote({440, 3});
+  host.WaitForSound();
+  EXPECT_DOUBLE_EQ(host.Elapsed(), 3);
+  // Both taken before any drawing after the wait, and the press at 2.5 s counted from them.
+  EXPECT_TRUE(fs::exists(dir.path() / "one.png"));
+  EXPECT_TRUE(fs::exists(dir.path() / "two.png"));
+  EXPECT_EQ(KeyPressCount(), 1);
+  EXPECT_TRUE(host.ScriptDone());
 }
 
 TEST(VirtualHostSound, NotesPlayBackToBackAndAreLoggedAsTheyStart) {
