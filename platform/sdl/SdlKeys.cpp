@@ -30,30 +30,34 @@ constexpr std::array<CharacterKey, 22> kCharacterKeys = {{
     {SDL_SCANCODE_PERIOD, '.', '>'},      {SDL_SCANCODE_SLASH, '/', '?'},
 }};
 
-// Keypad keys type their character whatever the state of Num Lock, like the main keys.
-// `digit`: the key types text only while Num Lock is on.
+// Keypad keys as a PC keyboard gives them: the digit keys and the point type their character
+// with Num Lock on and are the cursor and editing keys with it off (Shift turns the other way
+// for the moment); 5 is then a press that gives nothing. The four operators type their
+// character either way. `scan`: the key's PC scan code as a cursor or editing key; 0 for an
+// operator, which has none; kNoScan for 5.
+constexpr char kNoScan = -1;
 struct KeypadKey {
   SDL_Scancode scancode;
   char character;
-  bool digit;
+  char scan;
 };
 
 constexpr std::array<KeypadKey, 15> kKeypadKeys = {{
-    {SDL_SCANCODE_KP_0, '0', true},
-    {SDL_SCANCODE_KP_1, '1', true},
-    {SDL_SCANCODE_KP_2, '2', true},
-    {SDL_SCANCODE_KP_3, '3', true},
-    {SDL_SCANCODE_KP_4, '4', true},
-    {SDL_SCANCODE_KP_5, '5', true},
-    {SDL_SCANCODE_KP_6, '6', true},
-    {SDL_SCANCODE_KP_7, '7', true},
-    {SDL_SCANCODE_KP_8, '8', true},
-    {SDL_SCANCODE_KP_9, '9', true},
-    {SDL_SCANCODE_KP_PERIOD, '.', true},
-    {SDL_SCANCODE_KP_DIVIDE, '/', false},
-    {SDL_SCANCODE_KP_MULTIPLY, '*', false},
-    {SDL_SCANCODE_KP_MINUS, '-', false},
-    {SDL_SCANCODE_KP_PLUS, '+', false},
+    {SDL_SCANCODE_KP_0, '0', 82},  // Insert
+    {SDL_SCANCODE_KP_1, '1', 79},  // End
+    {SDL_SCANCODE_KP_2, '2', static_cast<char>(kScanDown)},
+    {SDL_SCANCODE_KP_3, '3', 81},  // Page Down
+    {SDL_SCANCODE_KP_4, '4', static_cast<char>(kScanLeft)},
+    {SDL_SCANCODE_KP_5, '5', kNoScan},
+    {SDL_SCANCODE_KP_6, '6', static_cast<char>(kScanRight)},
+    {SDL_SCANCODE_KP_7, '7', 71},  // Home
+    {SDL_SCANCODE_KP_8, '8', static_cast<char>(kScanUp)},
+    {SDL_SCANCODE_KP_9, '9', 73},       // Page Up
+    {SDL_SCANCODE_KP_PERIOD, '.', 83},  // Delete
+    {SDL_SCANCODE_KP_DIVIDE, '/', 0},
+    {SDL_SCANCODE_KP_MULTIPLY, '*', 0},
+    {SDL_SCANCODE_KP_MINUS, '-', 0},
+    {SDL_SCANCODE_KP_PLUS, '+', 0},
 }};
 
 // Keys that give a control character, or code 0 and their PC scan code; never typed as text.
@@ -146,9 +150,14 @@ std::optional<std::string> KeyTextFromKeyDown(const SDL_Keysym& key, bool repeat
     return OneByte(shift != capsLock ? static_cast<char>(*letter - 'a' + 'A') : *letter);
   }
   if (const auto* keypad = Find<KeypadKey>(kKeypadKeys, key.scancode)) {
-    // With Num Lock off the keypad digits type no text, so they come from here even then.
-    const bool typesText = !keypad->digit || (key.mod & KMOD_NUM) != 0;
-    if (textInput && typesText) return std::nullopt;
+    const bool numLock = (key.mod & KMOD_NUM) != 0;
+    if (keypad->scan != 0 && numLock == shift) {
+      // A cursor or editing key: it types no text, also while a line is read.
+      if (keypad->scan == kNoScan) return std::string();
+      return std::string{'\0', keypad->scan};
+    }
+    // A character, which arrives as text while a line is read.
+    if (textInput) return std::nullopt;
     return OneByte(keypad->character);
   }
   if (textInput || ctrl || alt) return std::nullopt;

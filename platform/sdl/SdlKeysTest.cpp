@@ -29,7 +29,7 @@ struct KeyCase {
 };
 
 const std::string kUp("\0H", 2), kLeft("\0K", 2), kRight("\0M", 2), kDown("\0P", 2);
-const std::string kF1("\0;", 2), kDelete("\0S", 2);
+const std::string kF1("\0;", 2), kDelete("\0S", 2), kHome("\0G", 2);
 constexpr auto kNone = std::nullopt;
 
 TEST(SdlKeys, KeyDownGivesTheKeyTextsOfAPcKeyboard) {
@@ -49,9 +49,23 @@ TEST(SdlKeys, KeyDownGivesTheKeyTextsOfAPcKeyboard) {
       {"quote", Key(SDL_SCANCODE_APOSTROPHE, SDLK_QUOTE, KMOD_LSHIFT), "\"", kNone},
       {"space", Key(SDL_SCANCODE_SPACE, SDLK_SPACE), " ", kNone},
       {"keypad digit, Num Lock on", Key(SDL_SCANCODE_KP_3, SDLK_KP_3, KMOD_NUM), "3", kNone},
-      // Num Lock off: the digit all the same, and it types no text, so it comes from here.
-      {"keypad digit, Num Lock off", Key(SDL_SCANCODE_KP_8, SDLK_KP_8), "8", "8"},
+      {"keypad point, Num Lock on", Key(SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, KMOD_NUM), ".",
+       kNone},
+      // Num Lock off: the cursor and editing keys, which type no text, also in a line.
+      {"keypad 8, Num Lock off", Key(SDL_SCANCODE_KP_8, SDLK_KP_8), kUp, kUp},
+      {"keypad 2, Num Lock off", Key(SDL_SCANCODE_KP_2, SDLK_KP_2), kDown, kDown},
+      {"keypad 4, Num Lock off", Key(SDL_SCANCODE_KP_4, SDLK_KP_4), kLeft, kLeft},
+      {"keypad 6, Num Lock off", Key(SDL_SCANCODE_KP_6, SDLK_KP_6), kRight, kRight},
+      {"keypad 7, Num Lock off", Key(SDL_SCANCODE_KP_7, SDLK_KP_7), kHome, kHome},
+      {"keypad point, Num Lock off", Key(SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD), kDelete,
+       kDelete},
+      {"keypad 5, Num Lock off", Key(SDL_SCANCODE_KP_5, SDLK_KP_5), "", ""},
+      // Shift turns Num Lock the other way for the moment.
+      {"Shift keypad 8, Num Lock on", Key(SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM | KMOD_LSHIFT),
+       kUp, kUp},
+      {"Shift keypad 8, Num Lock off", Key(SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_LSHIFT), "8", kNone},
       {"keypad plus", Key(SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS), "+", kNone},
+      {"keypad plus, Num Lock on", Key(SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS, KMOD_NUM), "+", kNone},
       {"Enter", Key(SDL_SCANCODE_RETURN, SDLK_RETURN), "\r", "\r"},
       {"keypad Enter", Key(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER), "\r", "\r"},
       {"Esc", Key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE), "\x1b", "\x1b"},
