@@ -57,8 +57,7 @@ TEST(SdlKeys, KeyDownGivesTheKeyTextsOfAPcKeyboard) {
       {"keypad 4, Num Lock off", Key(SDL_SCANCODE_KP_4, SDLK_KP_4), kLeft, kLeft},
       {"keypad 6, Num Lock off", Key(SDL_SCANCODE_KP_6, SDLK_KP_6), kRight, kRight},
       {"keypad 7, Num Lock off", Key(SDL_SCANCODE_KP_7, SDLK_KP_7), kHome, kHome},
-      {"keypad point, Num Lock off", Key(SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD), kDelete,
-       kDelete},
+      {"keypad point, Num Lock off", Key(SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD), kDelete, kDelete},
       {"keypad 5, Num Lock off", Key(SDL_SCANCODE_KP_5, SDLK_KP_5), "", ""},
       // Shift turns Num Lock the other way for the moment.
       {"Shift keypad 8, Num Lock on", Key(SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM | KMOD_LSHIFT),

@@ -63,7 +63,7 @@ class VirtualHost : public Host {
   void ScheduleWait(double seconds);
   void ScheduleKey(const std::string& keyText);    // "" is a shift key
   void SchedulePress(const std::string& keyText);  // into the key buffer when its time comes
-  void ScheduleShot(const std::string& name);    // writes shotDirectory/name.png
+  void ScheduleShot(const std::string& name);      // writes shotDirectory/name.png
   bool ScriptDone() const;
 
   double Elapsed() const;                              // virtual seconds since the run began
