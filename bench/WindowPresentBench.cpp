@@ -1,15 +1,20 @@
-// A whole present in a real window: the page compared with the one shown, converted through the
-// palette into the streaming texture, enlarged, scaled into the 4:3 picture and presented by
-// SDL's renderer (SdlVideo::Show), beside the look at an unchanged page (the comparison alone,
-// what a polling screen costs every 16 ms). Needs a display: bench/measure-present.sh runs it
-// under Xvfb, where SDL's OpenGL renderer draws with Mesa's software rasteriser. The rasteriser
-// works on threads of its own, so processor time is the whole process's.
+// A whole present in a real window (SdlVideo::Show) on one of its two paths, chosen with
+// --video=surface or --video=renderer (the default: the window's own choice):
+// - a changed page: compared, converted, scaled and sent whole;
+// - one changed text row: a line of 20 characters printed anew, as a screen's clock line or a
+//   line entry changes it (14 of the page's 350 rows);
+// - an unchanged page: the comparison alone, what a polling screen costs at every look.
+// Needs a display: bench/measure-present.sh runs it under Xvfb. On the renderer path SDL's
+// OpenGL renderer draws with Mesa's software rasteriser there, on threads of its own, so
+// processor time is the whole process's.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Display.h"
 #include "platform/sdl/SdlVideo.h"
@@ -19,6 +24,8 @@ namespace {
 using namespace peklar;
 
 constexpr std::size_t kFramePixels = static_cast<std::size_t>(kScreenWidth) * kScreenHeight;
+
+SdlVideo::Path videoPath = SdlVideo::Path::Automatic;
 
 std::unique_ptr<DisplayState> BusyPage(int shift) {
   auto display = std::make_unique<DisplayState>();
@@ -41,7 +48,7 @@ SdlVideo* Window(std::string& whyNot) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       why = std::string("no display: ") + SDL_GetError();
     } else {
-      video = SdlVideo::Open(why);
+      video = SdlVideo::Open(videoPath, why);
     }
   }
   whyNot = why;
@@ -74,6 +81,37 @@ void BM_WindowPresentChanged(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowPresentChanged)->MeasureProcessCPUTime()->UseRealTime();
 
+// One text row of the page (row 24, where the test screen keeps its clock line) changes: 20
+// characters of another shape, in the foreground colour on black.
+void BM_WindowPresentTextRow(benchmark::State& state) {
+  std::string whyNot;
+  SdlVideo* video = Window(whyNot);
+  if (video == nullptr) {
+    state.SkipWithError(whyNot.c_str());
+    return;
+  }
+  auto a = BusyPage(0);
+  auto b = std::make_unique<DisplayState>(*a);
+  constexpr int kTop = (24 - 1) * kCellHeight;
+  for (int y = kTop; y < kTop + kCellHeight; ++y) {
+    for (int x = 51 * kCellWidth; x < 71 * kCellWidth; ++x) {
+      const std::size_t i =
+          static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x);
+      a->pixels[i] = ((x + y) % 3 == 0) ? 11 : 0;
+      b->pixels[i] = ((x * y) % 5 == 0) ? 11 : 0;
+    }
+  }
+  video->Show(*a);
+  bool flip = false;
+  for (auto _ : state) {
+    bool shown = video->Show(flip ? *a : *b);
+    benchmark::DoNotOptimize(shown);
+    flip = !flip;
+    Pump();
+  }
+}
+BENCHMARK(BM_WindowPresentTextRow)->MeasureProcessCPUTime()->UseRealTime();
+
 // The same page again: Show compares it with the one shown and does nothing more.
 void BM_WindowLookUnchanged(benchmark::State& state) {
   std::string whyNot;
@@ -93,4 +131,23 @@ BENCHMARK(BM_WindowLookUnchanged)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // --video=surface or --video=renderer picks the path; the rest goes to Google Benchmark.
+  std::vector<char*> rest;
+  for (int i = 0; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--video=surface") {
+      videoPath = SdlVideo::Path::Surface;
+    } else if (arg == "--video=renderer") {
+      videoPath = SdlVideo::Path::Renderer;
+    } else {
+      rest.push_back(argv[i]);
+    }
+  }
+  int count = static_cast<int>(rest.size());
+  benchmark::Initialize(&count, rest.data());
+  if (benchmark::ReportUnrecognizedArguments(count, rest.data())) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -37,11 +37,17 @@ class Host {
 
   // Let keys arrive (PushKey) and wait until one key press has arrived or Now() reaches
   // `until`, whichever comes first. `reason` tells the virtual host which delivery rule holds.
-  enum class Wait { Poll, Block, Pause };
+  // Idle is a poll from a loop that watches nothing but the keys and the clock (the key command
+  // reader): the SDL host may let it last until the clock next changes, as nothing else can
+  // change before then; the virtual host takes it as a Poll.
+  enum class Wait { Poll, Block, Pause, Idle };
   virtual void WaitForInput(double until, Wait reason) = 0;
 
   // Text typed through an input method is collected only while ReadLine reads.
   virtual void SetTextInput(bool on) = 0;
+  // While ReadLine reads: the text cell where the next typed character goes and how many
+  // columns the entry has left (for the input method's window and its pre-edit text).
+  virtual void TextEntryAt(int row, int column, int columns) = 0;
 
   // The note queue: entries play back to back in the order queued.
   virtual void QueueNote(const Note& note) = 0;

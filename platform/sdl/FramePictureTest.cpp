@@ -39,6 +39,19 @@ TEST(FramePicture, ThePageGoesThroughThePalette) {
   EXPECT_EQ(out[kPitch * 2 - 1], kUntouched);
 }
 
+// The window's own channel order: red in the low byte, blue in the third (as ABGR8888); the
+// fourth byte is opaque either way.
+TEST(FramePicture, PixelsTakeTheWindowsChannelOrder) {
+  auto display = GraphicsDisplay();
+  display->pixels[0] = 6;   // brown: AA 55 00
+  display->pixels[1] = 11;  // light cyan: 55 FF FF
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
+  DrawGraphicsPicture(*display, out, kScreenWidth, PixelPacking{0, 8, 16});
+  EXPECT_EQ(out[0], 0xFF0055AAu);
+  EXPECT_EQ(out[1], 0xFFFFFF55u);
+  EXPECT_EQ(PackRgb({0x12, 0x34, 0x56}, PixelPacking{24, 16, 8}), 0x123456FFu);
+}
+
 TEST(FramePicture, ABufferTooSmallForThePictureIsLeftAlone) {
   auto display = GraphicsDisplay();
   std::vector<std::uint32_t> out(static_cast<std::size_t>(kScreenWidth) * kScreenHeight - 1, 7);

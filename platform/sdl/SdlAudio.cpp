@@ -1,6 +1,8 @@
 #include "platform/sdl/SdlAudio.h"
 
 #include <SDL.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -12,8 +14,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// How long one wait for the sounding entry sleeps before the window gets a look.
-constexpr auto kWaitSlice = 5ms;
 // A device that has asked for no samples for this long is taken as gone: the queue runs on
 // silent, so that nothing waits for it for ever.
 constexpr auto kStalledDevice = 500ms;
@@ -21,6 +21,7 @@ constexpr auto kStalledDevice = 500ms;
 }  // namespace
 
 SdlAudio::SdlAudio() {
+  woken_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (SDL_WasInit(SDL_INIT_AUDIO) == 0) return;
   SDL_AudioSpec wanted{};
   wanted.freq = kRate;
@@ -40,6 +41,7 @@ SdlAudio::SdlAudio() {
 SdlAudio::~SdlAudio() {
   // Closing waits for a running callback to return.
   if (device_ != 0) SDL_CloseAudioDevice(device_);
+  if (woken_ >= 0) close(woken_);
 }
 
 void SdlAudio::Callback(void* self, Uint8* stream, int length) {
@@ -52,8 +54,12 @@ void SdlAudio::Callback(void* self, Uint8* stream, int length) {
       audio.wave_.Render(std::span(reinterpret_cast<std::int16_t*>(stream),
                                    static_cast<std::size_t>(length) / sizeof(std::int16_t)));
     }
+    if (audio.wakeAt_ >= 0 && audio.wave_.Position() >= audio.wakeAt_) {
+      audio.wakeAt_ = -1;
+      const std::uint64_t one = 1;
+      [[maybe_unused]] const ssize_t written = write(audio.woken_, &one, sizeof one);
+    }
   }
-  audio.played_.notify_all();
 }
 
 bool SdlAudio::Silent() {
@@ -89,7 +95,7 @@ int SdlAudio::Pending() {
   return wave_.Pending();
 }
 
-void SdlAudio::WaitForSound(const std::function<bool()>& idle) {
+void SdlAudio::WaitForSound(const Sleeper& wait) {
   std::unique_lock lock(mutex_);
   FollowClock();
   const std::optional<std::int64_t> end = wave_.FrontEnd();
@@ -97,13 +103,28 @@ void SdlAudio::WaitForSound(const std::function<bool()>& idle) {
   std::int64_t lastPosition = wave_.Position();
   Clock::time_point lastProgress = Clock::now();
   while (wave_.Position() < *end) {
-    auto slice = std::chrono::duration_cast<Clock::duration>(kWaitSlice);
+    Clock::duration timeout = std::chrono::duration_cast<Clock::duration>(kStalledDevice);
+    int descriptor = -1;
     if (silent_) {
-      auto left = std::chrono::duration_cast<Clock::duration>(
-          std::chrono::duration<double>(static_cast<double>(*end - wave_.Position()) / kRate));
-      slice = std::min(slice, left);
+      // The clock moves the queue: sleep exactly until the entry ends.
+      timeout = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                    static_cast<double>(*end - wave_.Position()) / kRate)) +
+                1ms;
+    } else if (woken_ >= 0) {
+      wakeAt_ = *end;
+      descriptor = woken_;
+    } else {
+      // Nothing to be woken by: look again after a short while.
+      timeout = std::chrono::duration_cast<Clock::duration>(5ms);
     }
-    played_.wait_for(lock, slice);
+    lock.unlock();
+    const bool goOn = wait(descriptor, timeout);
+    lock.lock();
+    wakeAt_ = -1;
+    std::uint64_t count = 0;
+    while (woken_ >= 0 && read(woken_, &count, sizeof count) > 0) {
+    }
+    if (!goOn) return;
     FollowClock();
     if (wave_.Position() >= *end) break;
     if (!silent_) {
@@ -114,10 +135,6 @@ void SdlAudio::WaitForSound(const std::function<bool()>& idle) {
         GoSilent();
       }
     }
-    lock.unlock();
-    if (!idle()) return;
-    lock.lock();
-    FollowClock();
   }
 }
 

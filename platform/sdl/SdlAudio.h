@@ -3,7 +3,6 @@
 #include <SDL_audio.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <mutex>
 
@@ -17,6 +16,7 @@ namespace peklar {
 
 class SdlAudio {
  public:
+  using Clock = std::chrono::steady_clock;
   static constexpr int kRate = 48000;
   static constexpr int kBufferFrames = 512;
 
@@ -30,25 +30,29 @@ class SdlAudio {
   bool Silent();
   void Queue(const Note& note);
   int Pending();
-  // Waits until the sounding entry has finished, calling `idle` between short slices (the host
-  // pumps its window events there); stops early when `idle` returns false.
-  void WaitForSound(const std::function<bool()>& idle);
+  // Waits until the sounding entry has finished. `wait` sleeps until the descriptor it is given
+  // becomes readable (the callback has played past the entry), the time it is given has passed,
+  // or something else wakes the host (its window events, a stop); it returns false when the
+  // wait is to end at once.
+  using Sleeper = std::function<bool(int descriptor, Clock::duration timeout)>;
+  void WaitForSound(const Sleeper& wait);
   // The device went away (SDL_AUDIODEVICEREMOVED): the queue goes on silent from where it is.
   void DeviceRemoved(SDL_AudioDeviceID device);
 
  private:
-  using Clock = std::chrono::steady_clock;
   static void Callback(void* self, Uint8* stream, int length);
   void GoSilent();     // with the lock held
   void FollowClock();  // silent: moves the queue on to the present moment; lock held
 
   std::mutex mutex_;
-  std::condition_variable played_;
   SquareWave wave_{kRate};
   SDL_AudioDeviceID device_ = 0;
   bool silent_ = true;
   // Silent: the moment that sample 0 stands for.
   Clock::time_point origin_ = Clock::now();
+  // The callback makes `woken_` readable once it has played up to `wakeAt_` (-1: nobody waits).
+  std::int64_t wakeAt_ = -1;
+  int woken_ = -1;
 };
 
 }  // namespace peklar

@@ -15,6 +15,7 @@
 #include "platform/Keyboard.h"
 #include "platform/LocalSeconds.h"
 #include "platform/MediumProbe.h"
+#include "platform/Sound.h"
 #include "platform/TextScreenDump.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlKeys.h"
@@ -31,18 +32,25 @@ using namespace std::chrono_literals;
 // The window looks at the display at most this often while the program draws or polls keys;
 // a wait that blocks shows the display at once.
 constexpr auto kPresentInterval = 16ms;
-// Drawing costs are slept away once they add up to this.
-constexpr auto kSmallestSleep = 1ms;
+// Drawing costs are slept away once they add up to this; what is left when the program waits
+// is part of the wait (the program's clock, Now(), counts the costs at once).
+constexpr auto kLongestDebt = 16ms;
+// A changed picture is shown no earlier than this before the moment its drawing is due.
+constexpr auto kEarliestShow = 4ms;
 // Paced drawing that has fallen this far behind its deadline starts afresh from now, so a slow
 // moment is not made up for by drawing at full speed afterwards.
 constexpr auto kPacingSlack = 20ms;
-// Longest single sleep in a wait, so a closed window or a signal is noticed promptly.
-constexpr double kWaitSliceSeconds = 0.010;
-// Window events are fetched at least this often while the program draws.
+// Window events are fetched at least this often while the program draws (at its sleeps).
 constexpr auto kPumpInterval = 4ms;
-// While the program waits on the window system's connection alone, SDL is still asked this
-// often, for events that reached it some other way.
-constexpr auto kFullPumpInterval = 50ms;
+// While text input is on, SDL is asked at least this often: an input method talks to it over a
+// connection of its own, which the wait does not watch.
+constexpr auto kTextInputPumpInterval = 50ms;
+// Without the window system's connection to wait on, SDL's own wait, in slices of at most this,
+// so that a signal is noticed.
+constexpr auto kUnwatchedSlice = 100ms;
+// A poll from a loop that only watches keys and the clock lasts until just after the clock's
+// next change, so that the change is seen when it wakes.
+constexpr double kAfterClockChange = 0.0005;
 
 Clock::duration Seconds(double s) {
   return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
@@ -72,6 +80,17 @@ bool IsUnseenDriver(const char* driver) {
   return requested == nullptr || std::string(requested).find(name) == std::string::npos;
 }
 
+// The first moment after `now` (local seconds) at which the program's clock can read
+// differently: the next tick of Timer or the next whole second of TimeText (both counted from
+// midnight; the date offset is whole days).
+double NextClockChange(double now) {
+  const double day = std::floor(now / 86400) * 86400;
+  const double ofDay = now - day;
+  const double tick = (std::floor(ofDay / kClockTickSeconds) + 1) * kClockTickSeconds;
+  const double second = std::floor(ofDay) + 1;
+  return day + std::min(tick, second);
+}
+
 }  // namespace
 
 double LocalWallClockSeconds() {
@@ -99,6 +118,9 @@ struct SdlHost::State {
   double startSeconds = 0;
   Clock::time_point start = Clock::now();
 
+  // Where the paced drawing has got to: the drawing costs charged so far, counted from when the
+  // program last waited. The program's clock is never behind it, and the process sleeps to
+  // catch up with it in steps of kLongestDebt and before it shows a changed picture.
   Clock::time_point paceDeadline = Clock::now();
   // The program's display when it has changed since the window last looked at it; the window
   // looks at most every kPresentInterval, and at once when the program blocks in a wait.
@@ -107,15 +129,20 @@ struct SdlHost::State {
   Clock::time_point lastLook{};
   Clock::time_point lastPump{};
   // A present may have read window events into Xlib's queue, where the connection does not
-  // show them: the next wait asks SDL.
+  // show them: the next wait asks SDL first.
   bool presentedSincePump = true;
   bool held = false;
   // The end of the run has been announced by one EndOfRun; a wait after it cannot be
   // satisfied and ends the run again.
   bool stopThrown = false;
 
+  // The program's clock: the wall clock, or the paced drawing where it is ahead.
+  Clock::time_point ProgramTime() const { return std::max(Clock::now(), paceDeadline); }
   double Now() const {
-    return startSeconds + std::chrono::duration<double>(Clock::now() - start).count();
+    return startSeconds + std::chrono::duration<double>(ProgramTime() - start).count();
+  }
+  Clock::time_point ClockPoint(double seconds) const {
+    return start + Seconds(seconds - startSeconds);
   }
 
   // A closed window or a signal ends the run at the next host call.
@@ -167,6 +194,10 @@ struct SdlHost::State {
           for (const std::string& key : KeyTextsFromTextInput(e.text.text)) PushKey(key);
         }
         break;
+      case SDL_TEXTEDITING:
+        // The input method's composition, shown at the entry until it is typed or dropped.
+        if (textInput && video) video->SetPreedit(e.edit.text);
+        break;
       case SDL_AUDIODEVICEREMOVED:
         if (audio && e.adevice.iscapture == 0) audio->DeviceRemoved(e.adevice.which);
         break;
@@ -189,32 +220,54 @@ struct SdlHost::State {
     presentedSincePump = false;
   }
 
-  // Waits up to `ms` milliseconds for events and takes them. Asking SDL costs a dozen system
-  // calls each time; where the connection to the X server is known and nothing can be hiding
-  // in Xlib's queue, a wait on the connection alone tells whether there is anything to fetch,
-  // which keeps a polling screen cheap.
-  void WaitForEvents(int ms) {
-    const int connection = video ? video->Connection() : -1;
-    if (connection >= 0 && !presentedSincePump && Clock::now() - lastPump < kFullPumpInterval) {
-      pollfd server{connection, POLLIN, 0};
-      if (::poll(&server, 1, ms) > 0) {
-        PumpAll();
-      } else {
-        HandleQueued();
-      }
-      return;
-    }
-    SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, ms) != 0) {
-      Handle(e);
-      HandleQueued();
-    }
-    lastPump = Clock::now();
-    presentedSincePump = false;
-  }
-
   void PumpIfDue() {
     if (Clock::now() - lastPump >= kPumpInterval) PumpAll();
+  }
+
+  // Sleeps until `until` or until something wakes the host: an event from the window system, a
+  // stop, or `descriptor` (if any) becoming readable; takes the window events that came. Where
+  // the connection to the X server is known, the process sleeps on it (and on the stop's
+  // descriptor) alone, which costs nothing while nothing happens; elsewhere SDL's own wait.
+  void WaitForEvents(Clock::time_point until, int descriptor = -1) {
+    const int connection = video ? video->Connection() : -1;
+    if (connection < 0) {
+      const auto slice = std::min<Clock::duration>(until - Clock::now(), kUnwatchedSlice);
+      const int ms = static_cast<int>(
+          std::max<long>(1, std::chrono::ceil<std::chrono::milliseconds>(slice).count()));
+      SDL_Event e;
+      if (SDL_WaitEventTimeout(&e, descriptor >= 0 ? std::min(ms, 5) : ms) != 0) {
+        Handle(e);
+        HandleQueued();
+      }
+      lastPump = Clock::now();
+      presentedSincePump = false;
+      return;
+    }
+    if (presentedSincePump) {
+      // Events may be waiting in Xlib's queue already.
+      PumpAll();
+      return;
+    }
+    if (textInput) until = std::min(until, lastPump + kTextInputPumpInterval);
+    pollfd fds[3] = {
+        {connection, POLLIN, 0}, {StopDescriptor(), POLLIN, 0}, {descriptor, POLLIN, 0}};
+    const auto left = std::max<Clock::duration>(until - Clock::now(), Clock::duration::zero());
+    const auto whole = std::chrono::duration_cast<std::chrono::seconds>(left);
+    const timespec timeout{static_cast<time_t>(whole.count()),
+                           static_cast<long>(std::chrono::nanoseconds(left - whole).count())};
+    const int ready = ::ppoll(fds, descriptor >= 0 ? 3 : 2, &timeout, nullptr);
+    if ((ready > 0 && (fds[0].revents & POLLIN) != 0) ||
+        (textInput && Clock::now() - lastPump >= kTextInputPumpInterval)) {
+      PumpAll();
+    } else {
+      // Events another thread put in SDL's queue (a removed audio device).
+      HandleQueued();
+    }
+  }
+
+  // Sleeps until the paced drawing is due, so that what it drew is not shown early.
+  void CatchUpForShow() {
+    if (paceDeadline - Clock::now() > kEarliestShow) std::this_thread::sleep_until(paceDeadline);
   }
 
   // Brings the window up to date with the display the program last presented; `waiting`: the
@@ -223,9 +276,15 @@ struct SdlHost::State {
     if (!video) return;
     if (unshown) {
       lastLook = Clock::now();
-      if (video->Show(*unshown)) presentedSincePump = true;
+      if (video->WouldChange(*unshown)) {
+        CatchUpForShow();
+        if (video->Show(*unshown)) presentedSincePump = true;
+      }
       shown = unshown;
       unshown = nullptr;
+    } else if (shown && video->WouldChange(*shown)) {
+      // The pre-edit text changed over the same page.
+      if (video->Show(*shown)) presentedSincePump = true;
     }
     // The first finished picture: the first one on the screen while the program waits.
     if (waiting && !held && options.holdFirstFrameSeconds > 0 && shown &&
@@ -251,6 +310,10 @@ struct SdlHost::State {
       std::this_thread::sleep_for(10ms);
     }
   }
+
+  // The program waited: the drawing that follows is paced from now, and never from before the
+  // clock the program has already read.
+  void AfterWait() { paceDeadline = std::max(paceDeadline, Clock::now()); }
 };
 
 SdlHost::SdlHost() : SdlHost(Options{}) {}
@@ -270,7 +333,7 @@ SdlHost::SdlHost(Options options) : state_(std::make_unique<State>()) {
                       " video driver)";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   } else {
-    s.video = SdlVideo::Open(s.whyNoGraphics);
+    s.video = SdlVideo::Open(options.videoPath, s.whyNoGraphics);
     // SDL starts with text input on; the program wants it only while a line is read.
     if (s.video) SDL_StopTextInput();
   }
@@ -313,9 +376,9 @@ void SdlHost::Spend(double seconds) {
   const auto now = Clock::now();
   if (now - s.paceDeadline > kPacingSlack) s.paceDeadline = now;
   // An absolute deadline: the costs add up exactly and the time the drawing itself took is
-  // part of them, so the process sleeps instead of spinning.
+  // part of them. The process sleeps only once they add up to kLongestDebt.
   s.paceDeadline += Seconds(seconds);
-  if (s.paceDeadline - now >= kSmallestSleep) {
+  if (s.paceDeadline - now >= kLongestDebt) {
     s.PumpIfDue();
     std::this_thread::sleep_until(s.paceDeadline);
   }
@@ -328,34 +391,34 @@ void SdlHost::Present(const DisplayState& display, bool force) {
   s.unshown = &display;
   // Forced or not, the window looks at most every kPresentInterval; a forced present comes
   // just before a wait, and the wait shows what is still unshown (WaitForInput).
-  if (Clock::now() - s.lastLook >= kPresentInterval) s.ShowUnshown(false);
+  if (!force && Clock::now() - s.lastLook >= kPresentInterval) s.ShowUnshown(false);
   if (!force) s.PumpIfDue();
 }
 
 void SdlHost::WaitForInput(double until, Wait reason) {
   State& s = *state_;
   s.CheckStopForWait();
+  const bool polling = reason == Wait::Poll;
   // A program that blocks sees its picture at once; a polling one within kPresentInterval,
   // so that a screen polling in a tight loop does not compare the page at every poll.
-  if (reason != Wait::Poll || Clock::now() - s.lastLook >= kPresentInterval) {
-    s.ShowUnshown(true);
-  }
+  if (!polling || Clock::now() - s.lastLook >= kPresentInterval) s.ShowUnshown(true);
+  // Nothing the idle loop watches can change before the clock does.
+  if (reason == Wait::Idle) until = std::max(until, NextClockChange(s.Now()) + kAfterClockChange);
+  const Clock::time_point deadline = s.ClockPoint(until);
   const int presses = KeyPressCount();
   bool fetched = false;
   for (;;) {
     if (KeyPressCount() != presses || StopRequested()) break;
-    const double left = until - s.Now();
-    if (!(left > 0)) {
+    if (Clock::now() >= deadline) {
       if (!fetched) s.PumpAll();
       break;
     }
-    // SDL waits in whole milliseconds: a poll's 2 ms is two, a Pause's seconds are slices.
-    const int ms = static_cast<int>(std::ceil(std::min(left, kWaitSliceSeconds) * 1000));
-    s.WaitForEvents(std::max(ms, 1));
+    s.WaitForEvents(deadline);
     fetched = true;
+    // The input method's pre-edit text changed while the program waits for the line.
+    if (!polling) s.ShowUnshown(false);
   }
-  // The time spent waiting is not owed to the drawing that follows.
-  s.paceDeadline = Clock::now();
+  s.AfterWait();
   s.CheckStop();
 }
 
@@ -370,7 +433,13 @@ void SdlHost::SetTextInput(bool on) {
     SDL_StartTextInput();
   } else {
     SDL_StopTextInput();
+    s.video->SetTextEntry(std::nullopt);
   }
+}
+
+void SdlHost::TextEntryAt(int row, int column, int columns) {
+  State& s = *state_;
+  if (s.video && s.textInput) s.video->SetTextEntry(TextEntryCell{row, column, columns});
 }
 
 void SdlHost::QueueNote(const Note& note) {
@@ -390,11 +459,11 @@ void SdlHost::WaitForSound() {
   State& s = *state_;
   s.CheckStopForWait();
   s.ShowUnshown(false);
-  s.audio->WaitForSound([&s] {
-    s.PumpAll();
+  s.audio->WaitForSound([&s](int descriptor, Clock::duration timeout) {
+    s.WaitForEvents(Clock::now() + timeout, descriptor);
     return !StopRequested();
   });
-  s.paceDeadline = Clock::now();
+  s.AfterWait();
   s.CheckStop();
 }
 

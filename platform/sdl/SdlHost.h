@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/Host.h"
+#include "platform/sdl/SdlVideo.h"
 
 // The real host: an SDL2 window for the display, the SDL keyboard and text input, an SDL audio
 // device for the note queue, and the wall clock. Closing the window, SIGINT or SIGTERM make the
@@ -16,6 +17,9 @@ class SdlHost : public Host {
     // shown while the program waits), or else the last one, stays on the screen this long
     // while nothing else happens, so that a screenshot can be taken.
     double holdFirstFrameSeconds = 0;
+    // How the page reaches the window (SdlVideo.h): the window surface where it has 32-bit
+    // pixels, else SDL's renderer; or one of the two, for measuring them side by side.
+    SdlVideo::Path videoPath = SdlVideo::Path::Automatic;
   };
 
   SdlHost();
@@ -30,6 +34,7 @@ class SdlHost : public Host {
   void Present(const DisplayState& display, bool force) override;
   void WaitForInput(double until, Wait reason) override;
   void SetTextInput(bool on) override;
+  void TextEntryAt(int row, int column, int columns) override;
   void QueueNote(const Note& note) override;
   int PendingNotes() override;
   void WaitForSound() override;

@@ -21,6 +21,9 @@ class ForwardingHost : public Host {
   void Present(const DisplayState& d, bool force) override { inner_.Present(d, force); }
   void WaitForInput(double until, Wait reason) override { inner_.WaitForInput(until, reason); }
   void SetTextInput(bool on) override { inner_.SetTextInput(on); }
+  void TextEntryAt(int row, int column, int columns) override {
+    inner_.TextEntryAt(row, column, columns);
+  }
   void QueueNote(const Note& note) override { inner_.QueueNote(note); }
   int PendingNotes() override { return inner_.PendingNotes(); }
   void WaitForSound() override { inner_.WaitForSound(); }

@@ -53,6 +53,7 @@ struct VirtualHost::State {
   std::size_t firstUnfinished = 0;  // entries before it have finished (time only moves on)
   std::vector<SoundLogEntry> log;
   bool textInput = false;
+  std::optional<EntryCell> entry;
   bool finished = false;
   std::vector<std::string> operatorLines;  // what GoOnWithoutSaving told the operator
 
@@ -241,7 +242,8 @@ void VirtualHost::WaitForInput(double until, Wait reason) {
         s.TakeDue(display);
         return;
       }
-    case Wait::Poll: {
+    case Wait::Poll:
+    case Wait::Idle: {
       if (KeyPending()) {
         // Not an empty poll: the run of empty polls is broken.
         s.pollRunStart = -1;
@@ -260,6 +262,16 @@ void VirtualHost::WaitForInput(double until, Wait reason) {
 
 void VirtualHost::SetTextInput(bool on) {
   state_->textInput = on;
+  if (!on) state_->entry.reset();
+}
+
+void VirtualHost::TextEntryAt(int row, int column, int columns) {
+  state_->entry = EntryCell{row, column, columns};
+}
+
+std::optional<VirtualHost::EntryCell> VirtualHost::TextEntry() const {
+  if (!state_->textInput) return std::nullopt;
+  return state_->entry;
 }
 
 void VirtualHost::QueueNote(const Note& note) {

@@ -2,6 +2,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,13 @@ class VirtualHost : public Host {
   void ScheduleShot(const std::string& name);      // writes shotDirectory/name.png
   bool ScriptDone() const;
 
+  // The line entry's cell as last told (TextEntryAt), while text input is on; for tests.
+  struct EntryCell {
+    int row, column, columns;
+    friend bool operator==(const EntryCell&, const EntryCell&) = default;
+  };
+  std::optional<EntryCell> TextEntry() const;
+
   double Elapsed() const;                              // virtual seconds since the run began
   const std::vector<SoundLogEntry>& SoundLog() const;  // every note queued, with its start
   void WriteSoundLog(std::ostream& out) const;         // the notes begun so far (above)
@@ -77,6 +85,7 @@ class VirtualHost : public Host {
   void Present(const DisplayState& display, bool force) override;
   void WaitForInput(double until, Wait reason) override;
   void SetTextInput(bool on) override;
+  void TextEntryAt(int row, int column, int columns) override;
   void QueueNote(const Note& note) override;
   int PendingNotes() override;
   void WaitForSound() override;

@@ -1,0 +1,132 @@
+// The renderer path: the converted page goes into a streaming texture, which SDL's renderer
+// enlarges by whole factors into a render target and smooths from there into the picture.
+#include <SDL.h>
+
+#include <memory>
+
+#include "platform/sdl/VideoPaths.h"
+
+namespace peklar {
+
+namespace {
+
+class RendererVideo final : public SdlVideo {
+ public:
+  explicit RendererVideo(SDL_Window* window) : SdlVideo(window, kArgbPacking) {}
+
+  ~RendererVideo() override {
+    // Textures before their renderer; the window goes after both.
+    intermediate_.reset();
+    page_.reset();
+    renderer_.reset();
+  }
+
+  // The renderer and its page texture; false when SDL cannot draw in the window.
+  bool Start() {
+    // No vsync: drawing never waits for the screen.
+    renderer_.reset(
+        SDL_CreateRenderer(window(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
+    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window(), -1, SDL_RENDERER_SOFTWARE));
+    return renderer_ && CreateTextures();
+  }
+
+  Path path() const override { return Path::Renderer; }
+
+  void Redraw() override {
+    Compose();
+    PlaceTextInputRect();
+  }
+
+  void TexturesLost() override {
+    if (!CreateTextures()) return;
+    // Refill the new page texture with the picture the old one held.
+    SDL_UpdateTexture(page_.get(), nullptr, page().data(), kScreenWidth * 4);
+    Compose();
+  }
+
+ protected:
+  void Send(const SharpScaler::ChangedRows& changed) override {
+    int first = 0;
+    while (first < kScreenHeight && !changed[static_cast<std::size_t>(first)]) ++first;
+    int last = kScreenHeight - 1;
+    while (last > first && !changed[static_cast<std::size_t>(last)]) --last;
+    if (first < kScreenHeight) {
+      const SDL_Rect rows{0, first, kScreenWidth, last - first + 1};
+      SDL_UpdateTexture(page_.get(), &rows,
+                        page().data() + static_cast<std::size_t>(first) * kScreenWidth,
+                        kScreenWidth * 4);
+    }
+    Compose();
+  }
+
+ private:
+  struct RendererDeleter {
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+  };
+  struct TextureDeleter {
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+  };
+  using Texture = std::unique_ptr<SDL_Texture, TextureDeleter>;
+
+  bool CreateTextures() {
+    intermediate_.reset();
+    intermediateScaleX_ = intermediateScaleY_ = 0;
+    page_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                  SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight));
+    if (!page_) return false;
+    // Enlarged by whole factors the page stays sharp; without render targets it goes to the
+    // window in one smoothed step.
+    SDL_SetTextureScaleMode(page_.get(), SDL_RenderTargetSupported(renderer_.get())
+                                             ? SDL_ScaleModeNearest
+                                             : SDL_ScaleModeLinear);
+    return true;
+  }
+
+  void Compose() {
+    SDL_Renderer* renderer = renderer_.get();
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0) return;
+    const PictureLayout layout = LayoutForWindow(width, height);
+    SDL_Texture* source = page_.get();
+    if (SDL_RenderTargetSupported(renderer)) {
+      if (!intermediate_ || layout.scaleX != intermediateScaleX_ ||
+          layout.scaleY != intermediateScaleY_) {
+        intermediate_.reset(
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                              kScreenWidth * layout.scaleX, kScreenHeight * layout.scaleY));
+        if (intermediate_) SDL_SetTextureScaleMode(intermediate_.get(), SDL_ScaleModeLinear);
+        intermediateScaleX_ = layout.scaleX;
+        intermediateScaleY_ = layout.scaleY;
+      }
+      if (intermediate_ && SDL_SetRenderTarget(renderer, intermediate_.get()) == 0) {
+        SDL_RenderCopy(renderer, page_.get(), nullptr, nullptr);
+        SDL_SetRenderTarget(renderer, nullptr);
+        source = intermediate_.get();
+      }
+    }
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, source, nullptr, &layout.picture);
+    SDL_RenderPresent(renderer);
+  }
+
+  std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
+  Texture page_;          // streaming, 640 x 350 ARGB, filled by each present
+  Texture intermediate_;  // render target, the page enlarged by whole factors
+  int intermediateScaleX_ = 0;
+  int intermediateScaleY_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<SdlVideo> MakeRendererVideo(SDL_Window* window, std::string& whyNot) {
+  auto video = std::make_unique<RendererVideo>(window);
+  if (!video->Start()) {
+    whyNot = std::string("cannot draw in the window: ") + SDL_GetError();
+    return nullptr;
+  }
+  return video;
+}
+
+}  // namespace peklar

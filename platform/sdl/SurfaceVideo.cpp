@@ -1,0 +1,101 @@
+// The window-surface path: the page scaled by the program into the window's own pixels, only
+// the rows that changed, and only the bands of the window that changed sent to the window
+// system (with X11, shared-memory images; no graphics library).
+#include <SDL.h>
+
+#include <optional>
+#include <vector>
+
+#include "platform/sdl/VideoPaths.h"
+
+namespace peklar {
+
+namespace {
+
+class SurfaceVideo final : public SdlVideo {
+ public:
+  SurfaceVideo(SDL_Window* window, PixelPacking packing) : SdlVideo(window, packing) {}
+
+  Path path() const override { return Path::Surface; }
+
+  void Redraw() override {
+    SDL_Surface* surface = SDL_GetWindowSurface(window());
+    if (surface == nullptr) return;
+    if (IsNew(surface)) {
+      DrawAll(surface);
+    } else {
+      // Uncovered: the window system lost what it showed, the surface still holds it.
+      SDL_UpdateWindowSurface(window());
+    }
+  }
+
+ protected:
+  void Send(const SharpScaler::ChangedRows& changed) override {
+    // Asked for each time: a resize makes SDL free the surface and make a new one.
+    SDL_Surface* surface = SDL_GetWindowSurface(window());
+    if (surface == nullptr) return;
+    if (IsNew(surface)) {
+      DrawAll(surface);
+      return;
+    }
+    if (!scaler_ || picture_.w <= 0 || picture_.h <= 0) return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    const std::vector<SharpScaler::Band> bands =
+        scaler_->Update(page(), changed, PictureOrigin(surface), surface->pitch / 4);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    rects_.clear();
+    for (const SharpScaler::Band& band : bands) {
+      rects_.push_back({picture_.x, picture_.y + band.first, picture_.w, band.count});
+    }
+    if (!rects_.empty()) {
+      SDL_UpdateWindowSurfaceRects(window(), rects_.data(), static_cast<int>(rects_.size()));
+    }
+  }
+
+ private:
+  // A surface of another size, or another surface: the picture is laid out and drawn anew.
+  bool IsNew(const SDL_Surface* surface) const {
+    return !scaler_ || surface != surface_ || surface->pixels != pixels_ || surface->w != width_ ||
+           surface->h != height_;
+  }
+
+  std::uint32_t* PictureOrigin(SDL_Surface* surface) const {
+    return static_cast<std::uint32_t*>(surface->pixels) +
+           static_cast<std::ptrdiff_t>(picture_.y) * (surface->pitch / 4) + picture_.x;
+  }
+
+  void DrawAll(SDL_Surface* surface) {
+    const PictureLayout layout = LayoutForWindow(surface->w, surface->h);
+    picture_ = layout.picture;
+    scaler_.emplace(picture_.w, picture_.h, layout.scaleX, layout.scaleY);
+    surface_ = surface;
+    pixels_ = surface->pixels;
+    width_ = surface->w;
+    height_ = surface->h;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    // The bars beside or above and below the picture are black.
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    if (picture_.w > 0 && picture_.h > 0) {
+      scaler_->Full(page(), PictureOrigin(surface), surface->pitch / 4);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurface(window());
+    PlaceTextInputRect();
+  }
+
+  std::optional<SharpScaler> scaler_;
+  SDL_Rect picture_{};
+  const SDL_Surface* surface_ = nullptr;
+  const void* pixels_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<SDL_Rect> rects_;
+};
+
+}  // namespace
+
+std::unique_ptr<SdlVideo> MakeSurfaceVideo(SDL_Window* window, PixelPacking packing) {
+  return std::make_unique<SurfaceVideo>(window, packing);
+}
+
+}  // namespace peklar
