@@ -10,6 +10,7 @@
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/Numbers.h"
+#include "platform/PairGlyphs.h"
 #include "registration/EducationNames.h"
 #include "registration/Participant.h"
 #include "registration/RegistrationForm.h"
@@ -20,6 +21,7 @@
 #include "screens/Instructions.h"
 #include "screens/Introduction.h"
 #include "screens/Title.h"
+#include "text/PairGlyphSource.h"
 #include "topten/TopTenScreen.h"
 #include "topten/TopTenTable.h"
 
@@ -85,6 +87,8 @@ int RunProgram() {
   // results cannot be saved.
   if (!CheckRunDirectory()) return kQuitAtTheRunDirectoryCheck;
   SetFailureMode(FailureMode::AdapterPage);
+  // A typed Chinese name shows in the glyph store's characters while it is typed.
+  SetPairGlyphSource(&GlyphFromStore);
   int status = 0;
   try {
     OpeningSteps();
@@ -99,6 +103,7 @@ int RunProgram() {
     }
   }
   CurrentHost().Finish(CurrentDisplay());
+  SetPairGlyphSource(nullptr);
   return status;
 }
 

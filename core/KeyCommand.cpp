@@ -19,7 +19,7 @@ std::optional<int> KeyCommandOf(std::string_view keyText) {
 
 int ReadKeyCommand(void (*whileWaiting)()) {
   for (;;) {
-    if (std::optional<int> command = KeyCommandOf(ReadKeyNoWait())) return *command;
+    if (std::optional<int> command = KeyCommandOf(ReadKeyWhileIdle())) return *command;
     if (whileWaiting != nullptr) whileWaiting();
   }
 }

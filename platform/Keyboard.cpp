@@ -10,6 +10,7 @@
 
 #include "platform/Display.h"
 #include "platform/Host.h"
+#include "platform/PairGlyphs.h"
 
 namespace peklar {
 
@@ -59,8 +60,29 @@ class TextInputWhileReading {
   TextInputWhileReading& operator=(const TextInputWhileReading&) = delete;
 };
 
+// The 16 x 16 block that shows a pair's glyph in `attribute` when put by exclusive-or: the
+// text painter's way of combining a glyph with the screen.
+ImageBlock GlyphBlock(const PairGlyph& glyph, int attribute) {
+  constexpr int kSize = 16;
+  ImageBlock block(4 + kSize * 4 * 2, 0);
+  block[0] = kSize;
+  block[2] = kSize;
+  for (int row = 0; row < kSize; ++row) {
+    for (int plane = 0; plane < 4; ++plane) {
+      if ((attribute & (1 << plane)) == 0) continue;
+      const std::size_t strip = 4 + static_cast<std::size_t>(8 * row + 2 * plane);
+      block[strip] = glyph[static_cast<std::size_t>(2 * row)];
+      block[strip + 1] = glyph[static_cast<std::size_t>(2 * row + 1)];
+    }
+  }
+  return block;
+}
+
 // One line as typed: the prompt, then the echo of each collected byte from the entry column up
-// to column 80 at most, so the echo never wraps.
+// to column 80 at most, so the echo never wraps. In graphics mode a GB2312 pair is echoed as its
+// glyph while the line is typed (blank cells, the glyph put over them by exclusive-or and
+// reaching 2 pixels above them, as the text painter puts it); the glyphs are taken away again
+// when the line ends, leaving their cells blank.
 class LineEntry {
  public:
   explicit LineEntry(std::size_t maxBytes) {
@@ -68,6 +90,7 @@ class LineEntry {
     row_ = CursorRow();
     column_ = CursorColumn();
     room_ = std::min(maxBytes, static_cast<std::size_t>(kTextColumns - column_ + 1));
+    TellHost();
   }
 
   // Takes one typed byte; true when it was Enter.
@@ -78,7 +101,7 @@ class LineEntry {
       // A pair is collected whole when both bytes fit, else not at all; a lead byte followed
       // by anything but a trail byte is dropped and that byte is taken on its own.
       if (byte >= kFirstGbByte) {
-        if (line_.size() + 2 <= room_) Collect({static_cast<char>(lead), static_cast<char>(byte)});
+        if (line_.size() + 2 <= room_) CollectPair(lead, byte);
         return false;
       }
     }
@@ -97,33 +120,68 @@ class LineEntry {
   // Enter moves the cursor to column 1 of the row below the entry; a line filled to column 80
   // has already put it there.
   std::string Finish() {
+    for (const Character& c : characters_) {
+      if (c.glyph) PutGlyph(c);
+    }
     if (line_.size() < room_) PrintText("", LineEnd::Yes);
     return line_;
   }
 
  private:
+  struct Character {
+    std::size_t width;  // bytes: 1, or 2 for a pair
+    int column;
+    std::optional<ImageBlock> glyph;  // shown as a glyph (put once more, it is gone)
+  };
+
   void Collect(const std::string& character) {
+    characters_.push_back({character.size(), CursorColumn(), std::nullopt});
     line_ += character;
-    widths_.push_back(character.size());
     PrintText(character, LineEnd::No);
+    TellHost();
+  }
+
+  void CollectPair(std::uint8_t lead, std::uint8_t trail) {
+    const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
+    std::optional<PairGlyph> glyph;
+    if (CurrentDisplay().mode == DisplayMode::Graphics) glyph = PairGlyphOf(lead, trail);
+    if (!glyph) return Collect(pair);
+    Character c{2, CursorColumn(), GlyphBlock(*glyph, CurrentDisplay().foreground)};
+    line_ += pair;
+    PrintText("  ", LineEnd::No);
+    PutGlyph(c);
+    characters_.push_back(std::move(c));
+    TellHost();
+  }
+
+  void PutGlyph(const Character& c) {
+    PutBlock(8 * (c.column - 1), 14 * std::max(row_, 2) - 16, *c.glyph, PutMode::Xor);
   }
 
   void EraseLast() {
-    if (widths_.empty()) return;
-    const std::size_t width = widths_.back();
-    widths_.pop_back();
-    line_.resize(line_.size() - width);
+    if (characters_.empty()) return;
+    const Character last = characters_.back();
+    characters_.pop_back();
+    if (last.glyph) PutGlyph(last);
+    line_.resize(line_.size() - last.width);
     const int end = column_ + static_cast<int>(line_.size());
     Locate(row_, end);
-    PrintText(std::string(width, ' '), LineEnd::No);
+    PrintText(std::string(last.width, ' '), LineEnd::No);
     Locate(row_, end);
+    TellHost();
+  }
+
+  // Where the next character goes, for the input method.
+  void TellHost() const {
+    CurrentHost().TextEntryAt(row_, column_ + static_cast<int>(line_.size()),
+                              static_cast<int>(room_ - line_.size()));
   }
 
   int row_ = 1;
   int column_ = 1;
   std::size_t room_ = 0;
   std::string line_;
-  std::vector<std::size_t> widths_;  // bytes of each collected character: 1, or 2 for a pair
+  std::vector<Character> characters_;
   std::optional<std::uint8_t> lead_;
 };
 
@@ -181,14 +239,26 @@ void ResetKeyboard() {
   pressCount = 0;
 }
 
-std::string ReadKeyNoWait() {
+namespace {
+
+std::string Poll(Host::Wait kind) {
   if (keys.empty()) {
     Host& host = CurrentHost();
     host.Present(CurrentDisplay(), true);
-    host.WaitForInput(host.Now() + kPollSeconds, Host::Wait::Poll);
+    host.WaitForInput(host.Now() + kPollSeconds, kind);
   }
   if (keys.empty()) return "";
   return TakeKey();
+}
+
+}  // namespace
+
+std::string ReadKeyNoWait() {
+  return Poll(Host::Wait::Poll);
+}
+
+std::string ReadKeyWhileIdle() {
+  return Poll(Host::Wait::Idle);
 }
 
 // A key without a character gives its code 0 alone; the scan code is discarded.

@@ -26,6 +26,10 @@ bool KeyPending();
 void ResetKeyboard();  // empties the buffer; for hosts and tests
 
 std::string ReadKeyNoWait();
+// ReadKeyNoWait for a loop that does nothing but wait for a key and keep its clock line (the key
+// command reader): with an empty buffer the host may let the poll last until the clock next
+// changes or a key arrives, as nothing the loop watches can change sooner.
+std::string ReadKeyWhileIdle();
 std::string WaitKey();
 // At most `maxBytes` bytes are collected, and never more than fit on the row.
 std::string ReadLine(std::size_t maxBytes = kTextColumns);

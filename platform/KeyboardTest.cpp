@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/Display.h"
+#include "platform/PairGlyphs.h"
 #include "platform/virtual/VirtualHost.h"
 
 namespace peklar {
@@ -36,6 +38,7 @@ class RecordingHost : public VirtualHost {
   }
   void WaitForInput(double until, Wait reason) override {
     log.push_back(reason == Wait::Poll    ? "poll"
+                  : reason == Wait::Idle  ? "idle"
                   : reason == Wait::Block ? (textInput ? "block, text input" : "block")
                                           : "pause");
     VirtualHost::WaitForInput(until, reason);
@@ -183,6 +186,128 @@ TEST(KeyboardReadLine, TextInputIsOnOnlyWhileTheLineIsRead) {
       "text input on",     "present", "block, text input", "present",
       "block, text input", "present", "block, text input", "text input off",
   };
+  EXPECT_EQ(recording.log, kLog);
+}
+
+// A glyph source for the tests: every pair gets the same pattern, a frame with a diagonal,
+// reaching the glyph's top and bottom rows.
+bool PatternGlyph(std::uint8_t, std::uint8_t, PairGlyph& glyph) {
+  for (int row = 0; row < 16; ++row) {
+    const std::uint16_t bits = row == 0 || row == 15 ? 0xFFFF : (0x8001 | (0x8000 >> row));
+    glyph[static_cast<std::size_t>(2 * row)] = static_cast<std::uint8_t>(bits >> 8);
+    glyph[static_cast<std::size_t>(2 * row + 1)] = static_cast<std::uint8_t>(bits & 0xFF);
+  }
+  return true;
+}
+bool PatternInk(int x, int y) {  // pixel (x, y) of the pattern
+  return y == 0 || y == 15 || x == 0 || x == 15 || x == y;
+}
+
+class ScopedGlyphSource {
+ public:
+  explicit ScopedGlyphSource(PairGlyphSource source) { SetPairGlyphSource(source); }
+  ~ScopedGlyphSource() { SetPairGlyphSource(nullptr); }
+  ScopedGlyphSource(const ScopedGlyphSource&) = delete;
+  ScopedGlyphSource& operator=(const ScopedGlyphSource&) = delete;
+};
+
+// A virtual host that keeps the page and the entry cell as they are at each wait for a key.
+class WaitWatchingHost : public VirtualHost {
+ public:
+  void WaitForInput(double until, Wait reason) override {
+    pages.push_back(CurrentDisplay().pixels);
+    entries.push_back(TextEntry());
+    VirtualHost::WaitForInput(until, reason);
+  }
+  std::vector<std::array<std::uint8_t, kScreenWidth * kScreenHeight>> pages;
+  std::vector<std::optional<EntryCell>> entries;
+};
+
+int At(const std::array<std::uint8_t, kScreenWidth * kScreenHeight>& page, int x, int y) {
+  return page[static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)];
+}
+
+// On the graphics page a typed pair shows as its glyph while the line is typed: its two cells
+// blank, the glyph put over them by exclusive-or in the foreground colour, two rows reaching into
+// the row above as the text painter puts glyphs. Backspace and the end of the line take the glyph
+// away again whole, the row above as it was.
+TEST(KeyboardReadLine, APairShowsAsItsGlyphWhileTheLineIsTyped) {
+  ScopedVirtualHost scoped;
+  WaitWatchingHost watching;
+  InstallHost(&watching);
+  ScopedGlyphSource source(&PatternGlyph);
+  OpenGraphicsMode();
+  FillBox(0, 14 * 5, 639, 14 * 6 - 1, 3);  // row 6, above the entry: cyan
+  const auto before = CurrentDisplay().pixels;
+  SetForeground(14);
+  Locate(7, 22);  // the prompt at columns 22-23, the echo from column 24 (x = 184)
+  // 李 (C0 EE), 明 (C3 F7), Backspace, then Enter.
+  Type(watching, "\xC0\xEE\xC3\xF7\b\r");
+  EXPECT_EQ(ReadLine(), "\xC0\xEE");
+  // The waits: before any key, after each pair (both bytes come in one delivery), after
+  // Backspace.
+  ASSERT_EQ(watching.pages.size(), 4u);
+  const auto& typed = watching.pages[1];
+  constexpr int kX = 184;
+  constexpr int kY = 14 * 7 - 16;  // two rows into row 6
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const int behind = y < 2 ? 3 : 0;
+      EXPECT_EQ(At(typed, kX + x, kY + y), PatternInk(x, y) ? (behind ^ 14) : behind)
+          << x << ", " << y;
+    }
+  }
+  // The second glyph beside it, then gone again with Backspace.
+  EXPECT_EQ(At(watching.pages[2], kX + 16 + 5, kY + 5), 14);
+  EXPECT_EQ(At(watching.pages[3], kX + 16 + 5, kY + 5), 0);
+  // After Enter: nothing of either glyph; the row above as it was before the entry.
+  const DisplayState& after = CurrentDisplay();
+  for (int y = 14 * 5; y < 14 * 6; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      ASSERT_EQ(PixelAttribute(x, y), before[static_cast<std::size_t>(y) * kScreenWidth + x]);
+    }
+  }
+  for (int y = 14 * 6; y < 14 * 7; ++y) {
+    for (int x = kX; x < kX + 32; ++x) ASSERT_EQ(PixelAttribute(x, y), 0) << x << ", " << y;
+  }
+  EXPECT_EQ(after.row, 8);
+  EXPECT_EQ(after.column, 1);
+}
+
+// Without glyphs (no source, or text mode) a pair is echoed as its two bytes, as before.
+TEST(KeyboardReadLine, APairWithoutAGlyphIsEchoedAsItsBytes) {
+  ScopedVirtualHost scoped;
+  ScopedGlyphSource source(&PatternGlyph);
+  Locate(1, 1);  // text mode
+  Type(scoped.host(), "\xC0\xEE\r");
+  EXPECT_EQ(ReadLine(), "\xC0\xEE");
+  EXPECT_EQ(TextRow(1), "? \xC0\xEE");
+}
+
+// The host is told where the next character goes and how many columns are left, as the line
+// grows and shrinks, and nothing once the line is read.
+TEST(KeyboardReadLine, TheHostKnowsTheEntryCell) {
+  ScopedVirtualHost scoped;
+  WaitWatchingHost watching;
+  InstallHost(&watching);
+  Locate(9, 22);
+  Type(watching, "ab\bc\r");
+  EXPECT_EQ(ReadLine(5), "ac");
+  using Cell = VirtualHost::EntryCell;
+  const std::vector<std::optional<Cell>> expected = {Cell{9, 24, 5}, Cell{9, 25, 4}, Cell{9, 26, 3},
+                                                     Cell{9, 25, 4}, Cell{9, 26, 3}};
+  EXPECT_EQ(watching.entries, expected);
+  EXPECT_FALSE(watching.TextEntry());
+}
+
+TEST(KeyboardKeys, TheKeyCommandReadersPollIsAnIdlePoll) {
+  ScopedVirtualHost scoped;
+  RecordingHost recording;
+  InstallHost(&recording);
+  EXPECT_EQ(ReadKeyWhileIdle(), "");
+  PushKey("q");
+  EXPECT_EQ(ReadKeyWhileIdle(), "q");  // a pending key is taken without a wait
+  const std::vector<std::string> kLog = {"present", "idle"};
   EXPECT_EQ(recording.log, kLog);
 }
 

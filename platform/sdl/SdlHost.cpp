@@ -427,8 +427,15 @@ void SdlHost::SetTextInput(bool on) {
   // the run is ending.
   State& s = *state_;
   if (s.textInput == on) return;
+  if (!s.video) {
+    s.textInput = on;
+    return;
+  }
+  // Every key that has reached the program so far is taken under the rule in force before the
+  // switch: as key-down events with text input off, as text with it on. SDL would otherwise
+  // drop typed text still in its queue when text input stops.
+  s.PumpAll();
   s.textInput = on;
-  if (!s.video) return;
   if (on) {
     SDL_StartTextInput();
   } else {

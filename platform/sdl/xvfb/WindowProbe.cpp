@@ -51,6 +51,12 @@ void Run() {
   Locate(20, 1);
   Say("line");
   Say("line " + Hex(ReadLine()));
+  // A burst typed across two switches of text input: a key read by polling (text input off),
+  // at once a line (on), at once a key by polling again (off); every key arrives, in order.
+  Say("burst");
+  Say("burst key " + Hex(PollForKey()));
+  Say("burst line " + Hex(ReadLine()));
+  Say("burst key " + Hex(PollForKey()));
   Say("pause");
   const int presses = KeyPressCount();
   Pause(20);
