@@ -13,6 +13,8 @@ packages=(
   shellcheck
   libcairo2-dev libpango1.0-dev libxlsxwriter-dev fonts-wqy-microhei
   poppler-utils unzip lintian
+  # The real-window test of an input method: IBus with its pinyin engine, on a session bus.
+  ibus ibus-libpinyin dbus-x11
 )
 
 missing=()

@@ -15,6 +15,10 @@ int main() {
   // The real-window test's build: the first finished picture stays for a screenshot.
   options.holdFirstFrameSeconds = PEKLAR_HOLD_FIRST_FRAME_SECONDS;
 #endif
+#ifdef PEKLAR_VIDEO_PATH
+  // The builds for measuring and testing the two ways to the window side by side.
+  options.videoPath = SdlVideo::Path::PEKLAR_VIDEO_PATH;
+#endif
   SdlHost host(options);
   InstallHost(&host);
 

@@ -1,5 +1,8 @@
 // sdl-window-probe: the platform on the SDL host, for the real-window test. Draws a picture the
 // test knows, reads the keys the test presses, and tells on standard output what it got.
+//   sdl-window-probe [--video=surface|renderer] [--echo-only]
+// --video holds the window to one of its two paths; --echo-only runs the picture and the echo
+// line alone (for the input method's test, where typed letters compose Chinese text).
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -9,6 +12,7 @@
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/Keyboard.h"
+#include "platform/PairGlyphs.h"
 #include "platform/sdl/SdlHost.h"
 
 namespace {
@@ -37,7 +41,17 @@ std::string PollForKey() {
   }
 }
 
-void Run() {
+// Every pair's glyph, for the test to find in the window: the left half solid, the right half
+// empty.
+bool HalfGlyph(std::uint8_t, std::uint8_t, PairGlyph& glyph) {
+  for (std::size_t row = 0; row < 16; ++row) {
+    glyph[2 * row] = 0xFF;
+    glyph[2 * row + 1] = 0x00;
+  }
+  return true;
+}
+
+void Picture() {
   OpenGraphicsMode();
   SetPixelCoordinates();
   // Four quadrants: blue, red, yellow, and attribute 0 showing the background colour value 11.
@@ -46,6 +60,23 @@ void Run() {
   FillBox(0, 175, 319, 349, 14);
   SetBackground(11);
   Say("graphics");
+}
+
+// A line whose typed Chinese character shows as its glyph (the prompt at row 22, column 10; the
+// echo from column 12).
+void EchoLine() {
+  Locate(22, 10);
+  Say("echo");
+  Say("echo " + Hex(ReadLine()));
+}
+
+void Run(bool echoOnly) {
+  Picture();
+  if (echoOnly) {
+    EchoLine();
+    WaitKey();
+    return;
+  }
   Say("key " + Hex(PollForKey()));
   Say("key " + Hex(PollForKey()));
   Locate(20, 1);
@@ -57,6 +88,7 @@ void Run() {
   Say("burst key " + Hex(PollForKey()));
   Say("burst line " + Hex(ReadLine()));
   Say("burst key " + Hex(PollForKey()));
+  EchoLine();
   Say("pause");
   const int presses = KeyPressCount();
   Pause(20);
@@ -72,12 +104,28 @@ void Run() {
 
 }  // namespace
 
-int main() {
-  SdlHost host;
+int main(int argc, char** argv) {
+  SdlHost::Options options;
+  bool echoOnly = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--video=surface") {
+      options.videoPath = SdlVideo::Path::Surface;
+    } else if (arg == "--video=renderer") {
+      options.videoPath = SdlVideo::Path::Renderer;
+    } else if (arg == "--echo-only") {
+      echoOnly = true;
+    } else {
+      std::cerr << "sdl-window-probe: unknown argument " << arg << "\n";
+      return 2;
+    }
+  }
+  SdlHost host(options);
   InstallHost(&host);
+  SetPairGlyphSource(&HalfGlyph);
   int status = 0;
   try {
-    Run();
+    Run(echoOnly);
   } catch (const EndOfRun& end) {
     Say(end.interrupted ? "interrupted" : "ended");
     status = end.exitStatus;
@@ -86,6 +134,7 @@ int main() {
     status = 1;
   }
   host.Finish(CurrentDisplay());
+  SetPairGlyphSource(nullptr);
   InstallHost(nullptr);
   return status;
 }

@@ -4,15 +4,18 @@
 # farewell, where it saves the list and ends with status 0. The script follows the program by
 # looking at its window (ImageMagick screenshots, colours at known places of the 640 x 350
 # page), not by fixed sleeps, and checks the files the run leaves behind.
-#   full-run-test.sh PEKLAR DATA_DIR WORK_DIR
+#   full-run-test.sh PEKLAR DATA_DIR WORK_DIR [surface|renderer]
 # WORK_DIR keeps, emptied at the start: run/ (the run directory), shots/ (the screenshots the
-# test checked) and peklar.out, peklar.err, xvfb.err.
+# test checked) and peklar.out, peklar.err, xvfb.err. The last argument is the way to the
+# window the program must take (platform/sdl/SdlVideo.h): the window surface, with no OpenGL
+# library in the process (the default), or SDL's renderer, with OpenGL under Xvfb.
 # Exit status 0 passed, 1 failed, 77 skipped (no Xvfb).
 set -uo pipefail
 
 program=${1:?program}
 data=${2:?data directory}
 work=${3:?work directory}
+video=${4:-surface}
 
 # The digits answered at the fifteen items (six options up to the sixth, eight from the seventh).
 answers=(2 5 1 3 6 4 7 2 8 5 1 6 3 4 8)
@@ -70,6 +73,9 @@ DISPLAY=":$(head -n1 "$work/display")"
 export DISPLAY
 export SDL_VIDEODRIVER=x11
 export SDL_AUDIODRIVER=dummy
+# No session bus: SDL would otherwise have one started for it (and left running) wherever
+# dbus-launch is installed.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 # As in window-test.sh: in a sanitizer build the window system's libraries leave leak reports
 # that are not the program's.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
@@ -87,6 +93,14 @@ window=$(timeout 30 xdotool search --sync --onlyvisible --name '^PEKLAR$' | head
 [ -n "$window" ] || fail "no window named PEKLAR"
 timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null || true
 step "window $window"
+gl=no
+grep -qE 'libGL|libEGL|_dri\.so|libLLVM' "/proc/$peklar_pid/maps" 2>/dev/null && gl=yes
+case $video in
+  surface) [ $gl = no ] || fail "an OpenGL library is loaded on the surface path" ;;
+  renderer) [ $gl = yes ] || fail "no OpenGL library is loaded on the renderer path" ;;
+  *) fail "unknown video path $video" ;;
+esac
+step "path $video (OpenGL loaded: $gl)"
 
 # --- Looking at the window ----------------------------------------------------------------
 
