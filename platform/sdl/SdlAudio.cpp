@@ -22,7 +22,17 @@ constexpr auto kStalledDevice = 500ms;
 
 SdlAudio::SdlAudio() {
   woken_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  if (SDL_WasInit(SDL_INIT_AUDIO) == 0) return;
+  // The device is opened for the first note; where it cannot be, the queue goes silent then.
+  silent_ = SDL_WasInit(SDL_INIT_AUDIO) == 0 || SDL_GetNumAudioDevices(0) == 0;
+}
+
+SdlAudio::~SdlAudio() {
+  // Closing waits for a running callback to return.
+  if (device_ != 0) SDL_CloseAudioDevice(device_);
+  if (woken_ >= 0) close(woken_);
+}
+
+bool SdlAudio::OpenDevice() {
   SDL_AudioSpec wanted{};
   wanted.freq = kRate;
   wanted.format = AUDIO_S16SYS;
@@ -32,16 +42,15 @@ SdlAudio::SdlAudio() {
   wanted.userdata = this;
   SDL_AudioSpec obtained{};
   // No changes allowed: SDL converts to whatever the device takes, so the rate stays exact.
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-  if (device_ == 0) return;
-  silent_ = false;
-  SDL_PauseAudioDevice(device_, 0);
-}
-
-SdlAudio::~SdlAudio() {
-  // Closing waits for a running callback to return.
-  if (device_ != 0) SDL_CloseAudioDevice(device_);
-  if (woken_ >= 0) close(woken_);
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+  if (device == 0) return false;
+  {
+    std::lock_guard lock(mutex_);
+    device_ = device;
+    idleSince_.reset();
+  }
+  SDL_PauseAudioDevice(device, 0);
+  return true;
 }
 
 void SdlAudio::Callback(void* self, Uint8* stream, int length) {
@@ -54,6 +63,11 @@ void SdlAudio::Callback(void* self, Uint8* stream, int length) {
       audio.wave_.Render(std::span(reinterpret_cast<std::int16_t*>(stream),
                                    static_cast<std::size_t>(length) / sizeof(std::int16_t)));
     }
+    if (audio.wave_.Pending() > 0) {
+      audio.idleSince_.reset();
+    } else if (!audio.idleSince_) {
+      audio.idleSince_ = Clock::now();
+    }
     if (audio.wakeAt_ >= 0 && audio.wave_.Position() >= audio.wakeAt_) {
       audio.wakeAt_ = -1;
       const std::uint64_t one = 1;
@@ -65,6 +79,11 @@ void SdlAudio::Callback(void* self, Uint8* stream, int length) {
 bool SdlAudio::Silent() {
   std::lock_guard lock(mutex_);
   return silent_;
+}
+
+bool SdlAudio::DeviceOpen() {
+  std::lock_guard lock(mutex_);
+  return device_ != 0;
 }
 
 void SdlAudio::GoSilent() {
@@ -84,9 +103,40 @@ void SdlAudio::FollowClock() {
 }
 
 void SdlAudio::Queue(const Note& note) {
+  bool open = true;
+  {
+    std::lock_guard lock(mutex_);
+    FollowClock();
+    wave_.Queue(note);
+    open = silent_ || device_ != 0;
+  }
+  // The note comes after a silence long enough to have closed the device.
+  if (!open && !OpenDevice()) {
+    std::lock_guard lock(mutex_);
+    GoSilent();
+  }
+}
+
+std::optional<SdlAudio::Clock::time_point> SdlAudio::CloseDue() {
   std::lock_guard lock(mutex_);
-  FollowClock();
-  wave_.Queue(note);
+  if (device_ == 0 || !idleSince_ || wave_.Pending() > 0) return std::nullopt;
+  return *idleSince_ + kIdleBeforeClose;
+}
+
+void SdlAudio::CloseIfIdle() {
+  SDL_AudioDeviceID closing = 0;
+  {
+    std::lock_guard lock(mutex_);
+    if (device_ == 0 || !idleSince_ || wave_.Pending() > 0 ||
+        Clock::now() - *idleSince_ < kIdleBeforeClose) {
+      return;
+    }
+    closing = device_;
+    device_ = 0;
+    idleSince_.reset();
+  }
+  // Outside the lock: closing waits for the callback, which takes it.
+  SDL_CloseAudioDevice(closing);
 }
 
 int SdlAudio::Pending() {

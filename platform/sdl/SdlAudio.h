@@ -5,22 +5,30 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 #include "platform/Host.h"
 #include "platform/sdl/SquareWave.h"
 
 // The note queue on an SDL audio device: the device's callback synthesises the queue
-// (SquareWave), so note boundaries fall on exact samples. Without a device the queue runs
-// silent, timed from the clock with the same boundaries.
+// (SquareWave), so note boundaries fall on exact samples. The device is open only while there is
+// sound to play: once the queue has been empty for a while it is closed, so that a silent
+// program is not woken by it every buffer, and it is opened again for the next note. Without a
+// device the queue runs silent, timed from the clock with the same boundaries.
 namespace peklar {
 
 class SdlAudio {
  public:
   using Clock = std::chrono::steady_clock;
   static constexpr int kRate = 48000;
+  // 10.7 ms a buffer: a note starts that soon after it is queued, and a wait for the queue ends
+  // that soon after the sounding entry.
   static constexpr int kBufferFrames = 512;
+  // The queue empty this long closes the device (the title's tunes follow one another without a
+  // gap, the test's tones come every few seconds).
+  static constexpr std::chrono::seconds kIdleBeforeClose{2};
 
-  // Opens the default device; runs silent when there is none. SDL's audio subsystem must be
+  // Finds the default device; runs silent when there is none. SDL's audio subsystem must be
   // initialised for a device to be found.
   SdlAudio();
   ~SdlAudio();
@@ -28,6 +36,8 @@ class SdlAudio {
   SdlAudio& operator=(const SdlAudio&) = delete;
 
   bool Silent();
+  // Is the device open (playing or about to)? For tests and measurements.
+  bool DeviceOpen();
   void Queue(const Note& note);
   int Pending();
   // Waits until the sounding entry has finished. `wait` sleeps until the descriptor it is given
@@ -36,11 +46,18 @@ class SdlAudio {
   // wait is to end at once.
   using Sleeper = std::function<bool(int descriptor, Clock::duration timeout)>;
   void WaitForSound(const Sleeper& wait);
+  // When an idle device is to be closed (nothing when none is open or the queue plays): a host
+  // that sleeps past it wakes then and calls CloseIfIdle.
+  std::optional<Clock::time_point> CloseDue();
+  void CloseIfIdle();
   // The device went away (SDL_AUDIODEVICEREMOVED): the queue goes on silent from where it is.
   void DeviceRemoved(SDL_AudioDeviceID device);
 
  private:
   static void Callback(void* self, Uint8* stream, int length);
+  // Opens the device and starts it; false when there is none. Without the lock: the callback
+  // takes it.
+  bool OpenDevice();
   void GoSilent();     // with the lock held
   void FollowClock();  // silent: moves the queue on to the present moment; lock held
 
@@ -50,6 +67,8 @@ class SdlAudio {
   bool silent_ = true;
   // Silent: the moment that sample 0 stands for.
   Clock::time_point origin_ = Clock::now();
+  // Since when the callback has found nothing left to play (the device open).
+  std::optional<Clock::time_point> idleSince_;
   // The callback makes `woken_` readable once it has played up to `wakeAt_` (-1: nobody waits).
   std::int64_t wakeAt_ = -1;
   int woken_ = -1;

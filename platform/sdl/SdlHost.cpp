@@ -229,6 +229,14 @@ struct SdlHost::State {
   // the connection to the X server is known, the process sleeps on it (and on the stop's
   // descriptor) alone, which costs nothing while nothing happens; elsewhere SDL's own wait.
   void WaitForEvents(Clock::time_point until, int descriptor = -1) {
+    // An audio device left idle is closed on the way.
+    if (std::optional<Clock::time_point> due = audio->CloseDue()) {
+      if (*due <= Clock::now()) {
+        audio->CloseIfIdle();
+      } else {
+        until = std::min(until, *due);
+      }
+    }
     const int connection = video ? video->Connection() : -1;
     if (connection < 0) {
       const auto slice = std::min<Clock::duration>(until - Clock::now(), kUnwatchedSlice);
