@@ -141,8 +141,12 @@ struct SdlHost::State {
   double Now() const {
     return startSeconds + std::chrono::duration<double>(ProgramTime() - start).count();
   }
+  // The steady clock's moment for a reading of the program's clock; a wait without an end
+  // (infinity) never comes.
   Clock::time_point ClockPoint(double seconds) const {
-    return start + Seconds(seconds - startSeconds);
+    const double after = seconds - startSeconds;
+    if (!(after < 1e9)) return Clock::time_point::max();
+    return start + Seconds(after);
   }
 
   // A closed window or a signal ends the run at the next host call.
