@@ -12,9 +12,10 @@
 # window's pixels from the X server and says when the awaited picture is there. The program is
 # not changed for the measurement; xdotool presses the keys.
 #
-# Phases, in the order the run meets them (processor: utime + stime of the process, all its
-# threads, from /proc/<pid>/stat, as a share of one core; wake-ups: voluntary context switches
-# of all its threads a second; Xvfb's own share over the same phase beside it):
+# Phases, in the order the run meets them (processor: the time on a processor of all the
+# process's threads, from /proc/<pid>/task/*/schedstat, as a share of one core; wake-ups:
+# voluntary context switches of all its threads a second; Xvfb's own share over the same phase
+# beside it):
 # - first frame: from the exec to the first look at the window that shows a pixel that is not
 #   black in a block in the middle of the page (the title's first present fills it);
 # - title: its music and slides, from first frame + 0.5 s, for 8 s;
@@ -54,12 +55,11 @@ done
 . "$top/bench/xvfb-lib.sh"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
-hz=$(getconf CLK_TCK)
 now() { date +%s.%N; }
 vmhwm() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
 sub() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.6f", a - b }'; }
-# Share of one core: ticks over seconds.
-share() { awk -v t="$1" -v s="$2" -v hz="$hz" 'BEGIN { printf "%.2f", 100 * t / hz / s }'; }
+# Share of one core: nanoseconds of processor over seconds.
+share() { awk -v t="$1" -v s="$2" 'BEGIN { printf "%.2f", 100 * t / 1e9 / s }'; }
 # Voluntary context switches of all threads of process $1.
 switches() {
   cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'
@@ -103,9 +103,9 @@ finish() {
 # One phase of $1 seconds: "PROGRAM% XVFB% WAKEUPS/s".
 phase() {
   local t0 c0 x0 w0 t1 c1 x1 w1 seconds
-  t0=$(now); c0=$(cpu_ticks "$pid"); x0=$(cpu_ticks "$xvfb"); w0=$(switches "$pid")
+  t0=$(now); c0=$(cpu_ns "$pid"); x0=$(cpu_ns "$xvfb"); w0=$(switches "$pid")
   sleep "$1"
-  t1=$(now); c1=$(cpu_ticks "$pid"); x1=$(cpu_ticks "$xvfb"); w1=$(switches "$pid")
+  t1=$(now); c1=$(cpu_ns "$pid"); x1=$(cpu_ns "$xvfb"); w1=$(switches "$pid")
   seconds=$(sub "$t1" "$t0")
   echo "$(share $((c1 - c0)) "$seconds") $(share $((x1 - x0)) "$seconds")" \
     "$(awk -v n=$((w1 - w0)) -v s="$seconds" 'BEGIN { printf "%.0f", n / s }')"
@@ -123,8 +123,8 @@ measure() {
   find "$data" -maxdepth 1 -type f \( -name '*.FIG' -o -name '*.LIB' -o -name '*.DAT' \) \
     -exec cp {} "$work/run/" \;
   start "$program" "$work/run"
-  local seen before
-  read -r seen before < <(interval=0.001 see 30 any-not 000000 300 150 339 199)
+  local seen
+  read -r seen _ < <(interval=0.001 see 30 any-not 000000 300 150 339 199)
   record "$name" first "$(awk -v v="$(sub "$seen" "$exec_time")" 'BEGIN { printf "%.0f", v * 1000 }')"
   local wid
   wid=$(xdotool search --onlyvisible --name '^PEKLAR$' | head -n1)
@@ -263,5 +263,5 @@ if [ -s "$work/profile" ]; then
   cat "$work/profile"
 fi
 echo "(goals: test screen <= 1 %, waiting <= 0.3 %, title and animations <= 2 %, peak resident"
-echo " <= 20 MB, first frame <= 80 ms; clock tick 1/$hz s; peak VmHWM: the largest of the"
+echo " <= 20 MB, first frame <= 80 ms; peak VmHWM: the largest of the"
 echo " readings after the title, the Pause, the test screen and at exit)"

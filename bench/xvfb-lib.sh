@@ -31,3 +31,10 @@ cpu_ticks() {
   read -r -a fields <<<"$stat"
   echo $((fields[11] + fields[12]))
 }
+
+# Processor time of process $1 in nanoseconds, all its threads (the first field of each thread's
+# schedstat): finer than the clock ticks, for phases of a second or two. Threads that ended
+# before the reading are not in it.
+cpu_ns() {
+  cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%.0f", n }'
+}

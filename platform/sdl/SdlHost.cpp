@@ -44,7 +44,7 @@ constexpr auto kPacingSlack = 20ms;
 constexpr auto kPumpInterval = 4ms;
 // While text input is on, SDL is asked at least this often: an input method talks to it over a
 // connection of its own, which the wait does not watch.
-constexpr auto kTextInputPumpInterval = 50ms;
+constexpr auto kTextInputPumpInterval = 100ms;
 // Without the window system's connection to wait on, SDL's own wait, in slices of at most this,
 // so that a signal is noticed.
 constexpr auto kUnwatchedSlice = 100ms;
@@ -228,19 +228,22 @@ struct SdlHost::State {
     if (Clock::now() - lastPump >= kPumpInterval) PumpAll();
   }
 
+  // Closes the audio device once it has been idle long enough; when that is still to come,
+  // the moment.
+  std::optional<Clock::time_point> CloseIdleAudio() {
+    std::optional<Clock::time_point> due = audio->CloseDue();
+    if (!due || *due > Clock::now()) return due;
+    audio->CloseIfIdle();
+    return std::nullopt;
+  }
+
   // Sleeps until `until` or until something wakes the host: an event from the window system, a
   // stop, or `descriptor` (if any) becoming readable; takes the window events that came. Where
   // the connection to the X server is known, the process sleeps on it (and on the stop's
   // descriptor) alone, which costs nothing while nothing happens; elsewhere SDL's own wait.
   void WaitForEvents(Clock::time_point until, int descriptor = -1) {
     // An audio device left idle is closed on the way.
-    if (std::optional<Clock::time_point> due = audio->CloseDue()) {
-      if (*due <= Clock::now()) {
-        audio->CloseIfIdle();
-      } else {
-        until = std::min(until, *due);
-      }
-    }
+    if (std::optional<Clock::time_point> due = CloseIdleAudio()) until = std::min(until, *due);
     const int connection = video ? video->Connection() : -1;
     if (connection < 0) {
       const auto slice = std::min<Clock::duration>(until - Clock::now(), kUnwatchedSlice);
@@ -392,6 +395,7 @@ void SdlHost::Spend(double seconds) {
   s.paceDeadline += Seconds(seconds);
   if (s.paceDeadline - now >= kLongestDebt) {
     s.PumpIfDue();
+    s.CloseIdleAudio();
     std::this_thread::sleep_until(s.paceDeadline);
   }
 }
