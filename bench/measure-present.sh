@@ -6,12 +6,15 @@
 # - PresentBench: our part of a present, the 640 x 350 page through the palette into the ARGB
 #   buffer of the texture (and the text screen through its 8 x 14 cells), against the floor: a
 #   plain memcpy of a frame of the same size.
-# - WindowPresentBench, under Xvfb: a whole present in a real 960 x 720 window (comparison,
-#   conversion, texture upload, enlargement, scaling, SDL_RenderPresent), wall time and the
-#   processor time of the whole process (the rasteriser has threads of its own), and the look
-#   at an unchanged page. It runs with SDL's default renderer (OpenGL, on Mesa's llvmpipe under
-#   Xvfb), then with llvmpipe held to one thread (LP_NUM_THREADS=1), then with SDL's software
-#   renderer (SDL_RENDER_DRIVER=software): settings of the libraries, no change to the program.
+# - WindowPresentBench, under Xvfb, a real 960 x 720 window on each of its two paths, side by
+#   side (wall time and the processor time of the whole process):
+#   - the window surface (--video=surface): comparison, conversion of the changed rows, the
+#     program's own scaling of them, and sending the changed bands to the X server;
+#   - SDL's renderer (--video=renderer): comparison, conversion, texture upload, enlargement,
+#     scaling and SDL_RenderPresent with OpenGL on Mesa's llvmpipe; also with llvmpipe held to
+#     one thread (LP_NUM_THREADS=1) and with SDL's software renderer (SDL_RENDER_DRIVER=software).
+#   For each: a whole changed page, one changed text row (20 characters of the clock line's row),
+#   and a look at an unchanged page (the comparison alone).
 # Figures are the medians of REPETITIONS repetitions.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,14 +26,10 @@ for f in "$present" "$window"; do
   [ -x "$f" ] || { echo "build the targets PresentBench and WindowPresentBench first: $f" >&2; exit 1; }
 done
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; exit 1; }
+# shellcheck source=bench/xvfb-lib.sh
+. "$top/bench/xvfb-lib.sh"
+work=${work:?set by xvfb-lib.sh}
 
 bench() {
   "$@" --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true \
@@ -55,29 +54,17 @@ printf '%-66s %12s %12s\n' "text screen through its 8 x 14 cells" "$text_real" "
 printf '%-66s %12s %12s\n' "floor: memcpy of a 640 x 350 x 4 frame" "$copy_real" "$copy_cpu"
 awk -v p="$page_real" -v c="$copy_real" 'BEGIN { printf "the page conversion takes %.2f times the plain copy\n", p / c }'
 
-if ! command -v Xvfb >/dev/null; then
-  echo "Xvfb is not installed: no window presents measured"
-  exit 0
-fi
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
-
 echo
 echo "a whole present in a 960 x 720 window under Xvfb (process CPU: all threads):"
 printf '%-66s %12s %12s\n' "" "wall (µs)" "CPU (µs)"
-for setting in "default" "LP_NUM_THREADS=1" "SDL_RENDER_DRIVER=software"; do
-  if [ "$setting" = default ]; then
-    bench "$window" >"$work/window.csv"
-  else
-    env "$setting" "$window" --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true \
-      --benchmark_format=csv >"$work/window.csv" 2>/dev/null
-  fi
+for setting in "surface" "renderer" "renderer LP_NUM_THREADS=1" "renderer SDL_RENDER_DRIVER=software"; do
+  read -r path variable <<<"$setting"
+  env ${variable:+"$variable"} "$window" "--video=$path" --benchmark_repetitions="$reps" \
+    --benchmark_report_aggregates_only=true --benchmark_format=csv >"$work/window.csv" 2>/dev/null
   read -r changed_real changed_cpu < <(median_of BM_WindowPresentChanged/process_time/real_time "$work/window.csv")
+  read -r row_real row_cpu < <(median_of BM_WindowPresentTextRow/process_time/real_time "$work/window.csv")
   read -r look_real look_cpu < <(median_of BM_WindowLookUnchanged/process_time/real_time "$work/window.csv")
   printf '%-66s %12s %12s\n' "changed page, $setting" "$changed_real" "$changed_cpu"
+  printf '%-66s %12s %12s\n' "one changed text row, $setting" "$row_real" "$row_cpu"
   printf '%-66s %12s %12s\n' "unchanged page (the comparison only), $setting" "$look_real" "$look_cpu"
 done
