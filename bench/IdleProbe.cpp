@@ -30,6 +30,8 @@ int main() {
       ++polls;
     }
     std::cout << "done " << polls << std::endl;
+    // The script reads the processor time at "done": the process is still there for it.
+    Pause(1);
   } catch (const EndOfRun&) {
     std::cout << "interrupted" << std::endl;
   }
