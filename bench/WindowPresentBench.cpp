@@ -61,7 +61,19 @@ void Pump() {
   }
 }
 
-// Two pages in turn, so that every Show has a new picture to present.
+// Shows the two pages in turn, so that every Show has a new picture to present.
+void PresentInTurn(benchmark::State& state, SdlVideo& video, const DisplayState& a,
+                   const DisplayState& b) {
+  video.Show(a);
+  bool flip = false;
+  for (auto _ : state) {
+    bool shown = video.Show(flip ? a : b);
+    benchmark::DoNotOptimize(shown);
+    flip = !flip;
+    Pump();
+  }
+}
+
 void BM_WindowPresentChanged(benchmark::State& state) {
   std::string whyNot;
   SdlVideo* video = Window(whyNot);
@@ -69,15 +81,7 @@ void BM_WindowPresentChanged(benchmark::State& state) {
     state.SkipWithError(whyNot.c_str());
     return;
   }
-  auto a = BusyPage(0);
-  auto b = BusyPage(1);
-  bool flip = false;
-  for (auto _ : state) {
-    bool shown = video->Show(flip ? *a : *b);
-    benchmark::DoNotOptimize(shown);
-    flip = !flip;
-    Pump();
-  }
+  PresentInTurn(state, *video, *BusyPage(0), *BusyPage(1));
 }
 BENCHMARK(BM_WindowPresentChanged)->MeasureProcessCPUTime()->UseRealTime();
 
@@ -101,14 +105,7 @@ void BM_WindowPresentTextRow(benchmark::State& state) {
       b->pixels[i] = ((x * y) % 5 == 0) ? 11 : 0;
     }
   }
-  video->Show(*a);
-  bool flip = false;
-  for (auto _ : state) {
-    bool shown = video->Show(flip ? *a : *b);
-    benchmark::DoNotOptimize(shown);
-    flip = !flip;
-    Pump();
-  }
+  PresentInTurn(state, *video, *a, *b);
 }
 BENCHMARK(BM_WindowPresentTextRow)->MeasureProcessCPUTime()->UseRealTime();
 

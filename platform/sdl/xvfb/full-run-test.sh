@@ -23,6 +23,9 @@ answers=(2 5 1 3 6 4 7 2 8 5 1 6 3 4 8)
 # run that hangs and the clean-up still runs.
 run_bound=540
 
+# shellcheck source=platform/sdl/xvfb/video-path.sh
+. "$(dirname "$0")/video-path.sh"
+
 [ -x "$program" ] || { echo "FAIL: no program $program"; exit 1; }
 [ -d "$data" ] || { echo "FAIL: no data directory $data"; exit 1; }
 program=$(realpath "$program")
@@ -93,14 +96,8 @@ window=$(timeout 30 xdotool search --sync --onlyvisible --name '^PEKLAR$' | head
 [ -n "$window" ] || fail "no window named PEKLAR"
 timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null || true
 step "window $window"
-gl=no
-grep -qE 'libGL|libEGL|_dri\.so|libLLVM' "/proc/$peklar_pid/maps" 2>/dev/null && gl=yes
-case $video in
-  surface) [ $gl = no ] || fail "an OpenGL library is loaded on the surface path" ;;
-  renderer) [ $gl = yes ] || fail "no OpenGL library is loaded on the renderer path" ;;
-  *) fail "unknown video path $video" ;;
-esac
-step "path $video (OpenGL loaded: $gl)"
+path_found=$(check_video_path "$peklar_pid" "$video") || fail "$path_found"
+step "$path_found"
 
 # --- Looking at the window ----------------------------------------------------------------
 

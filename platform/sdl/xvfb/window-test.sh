@@ -34,6 +34,9 @@ peklar_steps=(
   "signal INT"
 )
 
+# shellcheck source=platform/sdl/xvfb/video-path.sh
+. "$(dirname "$0")/video-path.sh"
+
 [ -x "$program" ] || { echo "FAIL: no program $program"; exit 1; }
 program=$(realpath "$program")
 if ! command -v Xvfb >/dev/null; then
@@ -142,13 +145,9 @@ press() { xdotool key --clearmodifiers --delay 30 "$@"; }
 # The process $1 took the expected path: OpenGL's libraries are in it on the renderer path and
 # not on the surface path.
 expect_path() {
-  local gl=no
-  grep -qE 'libGL|libEGL|_dri\.so|libLLVM' "/proc/$1/maps" 2>/dev/null && gl=yes
-  case $video in
-    surface) [ $gl = no ] || fail "an OpenGL library is loaded on the surface path" ;;
-    renderer) [ $gl = yes ] || fail "no OpenGL library is loaded on the renderer path" ;;
-  esac
-  echo "path $video: OpenGL loaded: $gl"
+  local found
+  found=$(check_video_path "$1" "$video") || fail "$found"
+  echo "$found"
 }
 
 # The window point ("X Y") at the middle of page pixel ($1, $2) in the default 960 x 720 window,
