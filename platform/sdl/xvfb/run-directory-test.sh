@@ -56,6 +56,9 @@ DISPLAY=":$(head -n1 "$work/display")"
 export DISPLAY
 export SDL_VIDEODRIVER=x11
 export SDL_AUDIODRIVER=dummy
+# No session bus: SDL would otherwise have one started for it (and left running) wherever
+# dbus-launch is installed.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"  # as in window-test.sh
 
 find "$data" -maxdepth 1 -type f -exec cp {} "$work/run"/ \;
