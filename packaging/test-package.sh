@@ -152,6 +152,7 @@ cp -a "$root" "$fake" || fail "cannot copy the unpacked root"
 cat >"$fake/usr/libexec/peklar/peklar" <<'EOF'
 #!/bin/sh
 printf '%s\n%s\n' "$(pwd -P)" "$#" >"$STAND_IN_LOG"
+[ -z "${STAND_IN_PAGE-}" ] || printf '%s\n' "$STAND_IN_PAGE"
 exit "${STAND_IN_STATUS:-0}"
 EOF
 chmod 755 "$fake/usr/libexec/peklar/peklar"
@@ -266,6 +267,27 @@ EOF2
   rm -f "$work/message-box.log"
   launch "$shell" - - "$t/cwd-nohome"
   [ ! -e "$work/message-box.log" ] || fail "$shell: a message box without a display"
+
+  # Started without a terminal on a display, a run that ends on an error page (status 1) shows
+  # the page in a message box too; its standard output and status stay the program's. A run
+  # that ends otherwise shows no box.
+  for case in "1:box" "0:none" "5:none"; do
+    rm -f "$work/message-box.log"
+    (cd "$t/cwd" && env -i PATH="$PATH" HOME="$home" DISPLAY=:99 STAND_IN_LOG="$log" \
+      STAND_IN_STATUS="${case%%:*}" STAND_IN_PAGE="  Error level is 61 " timeout 60 "$shell" \
+      "$fake/usr/bin/peklar" >"$work/launcher.stdout" 2>/dev/null </dev/null)
+    status=$?
+    [ $status -eq "${case%%:*}" ] || fail "$shell: status ${case%%:*} came back as $status"
+    [ "$(cat "$work/launcher.stdout")" = "  Error level is 61 " ] ||
+      fail "$shell: the page did not reach standard output: $(cat "$work/launcher.stdout")"
+    if [ "${case#*:}" = box ]; then
+      grep -q "Error level is 61" "$work/message-box.log" 2>/dev/null ||
+        fail "$shell: an error page without a terminal showed no message box"
+    else
+      [ ! -e "$work/message-box.log" ] || fail "$shell: status ${case%%:*} showed a message box"
+    fi
+  done
+  rm -f "$work/message-box.log"
 
   # The launcher's own options: nothing is prepared or started.
   launch "$shell" "$t/home-opt" - "$t/cwd" --version
