@@ -38,6 +38,7 @@ ItemModel ModelOf(const ItemDesign& design, int grid) {
   m.rules = design.rules;
   m.title = design.title;
   m.overlap = design.overlap;
+  m.repeats = design.repeats;
   return m;
 }
 

@@ -45,6 +45,7 @@ struct ItemDesign {
   // The candidates; when empty, every combination of the values the matrix shows.
   std::vector<Candidate> candidates = {};
   bool overlap = false;
+  std::vector<Repeat> repeats = {};  // a pattern's (ItemModel::repeats)
 };
 
 // Fills the model (layout and grid from the item number), draws the matrix, chooses the

@@ -162,6 +162,7 @@ std::vector<OptionChoice> ChooseOptions(const ItemModel& model, const MatrixPixe
     if (!CloseParallels(p).empty()) continue;
     if (!grid && !AlongFrame(p, {0, 0, shape.cellWidth - 1, shape.cellHeight - 1}, false, 1).empty())
       continue;
+    if (!grid && !PieceInStep(model, c.values).empty()) continue;
     const Bitmap b = Rasterize(p, shape.cellWidth, shape.cellHeight);
     if (Difference(b, drawn.front()) < kMinOptionDifference) continue;
     if (!TooAlike(model, key, c.values, drawn.front(), b).empty()) continue;

@@ -223,6 +223,21 @@ void CheckDesign(const Item& item, const DecodedFigure& figure, ItemCheck& check
           AlongFrame(p, OptionBox(m.layout, static_cast<int>(k) + 1), false, 1);
       if (!along.empty()) check.problems.push_back(name(k) + ": " + along.front());
     }
+    // Every wrong piece of the pattern is visibly out of step with the answer, by the pattern's
+    // repeats; and those are the pattern's own, as the matrix shows it.
+    const Rect& v = matrix.visible;
+    const Rect core{v.x1 + kRepeatMargin, v.y1 + kRepeatMargin, v.x2 - kRepeatMargin,
+                    v.y2 - kRepeatMargin};
+    const LayoutShape& shape = Shape(m.layout);
+    for (const std::string& p :
+         RepeatsUnlike(m.repeats, matrix.screen, core, matrix.hole, shape.cellWidth, shape.cellHeight)) {
+      check.problems.push_back("the pattern's repeats: " + p);
+    }
+    for (std::size_t k = 0; k < options.size(); ++k) {
+      if (static_cast<int>(k) + 1 == m.answer) continue;
+      const std::string why = PieceInStep(m, m.options[k]);
+      if (!why.empty()) check.problems.push_back(name(k) + ": " + why);
+    }
   }
   // Every value of the answer is one the matrix shows.
   const Values& key = m.cells.back();

@@ -57,6 +57,19 @@ enum class AttributeKind {
   Patch,     // where an option's patch of the pattern comes from
 };
 
+// One way a set A pattern repeats, in screen pixels. A piece of the pattern taken (dx, dy) away
+// from the answer's place has this repeat's phase moved by its shift along `axis` (dx across,
+// dy down) plus `carry` pixels for every `per` pixels of its shift the other way, counted in
+// whole steps of `per` (the rows of a pattern whose rows are each moved on from the row
+// before); the pattern is unchanged by a shift that moves every phase by whole periods.
+enum class Axis { Across, Down };
+struct Repeat {
+  Axis axis = Axis::Across;
+  int period = 0;
+  int carry = 0;
+  int per = 1;
+};
+
 // The item's difficulty as designed: a score from its rules and its load, and the reasons.
 struct Difficulty {
   double score = 0;
@@ -83,6 +96,9 @@ struct ItemModel {
   // whether some change a detail of the pattern.
   int pieceShifts = 0;
   bool pieceVariants = false;
+  // A pattern's repeats: every way it repeats, so that together they say which shifts leave it
+  // unchanged (the checks confirm it on the picture).
+  std::vector<Repeat> repeats;
   Difficulty difficulty;
   // Description for the contact sheets and docs/ITEMS.md.
   std::string title;

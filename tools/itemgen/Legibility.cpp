@@ -29,6 +29,12 @@ Extent ContentExtent(const Bitmap& b) {
   return x2 < 0 ? Extent{} : Extent{x2 - x1 + 1, y2 - y1 + 1};
 }
 
+std::string Fixed0(double v) {
+  const long whole = std::lround(v * 10);
+  return whole % 10 == 0 ? std::to_string(whole / 10)
+                         : std::to_string(whole / 10) + "." + std::to_string(whole % 10);
+}
+
 struct Run {
   double x1, y1, x2, y2;
   std::size_t stroke, index;
@@ -140,6 +146,105 @@ std::vector<std::string> AlongFrame(const Picture& picture, const Rect& frame, b
                           std::to_string(at) + " runs along the frame's side at " +
                           std::to_string(side));
         }
+      }
+    }
+  }
+  return found;
+}
+
+namespace {
+
+long FloorDiv(long a, long b) {
+  return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
+
+// The distance of a phase from the nearest whole number of periods.
+int OffPeriod(long phase, int period) {
+  const long m = ((phase % period) + period) % period;
+  return static_cast<int>(std::min(m, period - m));
+}
+
+const char* AxisName(Axis axis) {
+  return axis == Axis::Across ? "across" : "down";
+}
+
+std::string Shift(int dx, int dy) {
+  return "(" + std::to_string(dx) + ", " + std::to_string(dy) + ")";
+}
+
+// Whether the pattern shown in `area` outside `hole` is the same at p and at p + (tx, ty)
+// wherever both are shown.
+bool UnchangedBy(const Bitmap& screen, const Rect& area, const Rect& hole, int tx, int ty) {
+  for (int y = std::max(area.y1, area.y1 - ty); y <= std::min(area.y2, area.y2 - ty); ++y) {
+    for (int x = std::max(area.x1, area.x1 - tx); x <= std::min(area.x2, area.x2 - tx); ++x) {
+      if (hole.Contains(x, y) || hole.Contains(x + tx, y + ty)) continue;
+      if (screen.At(x, y) != screen.At(x + tx, y + ty)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int PhaseOffset(const Repeat& repeat, int dx, int dy) {
+  const int along = repeat.axis == Axis::Across ? dx : dy;
+  const int other = repeat.axis == Axis::Across ? dy : dx;
+  const int per = std::max(1, repeat.per);
+  const long below = FloorDiv(other, per);
+  const long rest = other - below * per;  // 0 ... per - 1
+  auto offset = [&](long steps) { return OffPeriod(along + repeat.carry * steps, repeat.period); };
+  if (2 * rest < per) return offset(below);
+  if (2 * rest > per) return offset(below + 1);
+  return std::min(offset(below), offset(below + 1));
+}
+
+double PieceStepFloor(const Repeat& repeat) {
+  return std::max<double>(kMinPieceStep, kMinPieceShare * repeat.period);
+}
+
+std::string PieceInStep(const ItemModel& model, const Values& values) {
+  if (model.grid != 1 || model.cells.empty()) return "";
+  std::vector<std::size_t> patch;
+  for (std::size_t a = 0; a < values.size(); ++a) {
+    if (KindOf(model, static_cast<int>(a)) == AttributeKind::Patch) {
+      patch.push_back(a);
+    } else if (values[a] != model.cells.front()[a]) {
+      return "";  // the pattern with a detail changed
+    }
+  }
+  if (patch.size() != 3) return "the pattern's option does not say where its piece comes from";
+  if (values[patch[0]] != 0) return "";  // mirrored
+  const int dx = values[patch[1]], dy = values[patch[2]];
+  if (model.repeats.empty()) return "the pattern declares none of its repeats";
+  std::string steps;
+  for (const Repeat& r : model.repeats) {
+    const int offset = PhaseOffset(r, dx, dy);
+    const double floor = PieceStepFloor(r);
+    if (offset >= floor) return "";
+    steps += std::string(steps.empty() ? "" : ", ") + std::to_string(offset) + " " +
+             AxisName(r.axis) + " of a repeat of " + std::to_string(r.period) + " (" +
+             Fixed0(floor) + " wanted)";
+  }
+  return "the piece from " + Shift(dx, dy) + " is out of step by only " + steps;
+}
+
+std::vector<std::string> RepeatsUnlike(const std::vector<Repeat>& repeats, const Bitmap& screen,
+                                       const Rect& area, const Rect& hole, int reachX, int reachY) {
+  std::vector<std::string> found;
+  bool extra = false, broken = false;
+  for (int ty = 0; ty <= reachY; ++ty) {
+    for (int tx = ty == 0 ? 1 : -reachX; tx <= reachX; ++tx) {
+      const bool inStep = std::all_of(repeats.begin(), repeats.end(),
+                                      [&](const Repeat& r) { return PhaseOffset(r, tx, ty) == 0; });
+      if (inStep == UnchangedBy(screen, area, hole, tx, ty)) continue;
+      if (inStep && !broken) {
+        broken = true;
+        found.push_back("a shift of " + Shift(tx, ty) +
+                        " that its repeats keep in step changes the pattern");
+      } else if (!inStep && !extra) {
+        extra = true;
+        found.push_back("the pattern is unchanged by a shift of " + Shift(tx, ty) +
+                        ", which its repeats put out of step");
       }
     }
   }

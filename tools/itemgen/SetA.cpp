@@ -55,6 +55,7 @@ struct Pattern {
   Values panel;                          // the parameters
   std::vector<std::pair<int, int>> shifts;  // where wrong pieces are taken from
   std::vector<std::pair<Values, std::string>> variants = {};  // one detail changed
+  std::vector<Repeat> repeats = {};  // how the panel's pattern repeats (ItemModel::repeats)
 };
 
 std::string Where(int dx, int dy) {
@@ -77,6 +78,7 @@ Item Make(const Pattern& p, const PatternArtist& artist) {
   panel.insert(panel.end(), {0, 0, 0});
   d.cells = {panel};
   d.rules = {{RuleKind::Continuation}};
+  d.repeats = p.repeats;
   for (const auto& [dx, dy] : p.shifts) {
     Values v = panel;
     v[v.size() - 2] = dx;
@@ -119,8 +121,9 @@ int Round(double v) {
 
 Item A1() {
   // Wrong pieces are a quarter to three quarters of a spacing off.
-  return Make({1, "vertical lines", {"spacing"}, {38},
-               Across({-10, -13, -16, -19, -22, -25, -28})},
+  constexpr int spacing = 38;
+  return Make({1, "vertical lines", {"spacing"}, {spacing}, Across({-10, -14, -19, -24, -28}), {},
+               {{Axis::Across, spacing}}},
               [](const Values& v) {
                 std::vector<Stroke> out;
                 Lines(out, kVertical, v[0], 21);
@@ -129,18 +132,23 @@ Item A1() {
 }
 
 Item A3() {
-  // The lines keep 3 pixels and more from the answer cell's frame above and below it.
-  return Make({3, "horizontal lines", {"spacing"}, {20}, Down({-5, -6, -7, -8, -10, -12, -13, -14})},
+  // The lines keep 3 pixels and more from the answer cell's frame above and below it, and from
+  // the panel's.
+  constexpr int spacing = 24;
+  return Make({3, "horizontal lines", {"spacing"}, {spacing}, Down({-6, -10, -12, -15, -18}), {},
+               {{Axis::Down, spacing}}},
               [](const Values& v) {
                 std::vector<Stroke> out;
-                Lines(out, kHorizontal, v[0], 71);
+                Lines(out, kHorizontal, v[0], 79);
                 return out;
               });
 }
 
 Item A2() {
-  return Make({2, "diagonal lines", {"spacing"}, {24},
-               Across({-6, -8, -10, -12, -14, -16, -18})},
+  // A shift down moves the lines across as far: x + y is what a line keeps.
+  constexpr int spacing = 32;
+  return Make({2, "diagonal lines", {"spacing"}, {spacing}, Across({-8, -12, -16, -20, -24}), {},
+               {{Axis::Across, spacing, 1}}},
               [](const Values& v) {
                 std::vector<Stroke> out;
                 Lines(out, kRising, v[0], 90);
@@ -149,22 +157,25 @@ Item A2() {
 }
 
 Item A6() {
-  return Make({6, "a grid of lines", {"column spacing", "row spacing"}, {24, 15},
-               Both({0, -6, -12, -18}, {0, -5, -10})},
+  // The lines keep 3 pixels and more from the answer cell's frame and from the panel's.
+  constexpr int across = 32, down = 20;
+  return Make({6, "a grid of lines", {"column spacing", "row spacing"}, {across, down},
+               Both({0, -8, -12, -16, -20, -24}, {0, -4, -6, -10, -14}), {},
+               {{Axis::Across, across}, {Axis::Down, down}}},
               [](const Values& v) {
                 std::vector<Stroke> out;
-                Lines(out, kVertical, v[0], 21);
-                Lines(out, kHorizontal, v[1], 68);
+                Lines(out, kVertical, v[0], 22);
+                Lines(out, kHorizontal, v[1], 72);
                 return out;
               });
 }
 
 Item A4() {
-  // Groups of lines 4 pixels apart, a group every 30 pixels.
   // Groups of lines 4 pixels apart, a group every 40 pixels, the answer cell's sides between
   // two groups.
-  return Make({4, "vertical lines in groups of three", {"lines a group", "group spacing"}, {3, 40},
-               Across({-5, -8, -11, -14, -17, -20, -23, -26, -29, -32, -35})},
+  constexpr int spacing = 40;
+  return Make({4, "vertical lines in groups of three", {"lines a group", "group spacing"},
+               {3, spacing}, Across({-10, -14, -20, -25, -30}), {}, {{Axis::Across, spacing}}},
               [](const Values& v) {
                 std::vector<Stroke> out;
                 for (int k = 0; k < v[0]; ++k) Lines(out, kVertical, v[1], 34 + 4 * k);
@@ -174,8 +185,11 @@ Item A4() {
 
 Item A5() {
   // Rows of zig-zags of 45-degree strokes; a stroke spans `step` pixels across.
-  return Make({5, "rows of zig-zag lines", {"stroke", "row spacing"}, {4, 12},
-               Both({0, -4, -8, -12}, {0, -4, -6, -8})},
+  // The zig-zag repeats every four strokes across.
+  constexpr int stroke = 6, rows = 18;
+  return Make({5, "rows of zig-zag lines", {"stroke", "row spacing"}, {stroke, rows},
+               Both({0, -6, -9, -12, -15, -18}, {0, -6, -9, -12}), {},
+               {{Axis::Across, 4 * stroke}, {Axis::Down, rows}}},
               [](const Values& v) {
                 std::vector<Stroke> out;
                 const int a = v[0], rows = v[1];
@@ -195,10 +209,13 @@ Item A5() {
 Item A11() {
   // Courses `course` pixels high with a joint every `length` pixels; every other course moved on
   // by `stagger` pixels.
-  return Make({11, "a brick wall", {"course height", "brick length", "stagger"}, {10, 20, 10},
-               Both({0, -5, -10, -15}, {0, -3, -7, -10}),
-               {{{10, 20, 0}, "the joints of all courses in line"},
-                {{10, 20, 5}, "every other course moved on a quarter brick"}}},
+  // A course down is the next course's joints: moved on by the stagger.
+  constexpr int course = 10, length = 20, stagger = 10;
+  return Make({11, "a brick wall", {"course height", "brick length", "stagger"},
+               {course, length, stagger}, Both({0, -6, -10, -14}, {0, -3, -7, -10}),
+               {{{course, length, 0}, "the joints of all courses in line"},
+                {{course, length, 5}, "every other course moved on a quarter brick"}},
+               {{Axis::Down, course}, {Axis::Across, length, -stagger, course}}},
               [](const Values& v) {
                 std::vector<Stroke> out;
                 const int course = v[0], length = v[1], stagger = v[2];
@@ -217,9 +234,11 @@ Item A11() {
 
 Item A7() {
   // Two families of diagonals (0: both, 1: the rising one only).
-  return Make({7, "a lattice of diamonds", {"spacing", "families"}, {16, 0},
-               Both({0, -4, -8, -12}, {0, -4, -8}),
-               {{{16, 1}, "the falling lines missing"}}},
+  constexpr int spacing = 24;
+  return Make({7, "a lattice of diamonds", {"spacing", "families"}, {spacing, 0},
+               Both({0, -6, -9, -12, -15, -18}, {0, -3, -6, -9}),
+               {{{spacing, 1}, "the falling lines missing"}},
+               {{Axis::Across, spacing, 1}, {Axis::Across, spacing, -1}}},
               [](const Values& v) {
                 std::vector<Stroke> out;
                 Lines(out, kRising, v[0], 100);
@@ -231,9 +250,13 @@ Item A7() {
 Item A8() {
   // Rows of waves, each row a quarter wave on from the row above (`lean` 1), back (-1), or in
   // step (0).
+  // A row down is the next row: moved on a quarter wave. Rows closer than twice the floor of a
+  // piece's step leave the wave's phase across to tell a piece's place.
+  constexpr int wave = 32, rows = 11;
   return Make({8, "rows of waves, each row a step on", {"wave length", "row spacing", "lean"},
-               {32, 11, 1}, Both({0, -8, -16, -24}, {0, -5, -11}),
-               {{{32, 11, -1}, "each row a step back"}, {{32, 11, 0}, "the rows in step"}}},
+               {wave, rows, 1}, Both({0, -8, -12, -16, -20, -24}, {0, -5, -11}),
+               {{{wave, rows, -1}, "each row a step back"}, {{wave, rows, 0}, "the rows in step"}},
+               {{Axis::Down, rows}, {Axis::Across, wave, -wave / 4, rows}}},
               [](const Values& v) {
                 std::vector<Stroke> out;
                 const double wave = v[0];
@@ -254,9 +277,12 @@ Item A8() {
 Item A12() {
   // Squares 32 x 24 pixels, each hatched one way or the other in a chequer (hatching 0: the two
   // diagonals, 1: across and down).
+  // A square on, across or down, is hatched the other way.
+  constexpr int width = 32, height = 24;
   return Make({12, "a chequerboard of hatching", {"square width", "square height", "hatching"},
-               {32, 24, 0}, Both({0, -8, -16, -24}, {0, -6, -12}),
-               {{{32, 24, 1}, "hatched across and down"}}},
+               {width, height, 0}, Both({0, -8, -16, -24}, {0, -6, -12}),
+               {{{width, height, 1}, "hatched across and down"}},
+               {{Axis::Across, width}, {Axis::Down, height}, {Axis::Across, 2 * width, width, height}}},
               [](const Values& v) {
                 std::vector<Stroke> out;
                 const int w = v[0], h = v[1], lo = 3;
@@ -321,10 +347,13 @@ void Motif(std::vector<Stroke>& out, int kind, int x, int y) {
 
 Item A10() {
   // Motifs at the points of a grid 20 x 14 pixels, two kinds in a chequer.
+  // A motif on, across or down, is of the other kind.
+  constexpr int across = 20, down = 15;
   return Make({10, "crosses and rings in a chequer", {"across", "down", "first motif", "second motif"},
-               {20, 15, 0, 1}, Both({0, -10, -20, -30}, {0, -7, -15}),
-               {{{20, 15, 0, 2}, "boxes in place of the rings"},
-                {{20, 15, 3, 1}, "diagonal crosses in place of the upright ones"}}},
+               {across, down, 0, 1}, Both({0, -10, -20, -30}, {0, -7, -15}),
+               {{{across, down, 0, 2}, "boxes in place of the rings"},
+                {{across, down, 3, 1}, "diagonal crosses in place of the upright ones"}},
+               {{Axis::Across, across}, {Axis::Down, down}, {Axis::Across, 2 * across, across, down}}},
               [](const Values& v) {
                 std::vector<Stroke> out;
                 const int across = v[0], down = v[1];
@@ -340,12 +369,14 @@ Item A10() {
 
 Item A9() {
   // Rows of small triangles 16 pixels apart pointing right; every other row points left and is
-  // moved on by half a step.
+  // moved on by half a step; the rows repeat every second row.
+  constexpr int step = 16, rows = 12;
   return Make({9, "rows of pointers, every other row turned back",
-               {"step", "row spacing", "second rows"}, {16, 12, 1},
+               {"step", "row spacing", "second rows"}, {step, rows, 1},
                Both({0, -4, -8, -12}, {0, -6, -12}),
-               {{{16, 12, 0}, "every row pointing right"},
-                {{16, 12, 2}, "the turned rows not moved on"}}},
+               {{{step, rows, 0}, "every row pointing right"},
+                {{step, rows, 2}, "the turned rows not moved on"}},
+               {{Axis::Across, step}, {Axis::Down, 2 * rows}}},
               [](const Values& v) {
                 std::vector<Stroke> out;
                 const int step = v[0], rows = v[1];
