@@ -200,6 +200,23 @@ TEST(CheckFileAndModel, CatchesWrongOptionsThatBreakTheRulesOfTheBank) {
          return item;
        },
        "another reading of the analogy"},
+      {"a piece of a pattern nearly in step",
+       [&] {
+         // Upright lines 38 pixels apart: a piece 5 pixels to the left is 5 short of 9.5.
+         Item item = bank[0];
+         Values v = item.model.cells.front();
+         v[v.size() - 2] = -5;
+         redraw(item, wrong(item.model, 0), v);
+         return item;
+       },
+       "is out of step by only 5 across"},
+      {"a pattern's repeats misdescribed",
+       [&] {
+         Item item = bank[0];
+         item.model.repeats.front().period *= 2;
+         return item;
+       },
+       "the pattern's repeats: the pattern is unchanged by a shift of (38, 0)"},
   };
   for (const Case& c : cases) {
     const Item item = c.make();

@@ -1,5 +1,7 @@
 #include "tools/itemgen/ItemDoc.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/Display.h"
@@ -42,6 +44,29 @@ std::string Options(const ItemModel& m) {
 std::string Counts(const std::vector<long>& counts) {
   std::string text;
   for (std::size_t k = 1; k < counts.size(); ++k) text += " | " + std::to_string(counts[k]);
+  return text;
+}
+
+// The least step of a wrong piece in the repeats of the first patterns of the bank that
+// repeat in one and in two directions.
+std::string RepeatFloors(const std::vector<Item>& bank) {
+  std::string text;
+  for (std::size_t directions : {1u, 2u}) {
+    const auto item = std::find_if(bank.begin(), bank.end(), [&](const Item& i) {
+      return i.model.grid == 1 && i.model.repeats.size() == directions;
+    });
+    if (item == bank.end()) continue;
+    const ItemModel& m = item->model;
+    text += std::string(text.empty() ? "" : "; ") + "in item " + std::to_string(m.number) + ", " +
+            m.title + ", a piece is at least ";
+    for (std::size_t k = 0; k < m.repeats.size(); ++k) {
+      const Repeat& r = m.repeats[k];
+      text += std::string(k ? " or " : "") +
+              std::to_string(static_cast<int>(std::ceil(PieceStepFloor(r)))) + " pixels " +
+              (r.axis == Axis::Across ? "across" : "down") + " off a period of " +
+              std::to_string(r.period);
+    }
+  }
   return text;
 }
 
@@ -171,9 +196,31 @@ std::string ItemsMarkdown(const std::vector<Item>& bank, const PositionCounts& p
       "dotted line (the bank draws no dotted lines); no two parallel strokes of a picture run "
       "closer than " +
       Fixed(kMinParallelGap, 0) +
-      " pixels, centre to centre, so that two lines never merge into one; and in set E, where "
-      "wrong options add or take away strokes, the answer is not the option of median ink more "
-      "often than by chance. The checks measure all of this on the pictures.\n\n";
+      " pixels, centre to centre, so that two lines never merge into one; in set A every wrong "
+      "piece of the pattern is visibly out of step with the answer; and in set E, where wrong "
+      "options add or take away strokes, the answer is not the option of median ink more often "
+      "than by chance. The checks measure all of this on the pictures.\n\n"
+      "Set A's rule reads each pattern by how it repeats: a period across or down for each "
+      "family of its lines or figures, and, for slanted lines or for rows each moved on from the "
+      "row before, how far a shift the other way carries that phase along (counted in whole rows "
+      "of the pattern; a shift halfway between two rows counts as the one nearer in step). The "
+      "check first confirms on the matrix's pixels that the shifts these repeats keep in step are "
+      "exactly the shifts that leave the pattern unchanged (up to one cell's width across and "
+      "height down, leaving out a margin of " +
+      std::to_string(kRepeatMargin) +
+      " pixels along the panel's frame, which a pattern's figures keep clear of). Then every wrong "
+      "piece, taken from the pattern elsewhere, must have its shift from the answer's place, "
+      "taken modulo the period, reach at least the larger of " +
+      std::to_string(kMinPieceStep) + " pixels and " + Fixed(100 * kMinPieceShare, 0) +
+      " % of the period in at least one repeat, so that its lines clearly fail to continue "
+      "across the edges of the answer cell (" + RepeatFloors(bank) +
+      "; a slanted line meets the cell's edge at least that far from where it should). A piece with one "
+      "detail of the pattern changed is taken from the answer's place and differs in that detail "
+      "instead; any two options differ in at least " +
+      std::to_string(kMinOptionDifference) +
+      " pixels, as in every set. The generator leaves a piece that breaks the rule out of the "
+      "candidates, and the checker refuses an item that offers one, or whose repeats are not its "
+      "pattern's.\n\n";
 
   md += "## Audit\n\n";
   md +=
@@ -231,8 +278,8 @@ std::string ItemsMarkdown(const std::vector<Item>& bank, const PositionCounts& p
       "three 2.5, addition or subtraction 3, intersection 3.5, exclusive union and distribution "
       "of two 4); a second rule on the same attribute adds 0.5, and so does an attribute that "
       "changes only together with another; every attribute that changes adds 0.25, overlapping "
-      "figures 0.5. A pattern adds 0.5 for each parameter beyond the first, for wrong pieces "
-      "shifted in two directions, and for pieces with one detail changed. The score rises "
+      "figures 0.5. A pattern adds 0.25 for each parameter beyond the first, 0.5 for wrong "
+      "pieces shifted in two directions and 0.5 for pieces with one detail changed. The score rises "
       "within each set and does not fall from one set to the next. Options are listed in file "
       "order with what each gets wrong.\n";
   for (int set = 0; set < 5; ++set) {

@@ -1,8 +1,9 @@
 // Set A: continuous patterns. One line pattern fills the whole panel and repeats across it; the
 // answer cell is cut out of it, and the answer is the piece of the pattern that fills it, so
 // that every line runs on across the cell's edges. The wrong options are pieces of the same
-// pattern taken from the wrong place (shifted across, down or both), whose lines do not meet
-// the panel's at the edges; in the later items some are the pattern with one detail changed,
+// pattern taken from the wrong place (shifted across, down or both), each far enough out of
+// step in one of the pattern's repeats that its lines visibly fail to meet the panel's at the
+// edges (Legibility.h); in the later items some are the pattern with one detail changed,
 // taken from the right place. Difficulty rises with the pattern's parameters, with pieces
 // shifted both ways and with the changed details.
 #include <algorithm>
