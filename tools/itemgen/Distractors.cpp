@@ -47,6 +47,10 @@ struct Search {
   const std::vector<std::vector<bool>>& compatible;
   bool grid;
   int options;
+  // Set A: which of the pool change a detail of the pattern; where any do, one at least is
+  // offered, so that the later items hold textures that differ in one detail beside pieces
+  // taken from elsewhere.
+  const std::vector<bool>& variant;
 
   struct Result {
     double violations = 0;
@@ -84,6 +88,9 @@ struct Search {
       }
       if (plain < 3) violations += 3 - plain;
       if (clean < 3) violations += 3 - clean;
+    } else if (std::count(variant.begin(), variant.end(), true) > 0 &&
+               std::none_of(chosen.begin(), chosen.end(), [&](int c) { return variant[c]; })) {
+      violations += 1;
     }
     Result r;
     r.violations = violations;
@@ -206,7 +213,14 @@ std::vector<OptionChoice> ChooseOptions(const ItemModel& model, const MatrixPixe
           TooAlike(model, values[i], values[j], drawn[i], drawn[j]).empty();
     }
   }
-  const Search search{model, table, difference, compatible, grid, shape.options};
+  std::vector<bool> variant(total, false);
+  for (std::size_t i = 1; i < total && !grid; ++i) {
+    for (std::size_t a = 0; a < key.size(); ++a) {
+      if (KindOf(model, static_cast<int>(a)) == AttributeKind::Pattern && values[i][a] != key[a])
+        variant[i] = true;
+    }
+  }
+  const Search search{model, table, difference, compatible, grid, shape.options, variant};
 
   // Every choice that keeps to the rules, the most legible one of each profile of shares.
   std::map<std::vector<long>, std::pair<Search::Result, std::vector<int>>> profiles;

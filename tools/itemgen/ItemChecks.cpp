@@ -238,6 +238,17 @@ void CheckDesign(const Item& item, const DecodedFigure& figure, ItemCheck& check
       const std::string why = PieceInStep(m, m.options[k]);
       if (!why.empty()) check.problems.push_back(name(k) + ": " + why);
     }
+    // The difficulty counts a pattern with a detail changed: one of the options is one.
+    const bool changed = std::any_of(m.options.begin(), m.options.end(), [&](const Values& v) {
+      for (std::size_t a = 0; a < v.size(); ++a) {
+        if (KindOf(m, static_cast<int>(a)) == AttributeKind::Pattern && v[a] != m.cells.front()[a])
+          return true;
+      }
+      return false;
+    });
+    if (m.pieceVariants && !changed) {
+      check.problems.push_back("no option changes a detail of the pattern, as its difficulty says");
+    }
   }
   // Every value of the answer is one the matrix shows.
   const Values& key = m.cells.back();

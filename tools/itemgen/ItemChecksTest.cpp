@@ -217,6 +217,20 @@ TEST(CheckFileAndModel, CatchesWrongOptionsThatBreakTheRulesOfTheBank) {
          return item;
        },
        "the pattern's repeats: the pattern is unchanged by a shift of (38, 0)"},
+      {"a pattern's changed detail not offered",
+       [&] {
+         // The lattice of diamonds: its option with the falling lines missing made a piece.
+         Item item = bank[6];
+         for (std::size_t k = 0; k < item.model.options.size(); ++k) {
+           if (item.model.options[k][1] != 0) {
+             Values v = item.model.cells.front();
+             v[v.size() - 2] = -12;
+             redraw(item, k, v);
+           }
+         }
+         return item;
+       },
+       "no option changes a detail of the pattern"},
   };
   for (const Case& c : cases) {
     const Item item = c.make();
