@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <utility>
 
 #include "platform/Display.h"
+#include "tools/itemgen/Difficulty.h"
 #include "tools/itemgen/FigureFile.h"
 #include "tools/itemgen/ItemChecks.h"
 #include "tools/itemgen/Legibility.h"
@@ -12,6 +16,17 @@
 namespace peklar::itemgen {
 
 namespace {
+
+// "name weight, name weight, ..." with each kind's weight as DesignedDifficulty counts it.
+std::string Weights(std::initializer_list<std::pair<const char*, RuleKind>> kinds) {
+  std::string text;
+  for (const auto& [name, kind] : kinds) {
+    char weight[16];
+    std::snprintf(weight, sizeof weight, "%g", RuleWeight(kind));
+    text += (text.empty() ? "" : ", ") + std::string(name) + " " + weight;
+  }
+  return text;
+}
 
 constexpr const char* kSetTitles[] = {
     "Set A (items 1-12, six options): continuous patterns",
@@ -273,16 +288,22 @@ std::string ItemsMarkdown(const std::vector<Item>& bank, const PositionCounts& p
   md += "| eight options" + Counts(positions.eight) + " | " + Fixed(positions.chiEight, 2) + " |\n\n";
 
   md += "## Items\n\n";
-  md +=
-      "Difficulty is designed: each rule adds its weight by kind (constant along a line 0.5, a "
-      "change of a 2 x 2 analogy or a pattern to continue 1, progression 2, distribution of "
-      "three 2.5, addition or subtraction 3, intersection 3.5, exclusive union and distribution "
-      "of two 4); a second rule on the same attribute adds 0.5, and so does an attribute that "
-      "changes only together with another; every attribute that changes adds 0.25, overlapping "
-      "figures 0.5. A pattern adds 0.25 for each parameter beyond the first, 0.5 for wrong "
-      "pieces shifted in two directions and 0.5 for pieces with one detail changed. The score rises "
-      "within each set and does not fall from one set to the next. Options are listed in file "
-      "order with what each gets wrong.\n";
+  md += "Difficulty is designed: the hardest rule of an item sets its level, by kind (" +
+        Weights({{"a pattern to continue", RuleKind::Continuation},
+                 {"a change of a 2 x 2 analogy", RuleKind::Analogy},
+                 {"progression", RuleKind::Progression},
+                 {"distribution of three", RuleKind::Distribution3},
+                 {"addition or subtraction", RuleKind::Addition},
+                 {"intersection or exclusive union", RuleKind::Intersection},
+                 {"distribution of two", RuleKind::Distribution2}}) +
+        "); every further rule adds 0.5, a value kept along a line or an attribute that changes "
+        "only together with another 0.25; every attribute that changes adds to the load (0.25, "
+        "0.375 for a place, a line, an inner figure or a stroke, 0.5 for a turn or a mirror), "
+        "overlapping figures 0.5, and the figures a cell holds and its ink add a little. A "
+        "pattern adds 0.25 for each parameter beyond the first, 0.5 for wrong pieces shifted in "
+        "two directions and 0.5 for pieces with one detail changed. The score rises within each "
+        "set and does not fall from one set to the next. Options are listed in file order with "
+        "what each gets wrong.\n";
   for (int set = 0; set < 5; ++set) {
     md += "\n### " + std::string(kSetTitles[set]) + "\n\n";
     md += "| Item | File | Content | Rules | Difficulty | Answer | Options |\n";
