@@ -29,13 +29,9 @@ run_bound=540
 [ -x "$program" ] || { echo "FAIL: no program $program"; exit 1; }
 [ -d "$data" ] || { echo "FAIL: no data directory $data"; exit 1; }
 program=$(realpath "$program")
-if ! command -v Xvfb >/dev/null; then
-  echo "SKIP: Xvfb is not installed"
-  exit 77
-fi
-for tool in xdotool import identify convert compare timeout; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
+# shellcheck source=platform/sdl/xvfb/xvfb-lib.sh
+. "$(dirname "$0")/xvfb-lib.sh"
+require_tools xdotool import identify convert compare timeout
 
 mkdir -p "$work"
 work=$(realpath "$work")
@@ -67,21 +63,8 @@ step() { printf '[%3d s] %s\n' "$SECONDS" "$*"; }
 
 # --- Xvfb and the program -----------------------------------------------------------------
 
-# Xvfb picks a free display and writes its number to the file given as descriptor 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
+start_xvfb
 export SDL_VIDEODRIVER=x11
-export SDL_AUDIODRIVER=dummy
-# No session bus: SDL would otherwise have one started for it (and left running) wherever
-# dbus-launch is installed.
-export DBUS_SESSION_BUS_ADDRESS=disabled:
-# As in window-test.sh: in a sanitizer build the window system's libraries leave leak reports
-# that are not the program's.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 step "Xvfb on $DISPLAY"
 
 # A fresh run directory: the build's assembled run-time data, regular files only.

@@ -19,13 +19,9 @@ title='PEKLAR: results cannot be saved'
 
 [ -x "$program" ] || { echo "FAIL: no program $program"; exit 1; }
 program=$(realpath "$program")
-if ! command -v Xvfb >/dev/null; then
-  echo "SKIP: Xvfb is not installed"
-  exit 77
-fi
-for tool in xdotool xwininfo import identify timeout; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
+# shellcheck source=platform/sdl/xvfb/xvfb-lib.sh
+. "$(dirname "$0")/xvfb-lib.sh"
+require_tools xdotool xwininfo import identify timeout
 
 mkdir -p "$work"
 work=$(realpath "$work")
@@ -48,18 +44,8 @@ fail() {
   exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
+start_xvfb
 export SDL_VIDEODRIVER=x11
-export SDL_AUDIODRIVER=dummy
-# No session bus: SDL would otherwise have one started for it (and left running) wherever
-# dbus-launch is installed.
-export DBUS_SESSION_BUS_ADDRESS=disabled:
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"  # as in window-test.sh
 
 find "$data" -maxdepth 1 -type f -exec cp {} "$work/run"/ \;
 [ -f "$work/run/HZIDX.LIB" ] || fail "no run-time data in $data"

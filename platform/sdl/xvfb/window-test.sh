@@ -39,13 +39,9 @@ peklar_steps=(
 
 [ -x "$program" ] || { echo "FAIL: no program $program"; exit 1; }
 program=$(realpath "$program")
-if ! command -v Xvfb >/dev/null; then
-  echo "SKIP: Xvfb is not installed"
-  exit 77
-fi
-for tool in xdotool import identify convert timeout; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
-done
+# shellcheck source=platform/sdl/xvfb/xvfb-lib.sh
+. "$(dirname "$0")/xvfb-lib.sh"
+require_tools xdotool import identify convert timeout
 if [ "$mode" = input-method ]; then
   for tool in ibus-daemon ibus dbus-launch; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
@@ -92,22 +88,8 @@ wait_for_exit() {
   status=$?
 }
 
-# Xvfb picks a free display and writes its number to the file given as descriptor 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
-export SDL_AUDIODRIVER=dummy
-# No session bus: SDL would otherwise have one started for it (and left running) wherever
-# dbus-launch is installed. The input method's test starts one of its own.
-export DBUS_SESSION_BUS_ADDRESS=disabled:
-# In a sanitizer build, memory errors are still caught here, but not leaks: the window system's
-# libraries (D-Bus, Mesa, which SDL unloads at exit) leave reports that are not the program's,
-# and the leak checker itself is unreliable among their threads. The unit tests and the
-# headless scenarios check the program's own code for leaks.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+# No session bus of SDL's making; the input method's test starts one of its own.
+start_xvfb
 echo "Xvfb on $DISPLAY"
 
 window_id() {
