@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2154 # work is the sourcing script's
 # Shared by the real-window tests (sourced): the tools a test needs, and a private Xvfb on a
 # free display. The sourcing script defines fail, work and pids.
 
