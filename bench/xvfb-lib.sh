@@ -11,16 +11,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-pids+=("$xvfb")
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-DISPLAY=":$(head -n1 "$work/display")"
-export DISPLAY
-# No session bus: SDL would otherwise have one started for it (and left running) wherever
-# dbus-launch is installed.
-export DBUS_SESSION_BUS_ADDRESS=disabled:
+fail() {
+  echo "$*" >&2
+  exit 1
+}
+# shellcheck source=platform/sdl/xvfb/xvfb-lib.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../platform/sdl/xvfb/xvfb-lib.sh"
+start_display
 
 # Processor time of process $1 in clock ticks: fields 14 and 15 of its stat line, counted after
 # the command name in parentheses (which may hold blanks).

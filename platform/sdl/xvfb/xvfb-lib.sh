@@ -1,6 +1,7 @@
 # shellcheck shell=bash disable=SC2154 # work is the sourcing script's
-# Shared by the real-window tests (sourced): the tools a test needs, and a private Xvfb on a
-# free display. The sourcing script defines fail, work and pids.
+# Shared by the real-window tests and the window-measuring scripts of bench/ (sourced): the tools
+# a test needs, and a private Xvfb on a free display. The sourcing script defines fail, work and
+# pids.
 
 # require_tools TOOL...: the test is skipped (77) without Xvfb and fails without another tool.
 require_tools() {
@@ -14,15 +15,13 @@ require_tools() {
   done
 }
 
-# start_xvfb: Xvfb on a free display (it writes the number to $work/display), its pid added to
-# pids, and the environment every window test runs in: DISPLAY, SDL's dummy audio, no session
-# bus (SDL would otherwise have one started for it, and left running, wherever dbus-launch is
-# installed), and in a sanitizer build no leak reports, as the window system's libraries leave
-# some that are not the program's (the unit tests and the headless scenarios check the
-# program's own code for leaks). Two Xvfb starting at once can both reach for the same free
-# display, and the loser ends at once; it is started again, up to three times.
-start_xvfb() {
-  local attempt xvfb
+# start_display: Xvfb on a free display (it writes the number to $work/display), its pid in xvfb
+# and added to pids; DISPLAY set, and no session bus (SDL would otherwise have one started for
+# it, and left running, wherever dbus-launch is installed). Two Xvfb starting at once can both
+# reach for the same free display, and the loser ends at once; it is started again, up to three
+# times. The measuring scripts of bench/ use it too.
+start_display() {
+  local attempt
   for attempt in 1 2 3; do
     : >"$work/display"
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
@@ -43,7 +42,15 @@ start_xvfb() {
   done
   DISPLAY=":$(head -n1 "$work/display")"
   export DISPLAY
-  export SDL_AUDIODRIVER=dummy
   export DBUS_SESSION_BUS_ADDRESS=disabled:
+}
+
+# start_xvfb: start_display, and the environment every window test runs in: SDL's dummy audio,
+# and in a sanitizer build no leak reports, as the window system's libraries leave some that
+# are not the program's (the unit tests and the headless scenarios check the program's own code
+# for leaks).
+start_xvfb() {
+  start_display
+  export SDL_AUDIODRIVER=dummy
   export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 }
