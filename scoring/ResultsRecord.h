@@ -44,8 +44,8 @@ RecordContext CurrentRecordContext(const NormsIdentity& norms);
 std::string CsvField(std::string_view text);
 
 // The header row and the row of a completed test (from the participant, the test's outcome, the
-// clock, `score` and `context`; the tests leave the context empty), each with CR LF. With score.normsRead false the percentile, IQ
-// and band are left empty.
+// clock, `score` and `context`; the tests leave the context empty), each with CR LF. With
+// score.normsRead false the percentile, IQ and band are left empty.
 std::string ResultsRecordHeader();
 std::string ResultsRecordRow(const Participant& who, const TestOutcome& test,
                              const TestScore& score, const RecordContext& context = {});
