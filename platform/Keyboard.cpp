@@ -60,24 +60,6 @@ class TextInputWhileReading {
   TextInputWhileReading& operator=(const TextInputWhileReading&) = delete;
 };
 
-// The 16 x 16 block that shows a pair's glyph in `attribute` when put by exclusive-or: the
-// text painter's way of combining a glyph with the screen.
-ImageBlock GlyphBlock(const PairGlyph& glyph, int attribute) {
-  constexpr int kSize = 16;
-  ImageBlock block(4 + kSize * 4 * 2, 0);
-  block[0] = kSize;
-  block[2] = kSize;
-  for (int row = 0; row < kSize; ++row) {
-    for (int plane = 0; plane < 4; ++plane) {
-      if ((attribute & (1 << plane)) == 0) continue;
-      const std::size_t strip = 4 + static_cast<std::size_t>(8 * row + 2 * plane);
-      block[strip] = glyph[static_cast<std::size_t>(2 * row)];
-      block[strip + 1] = glyph[static_cast<std::size_t>(2 * row + 1)];
-    }
-  }
-  return block;
-}
-
 // One line as typed: the prompt, then the echo of each collected byte from the entry column up
 // to column 80 at most, so the echo never wraps. In graphics mode a GB2312 pair is echoed as its
 // glyph while the line is typed (blank cells, the glyph put over them by exclusive-or and

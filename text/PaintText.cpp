@@ -8,6 +8,7 @@
 #include "core/Failure.h"
 #include "platform/Display.h"
 #include "platform/Gb2312.h"
+#include "platform/PairGlyphs.h"
 #include "text/GlyphStore.h"
 
 namespace peklar {
@@ -22,15 +23,6 @@ constexpr int kLastPairColumn = 79;      // a pair that would start further righ
 constexpr std::array<int, kGlyphSize> kMagnifiedColumnOrder = {7,  6,  5,  4,  3,  2,  1, 0,
                                                                15, 14, 13, 12, 11, 10, 9, 8};
 
-// The 16 x 16 block of the 1 x 1 case: width and height words, then per row four 2-byte strips
-// for the planes of attribute bits 1, 2, 4, 8; all pixel data zero.
-ImageBlock EmptyGlyphBlock() {
-  ImageBlock block(4 + kGlyphSize * 4 * 2, 0);
-  block[0] = kGlyphSize;
-  block[2] = kGlyphSize;
-  return block;
-}
-
 bool IsInk(const GlyphBitmap& bitmap, int row, int column) {
   return (bitmap[2 * row + column / 8] & (0x80 >> (column % 8))) != 0;
 }
@@ -38,17 +30,10 @@ bool IsInk(const GlyphBitmap& bitmap, int row, int column) {
 struct Painter {
   TextAttrParts attr;
   GlyphBitmap bitmap{};
-  ImageBlock block = EmptyGlyphBlock();
+  ImageBlock block = GlyphBlock(PairGlyph{}, 0);
 
   void PaintSmall(int x0, int y0) {
-    for (int r = 0; r < kGlyphSize; ++r) {
-      for (int plane = 0; plane < 4; ++plane) {
-        if ((attr.colour & (1 << plane)) == 0) continue;
-        const std::size_t strip = 4 + 8 * r + 2 * plane;
-        block[strip] = bitmap[2 * r];
-        block[strip + 1] = bitmap[2 * r + 1];
-      }
-    }
+    FillGlyphBlock(bitmap, attr.colour, block);
     Step([&] { PutBlock(x0, y0, block, PutMode::Xor); });
   }
 
