@@ -48,8 +48,7 @@ class Operator : public testing::ForwardingHost {
     ++presents;
     inner_.Present(d, force);
   }
-  bool GoOnWithoutSaving(const std::string& where,
-                         const std::vector<std::string>& why) override {
+  bool GoOnWithoutSaving(const std::string& where, const std::vector<std::string>& why) override {
     ++asked;
     presentsWhenAsked = presents;
     directory = where;
@@ -134,7 +133,8 @@ TEST_F(RunDirectoryCheckTest, WhatCannotBeWrittenIsToldBeforeAnythingIsShown) {
          fs::create_symlink(outside, "RESULTS.CSV");
        },
        {"the results record RESULTS.CSV will not be written: it is a symbolic link"}},
-      {"the list made read-only by its owner", [] { fs::permissions("PEKLAR.B10", fs::perms(0444)); },
+      {"the list made read-only by its owner",
+       [] { fs::permissions("PEKLAR.B10", fs::perms(0444)); },
        {"the top-ten list PEKLAR.B10 will not be saved: it is read-only (mode 0444)"}},
       {"the list a hard link",
        [&] {
@@ -155,18 +155,24 @@ TEST_F(RunDirectoryCheckTest, WhatCannotBeWrittenIsToldBeforeAnythingIsShown) {
       {"the lock file a dangling link",
        [&] { fs::create_symlink(elsewhere.path() / "nothing", kLockFileName); },
        {"its lock file peklar.lck cannot be taken (it is a symbolic link)"}},
-      {"the probe finds 2 free units", [] {},
+      {"the probe finds 2 free units",
+       [] {},
        {"the disk probe finds the medium write-protected or with fewer than 3 free allocation "
         "units, so the top-ten list will not be saved"},
        MediumState{true, 2}},
-      {"no file can be made", [] {},
-       {"no file can be made in it (Permission denied)", "its lock file peklar.lck cannot be "
+      {"no file can be made",
+       [] {},
+       {"no file can be made in it (Permission denied)",
+        "its lock file peklar.lck cannot be "
         "taken (Permission denied)"},
-       MediumState{true, 1000000}, RefuseCreating},
-      {"the list cannot be read", [] {},
+       MediumState{true, 1000000},
+       RefuseCreating},
+      {"the list cannot be read",
+       [] {},
        {"the top-ten list PEKLAR.B10 cannot be read, so it will be neither shown nor saved: "
         "Input/output error"},
-       MediumState{true, 1000000}, ListUnreadable},
+       MediumState{true, 1000000},
+       ListUnreadable},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

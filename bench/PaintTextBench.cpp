@@ -62,7 +62,8 @@ void BM_StoreReadsOnly(benchmark::State& state) {
     for (std::size_t i = 0; i + 1 < kLine.size(); i += 2) {
       const long k = GlyphRecordNumber(kLine[i] & 0xFF, kLine[i + 1] & 0xFF);
       // A short read leaves the buffers as they were; only the time of the reads is measured.
-      if (pread(index, entry, sizeof entry, (k - 1) * kIndexRecordLength) < 0) entry[0] = entry[1] = 0;
+      if (pread(index, entry, sizeof entry, (k - 1) * kIndexRecordLength) < 0)
+        entry[0] = entry[1] = 0;
       const long e = entry[0] | entry[1] << 8;
       if (pread(bitmaps, glyph, sizeof glyph, (e - 1) * kBitmapRecordLength) < 0) glyph[0] = 0;
       benchmark::DoNotOptimize(glyph);

@@ -30,7 +30,7 @@ std::string RecordOf(int sessions) {
   std::mt19937 random(17);
   std::string csv = ResultsRecordHeader();
   for (int s = 0; s < sessions; ++s) {
-    Participant who{"P" + std::to_string(s), "1980-01-01", 16, 0, 0, 16.0f,
+    Participant who{"P" + std::to_string(s),         "1980-01-01", 16, 0, 0, 16.0f,
                     s % 2 ? Sex::Male : Sex::Female, 1 + s % 6};
     TestOutcome test;
     const int ability = static_cast<int>(random() % 10);
@@ -39,7 +39,8 @@ std::string RecordOf(int sessions) {
       item.item = static_cast<std::int16_t>(12 * ((n - 1) / 3) + 1 + random() % 12);
       item.answerPosition = static_cast<std::int16_t>(1 + random() % 6);
       const bool right = static_cast<int>(random() % 15) < ability + 15 - n;
-      item.choice = right ? item.answerPosition : static_cast<std::int16_t>(item.answerPosition % 6 + 1);
+      item.choice =
+          right ? item.answerPosition : static_cast<std::int16_t>(item.answerPosition % 6 + 1);
       item.seconds = 2 + static_cast<double>(random() % 3000) / 100;
       test.correctCount = static_cast<std::int16_t>(test.correctCount + (right ? 1 : 0));
     }
@@ -62,7 +63,8 @@ void BM_GroupReportAndWorkbookOf200(benchmark::State& state) {
   for (auto _ : state) {
     const record::ReadOutcome read = record::ReadResultsFile(csv);
     const report::GroupStats stats = report::ComputeGroupStats(read.sessions);
-    if (!report::WriteGroupReport(read.sessions, stats, "all", 0, (scratch.path() / "group.pdf").string()) ||
+    if (!report::WriteGroupReport(read.sessions, stats, "all", 0,
+                                  (scratch.path() / "group.pdf").string()) ||
         !report::WriteWorkbook(read.sessions, (scratch.path() / "results.xlsx").string())) {
       state.SkipWithError("a report could not be written");
     }
@@ -76,7 +78,8 @@ void BM_WholeCommandOf200(benchmark::State& state) {
   std::ofstream(record, std::ios::binary) << RecordOf(200);
   for (auto _ : state) {
     std::ostringstream out, err;
-    if (report::RunReport({"--out", (scratch.path() / "out").string(), record.string()}, out, err) != 0) {
+    if (report::RunReport({"--out", (scratch.path() / "out").string(), record.string()}, out,
+                          err) != 0) {
       state.SkipWithError(err.str().c_str());
     }
   }

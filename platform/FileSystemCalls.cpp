@@ -17,7 +17,7 @@ int RealLock(int fd, struct flock* request) {
   return ::fcntl(fd, F_SETLKW, request);
 }
 
-constexpr FileSystemCalls kRealCalls{RealOpen, ::read,   ::pread,  ::write,   ::pwrite,
+constexpr FileSystemCalls kRealCalls{RealOpen, ::read,   ::pread,  ::write, ::pwrite,
                                      ::fsync,  ::rename, ::unlink, RealLock};
 
 FileSystemCalls calls = kRealCalls;

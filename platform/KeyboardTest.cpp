@@ -121,10 +121,9 @@ TEST(KeyboardReadLine, CollectsOnlyWhatFitsUpToColumn80) {
 TEST(KeyboardReadLine, IgnoresControlCharactersAndKeysWithoutACharacter) {
   ScopedVirtualHost scoped;
   VirtualHost& host = scoped.host();
-  for (const std::string& key :
-       {std::string("a"), std::string("\t"), std::string("\x1B"), kUp, std::string("\x01"),
-        std::string("b"), std::string("\x7F"), kLeft, std::string(1, '\0'), std::string("c"),
-        std::string("\r")}) {
+  for (const std::string& key : {std::string("a"), std::string("\t"), std::string("\x1B"), kUp,
+                                 std::string("\x01"), std::string("b"), std::string("\x7F"), kLeft,
+                                 std::string(1, '\0'), std::string("c"), std::string("\r")}) {
     host.ScheduleKey(key);
   }
   EXPECT_EQ(ReadLine(), "abc");

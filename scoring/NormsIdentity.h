@@ -13,8 +13,8 @@ inline constexpr std::string_view kShippedNormsSha256 =
     "fbc90f3dbd9286d74a40c05778afdafd9b9fe4b87ac1f3f2330d4c7909a39301";
 
 struct NormsIdentity {
-  std::string fileName;  // as found in the run directory, whatever its case; "" when none
-  std::string sha256;    // of the file's bytes; "" when it could not be read
+  std::string fileName;       // as found in the run directory, whatever its case; "" when none
+  std::string sha256;         // of the file's bytes; "" when it could not be read
   bool illustrative = false;  // the file is the shipped one
 };
 

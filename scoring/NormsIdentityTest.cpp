@@ -33,7 +33,8 @@ class NormsIdentityTest : public ::testing::Test {
 // The digest the program knows the shipped norms by is that of the committed file: when the
 // file is replaced by real norms, this test says that the constant must go with it.
 TEST_F(NormsIdentityTest, TheShippedNormsAreKnownByTheirDigest) {
-  const std::string shipped = Bytes(std::filesystem::path(PEKLAR_SOURCE_DIR) / "data" / kNormsFileName);
+  const std::string shipped =
+      Bytes(std::filesystem::path(PEKLAR_SOURCE_DIR) / "data" / kNormsFileName);
   ASSERT_FALSE(shipped.empty());
   std::ofstream(kNormsFileName, std::ios::binary) << shipped;
   const NormsIdentity identity = IdentifyNorms();

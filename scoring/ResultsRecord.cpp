@@ -17,16 +17,33 @@ namespace peklar {
 namespace {
 
 // The row's own columns, before those of the fifteen positions.
-constexpr std::array<std::string_view, 23> kTestColumns{
-    "record version", "date",           "time",         "session id",      "program version",
-    "host name",      "name",           "sex",          "education",       "birth date",
-    "age years",      "age months",     "age days",     "decimal age",     "number correct",
-    "raw score",      "percentile",     "iq",           "band",            "norms file",
-    "norms sha256",   "norms illustrative", "elapsed seconds"};
+constexpr std::array<std::string_view, 23> kTestColumns{"record version",
+                                                        "date",
+                                                        "time",
+                                                        "session id",
+                                                        "program version",
+                                                        "host name",
+                                                        "name",
+                                                        "sex",
+                                                        "education",
+                                                        "birth date",
+                                                        "age years",
+                                                        "age months",
+                                                        "age days",
+                                                        "decimal age",
+                                                        "number correct",
+                                                        "raw score",
+                                                        "percentile",
+                                                        "iq",
+                                                        "band",
+                                                        "norms file",
+                                                        "norms sha256",
+                                                        "norms illustrative",
+                                                        "elapsed seconds"};
 
 // "position N item" and so on: what was shown at position N of the test and how it was answered.
-constexpr std::array<std::string_view, 5> kPositionColumns{
-    "item", "correct option", "chosen option", "right", "seconds"};
+constexpr std::array<std::string_view, 5> kPositionColumns{"item", "correct option",
+                                                           "chosen option", "right", "seconds"};
 
 // The texts the record keeps for the form's answers, in UTF-8.
 std::string SexText(Sex sex) {

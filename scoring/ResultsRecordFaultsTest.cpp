@@ -6,8 +6,8 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <string>
@@ -122,7 +122,8 @@ TEST_F(ResultsRecordFaults, AFailedAppendLeavesEveryEarlierRowAndNoPartOfItsOwn)
           << Describe(fault) << (newFile ? ", new file" : "");
       // No empty record is left behind, nor a temporary file.
       EXPECT_EQ(std::filesystem::exists(kResultsRecordFileName), !newFile) << Describe(fault);
-      EXPECT_EQ(Names(), newFile ? std::set<std::string>{} : std::set<std::string>{kResultsRecordFileName})
+      EXPECT_EQ(Names(),
+                newFile ? std::set<std::string>{} : std::set<std::string>{kResultsRecordFileName})
           << Describe(fault);
       EXPECT_EQ(FreeFile(), 1) << Describe(fault);
 
@@ -178,8 +179,8 @@ TEST_F(ResultsRecordFaults, EveryFailingStepLeavesTheRowWholeOrAbsent) {
     if (!newFile) AppendResultsRecord(who_, test_, kScore);
     const std::string before = Contents(kResultsRecordFileName);
     test_.correctCount = 7;
-    const std::string with = (newFile ? ResultsRecordHeader() : before) +
-                             ResultsRecordRow(who_, test_, kScore);
+    const std::string with =
+        (newFile ? ResultsRecordHeader() : before) + ResultsRecordRow(who_, test_, kScore);
     // When the record's last byte cannot be read, the row is begun on a line of its own all
     // the same: an empty line (which readers pass over) rather than a row glued to a cut one.
     const std::string withEmptyLine = before + "\r\n" + ResultsRecordRow(who_, test_, kScore);
@@ -221,7 +222,8 @@ TEST_F(ResultsRecordFaults, NothingIsWrittenThroughALinkOrIntoARecordMadeReadOnl
     std::function<void()> make;
   };
   const std::vector<Case> cases{
-      {"a symbolic link", [&] { std::filesystem::create_symlink(outside, kResultsRecordFileName); }},
+      {"a symbolic link",
+       [&] { std::filesystem::create_symlink(outside, kResultsRecordFileName); }},
       {"a hard link", [&] { std::filesystem::create_hard_link(outside, kResultsRecordFileName); }},
       {"a dangling symbolic link",
        [&] { std::filesystem::create_symlink(nowhere, kResultsRecordFileName); }},
@@ -232,9 +234,9 @@ TEST_F(ResultsRecordFaults, NothingIsWrittenThroughALinkOrIntoARecordMadeReadOnl
       {"a read-only record",
        [&] {
          std::ofstream(kResultsRecordFileName) << "kept\r\n";
-         std::filesystem::permissions(kResultsRecordFileName,
-                                      std::filesystem::perms::owner_read |
-                                          std::filesystem::perms::group_read);
+         std::filesystem::permissions(
+             kResultsRecordFileName,
+             std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
        }},
   };
   for (const Case& c : cases) {
@@ -245,7 +247,8 @@ TEST_F(ResultsRecordFaults, NothingIsWrittenThroughALinkOrIntoARecordMadeReadOnl
     const bool wasLink = std::filesystem::is_symlink(kResultsRecordFileName);
     EXPECT_NO_THROW(AppendResultsRecord(who_, test_, kScore)) << c.what;
     EXPECT_EQ(Contents(outside.c_str()), "kept\r\n") << c.what;
-    EXPECT_EQ(std::filesystem::hard_link_count(outside), 1u + (std::string(c.what) == "a hard link"))
+    EXPECT_EQ(std::filesystem::hard_link_count(outside),
+              1u + (std::string(c.what) == "a hard link"))
         << c.what;
     EXPECT_FALSE(std::filesystem::exists(nowhere)) << c.what;
     EXPECT_EQ(std::filesystem::is_symlink(kResultsRecordFileName), wasLink) << c.what;

@@ -43,8 +43,8 @@ std::string Header() {
       "percentile,iq,band,norms file,norms sha256,norms illustrative,elapsed seconds";
   for (int n = 1; n <= 15; ++n) {
     const std::string p = ",position " + std::to_string(n);
-    header += p + " item" + p + " correct option" + p + " chosen option" + p + " right" + p +
-              " seconds";
+    header +=
+        p + " item" + p + " correct option" + p + " chosen option" + p + " right" + p + " seconds";
   }
   return header + "\r\n";
 }
@@ -78,7 +78,9 @@ constexpr const char* kItemFields =
     "50,6,6,1,13.25,54,7,7,1,14.25,58,8,1,0,15.26\r\n";
 
 // Where and with what the known test was taken.
-const RecordContext kContext{"3f2b8c1e-5d4a-4e6f-9a7b-0c1d2e3f4a5b", "1.0.0", "station-7",
+const RecordContext kContext{"3f2b8c1e-5d4a-4e6f-9a7b-0c1d2e3f4a5b",
+                             "1.0.0",
+                             "station-7",
                              {"percent.dat", std::string(kShippedNormsSha256), true}};
 
 // 10 correct: raw score 40, percentile 88, IQ 126, band 1.
@@ -107,7 +109,8 @@ class ResultsRecordTest : public ::testing::Test {
 TEST_F(ResultsRecordTest, RowHoldsEveryFigureOfTheTest) {
   EXPECT_EQ(ResultsRecordHeader(), kHeader);
   EXPECT_EQ(ResultsRecordColumns().size(), 98u);
-  const std::string head = "2,1996-05-17,09:00:00,3f2b8c1e-5d4a-4e6f-9a7b-0c1d2e3f4a5b,1.0.0,station-7,";
+  const std::string head =
+      "2,1996-05-17,09:00:00,3f2b8c1e-5d4a-4e6f-9a7b-0c1d2e3f4a5b,1.0.0,station-7,";
   EXPECT_EQ(ResultsRecordRow(who_, test_, kScore, kContext),
             head + "王小明,男,大学,1970-03-09,26,2,8,26.19,10,40,88,126,优秀,percent.dat," +
                 std::string(kShippedNormsSha256) + ",1,754," + kItemFields);
@@ -174,13 +177,13 @@ TEST_F(ResultsRecordTest, FormulaCellsGetALeadingApostrophe) {
     const char* text;
     const char* field;
   };
-  for (const Case& c : {Case{"=1+2", "'=1+2"}, Case{"+1+2", "'+1+2"}, Case{"-1+2", "'-1+2"},
-                        Case{"@SUM(1,2)", "\"'@SUM(1,2)\""},
-                        Case{"=CMD|'/CCALC'!A", "'=CMD|'/CCALC'!A"}, Case{"\t=1", "'\t=1"},
-                        Case{"\r=1", "\"'\r=1\""}, Case{"-", "'-"}, Case{"+5", "'+5"},
-                        Case{"-1.", "'-1."}, Case{"--1", "'--1"}, Case{"1=1", "1=1"},
-                        Case{"-3", "-3"}, Case{"-0.50", "-0.50"}, Case{"12", "12"},
-                        Case{" =1", " =1"}, Case{"'=1", "''=1"}, Case{"'A", "''A"}}) {
+  for (const Case& c :
+       {Case{"=1+2", "'=1+2"}, Case{"+1+2", "'+1+2"}, Case{"-1+2", "'-1+2"},
+        Case{"@SUM(1,2)", "\"'@SUM(1,2)\""}, Case{"=CMD|'/CCALC'!A", "'=CMD|'/CCALC'!A"},
+        Case{"\t=1", "'\t=1"}, Case{"\r=1", "\"'\r=1\""}, Case{"-", "'-"}, Case{"+5", "'+5"},
+        Case{"-1.", "'-1."}, Case{"--1", "'--1"}, Case{"1=1", "1=1"}, Case{"-3", "-3"},
+        Case{"-0.50", "-0.50"}, Case{"12", "12"}, Case{" =1", " =1"}, Case{"'=1", "''=1"},
+        Case{"'A", "''A"}}) {
     EXPECT_EQ(CsvField(c.text), c.field) << c.text;
   }
   // In a row: the name as typed, the negative age as a number.

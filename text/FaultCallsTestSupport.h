@@ -31,16 +31,9 @@ enum class Call {
 constexpr std::size_t kCallKinds = 10;
 
 constexpr const char* CallName(Call call) {
-  constexpr std::array<const char*, kCallKinds> kNames{"open for reading",
-                                                       "open for writing",
-                                                       "read",
-                                                       "pread",
-                                                       "write",
-                                                       "pwrite",
-                                                       "fsync",
-                                                       "rename",
-                                                       "unlink",
-                                                       "lock"};
+  constexpr std::array<const char*, kCallKinds> kNames{
+      "open for reading", "open for writing", "read", "pread", "write", "pwrite", "fsync",
+      "rename",           "unlink",           "lock"};
   return kNames[static_cast<std::size_t>(call)];
 }
 

@@ -221,10 +221,10 @@ TEST_F(GlyphStoreFaults, NothingIsWrittenThroughALink) {
   WriteBytes((outside / "empty").string(), {});
   struct Case {
     const char* what;
-    const char* name;     // the store file the link stands at
-    const char* target;   // in the other directory
+    const char* name;    // the store file the link stands at
+    const char* target;  // in the other directory
     bool hard;
-    bool stored;          // the stored glyphs still paint
+    bool stored;  // the stored glyphs still paint
   };
   const std::vector<Case> cases{
       {"the bitmap file a symbolic link", kGlyphBitmapFile, "bitmaps", false, true},
@@ -248,7 +248,7 @@ TEST_F(GlyphStoreFaults, NothingIsWrittenThroughALink) {
   const auto before = outsideNow();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::filesystem::remove(kGlyphIndexFile);  // the last case's link, which the test's own
+    std::filesystem::remove(kGlyphIndexFile);   // the last case's link, which the test's own
     std::filesystem::remove(kGlyphBitmapFile);  // writing would follow
     WriteThreeGlyphStore();
     std::filesystem::remove(c.name);

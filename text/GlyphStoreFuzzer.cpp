@@ -73,7 +73,8 @@ struct Model {
     const double m = std::nearbyint(static_cast<double>(bitmaps.size()) / kBitmapRecordLength + 1);
     if (m > 32767) return bitmap;  // no 16-bit record number: the step is abandoned
     const std::size_t start = static_cast<std::size_t>(m - 1) * kBitmapRecordLength;
-    if (bitmaps.size() < start + kBitmapRecordLength) bitmaps.resize(start + kBitmapRecordLength, 0);
+    if (bitmaps.size() < start + kBitmapRecordLength)
+      bitmaps.resize(start + kBitmapRecordLength, 0);
     std::fill_n(bitmaps.begin() + static_cast<long>(start), kBitmapRecordLength, 0);
     SetEntry(k, static_cast<std::int16_t>(m));
     return bitmap;

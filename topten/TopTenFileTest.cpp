@@ -203,8 +203,8 @@ TEST_F(TopTenFile, WhatIsSavedReadsBackAsWritten) {
   // name holds a NUL.
   const std::string longName(1 << 20, 'x');
   Write("PEKLAR.B10", "He said \"hi\",14,1996\"05\r\n\"a,b\",13,\"x\0y\"\r\n"s +
-                          "\"line\r\nend\",9,1996-05-17\r\n\"  blanks  \",8,\" d \"\r\n\"" + longName +
-                          "\",7,1996-05-17\r\nneg,-7,1996-05-17\r\n");
+                          "\"line\r\nend\",9,1996-05-17\r\n\"  blanks  \",8,\" d \"\r\n\"" +
+                          longName + "\",7,1996-05-17\r\nneg,-7,1996-05-17\r\n");
   LoadTopTen();
   Participant who;
   who.name = "A\0B"s;

@@ -73,11 +73,10 @@ std::map<std::string, std::string> Snapshot(const fs::path& directory) {
   for (const auto& entry : fs::directory_iterator(directory)) {
     if (IsTheLockFile(entry)) continue;
     const fs::path& path = entry.path();
-    contents[path.filename()] = fs::is_symlink(entry.symlink_status())
-                                    ? "link to " + fs::read_symlink(path).string()
-                                    : fs::is_directory(entry.symlink_status())
-                                        ? "a directory"
-                                        : Contents(path.string());
+    contents[path.filename()] =
+        fs::is_symlink(entry.symlink_status())     ? "link to " + fs::read_symlink(path).string()
+        : fs::is_directory(entry.symlink_status()) ? "a directory"
+                                                   : Contents(path.string());
   }
   return contents;
 }
@@ -261,8 +260,8 @@ TEST_F(TopTenSaveFaults, TheListsModeBitsDecideAndAreKept) {
     mode_t mode;
     bool replaced;
   };
-  for (const Case& c : {Case{0444, false}, Case{0400, false}, Case{0466, false},
-                        Case{0644, true}, Case{0600, true}, Case{0660, true}}) {
+  for (const Case& c : {Case{0444, false}, Case{0400, false}, Case{0466, false}, Case{0644, true},
+                        Case{0600, true}, Case{0660, true}}) {
     Prepare("PEKLAR.B10");
     ASSERT_EQ(::chmod("PEKLAR.B10", c.mode), 0);
     SaveTopTen();
@@ -311,7 +310,7 @@ TEST_F(TopTenSaveFaults, NothingIsWrittenThroughALink) {
   struct Case {
     const char* what;
     std::function<void()> make;
-    bool saves;  // the save goes through (the list becomes the new one)
+    bool saves;         // the save goes through (the list becomes the new one)
     bool reads = true;  // there is an old list to read
   };
   const std::vector<Case> cases{

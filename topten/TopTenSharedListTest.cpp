@@ -75,27 +75,34 @@ TEST_F(TopTenSharedList, TheRunsResultsAreRankedIntoTheListAsItIsWhenSaving) {
   using RowList = std::vector<std::pair<std::string, int>>;
   struct Case {
     const char* what;
-    RowList before;                      // the file when the run starts
-    RowList results;                     // this run's results
-    std::function<void()> meanwhile;     // what another program does to the file before the save
-    std::vector<std::string> saved;      // completed with default rows
+    RowList before;                   // the file when the run starts
+    RowList results;                  // this run's results
+    std::function<void()> meanwhile;  // what another program does to the file before the save
+    std::vector<std::string> saved;   // completed with default rows
   };
   RowList full;
   for (int k = 1; k <= kListRows; ++k) full.emplace_back("F" + std::to_string(k), 10);
   const std::vector<Case> cases{
       // The ranking rule as it stands: a higher count moving up passes over two equal rows and
       // reverses them (here and in the next case); equal counts rank below those already there.
-      {"nothing changed", {{"Q", 7}, {"R", 7}, {"S", 5}}, {{"NEW", 8}, {"EQ", 5}}, [] {},
+      {"nothing changed",
+       {{"Q", 7}, {"R", 7}, {"S", 5}},
+       {{"NEW", 8}, {"EQ", 5}},
+       [] {},
        {"NEW 8", "R 7", "Q 7", "S 5", "EQ 5"}},
       {"another program saved a higher result",
        {{"Q", 7}, {"R", 7}},
        {{"NEW", 8}},
-       [] { Write("PEKLAR.B10", ListFile({{"B", 9}, {"Q", 7}, {"R", 7}})); },
+       [] {
+         Write("PEKLAR.B10", ListFile({{"B", 9}, {"Q", 7}, {"R", 7}}));
+       },
        {"B 9", "NEW 8", "R 7", "Q 7"}},
       {"another program saved an equal result first: it keeps its place above",
        {{"Q", 7}},
        {{"NEW", 8}},
-       [] { Write("PEKLAR.B10", ListFile({{"X", 8}, {"Q", 7}})); },
+       [] {
+         Write("PEKLAR.B10", ListFile({{"X", 8}, {"Q", 7}}));
+       },
        {"X 8", "NEW 8", "Q 7"}},
       // The exchange ranking of a full list of equal counts: the new row takes row 1's place
       // and row 1 falls out, as in a single program.
@@ -105,17 +112,24 @@ TEST_F(TopTenSharedList, TheRunsResultsAreRankedIntoTheListAsItIsWhenSaving) {
        [&] { Write("PEKLAR.B10", ListFile(full)); },
        {"NEW 11", "F2 10", "F3 10", "F4 10", "F5 10", "F6 10", "F7 10", "F8 10", "F9 10",
         "F10 10"}},
-      {"the list was removed", {{"Q", 7}}, {{"NEW", 8}}, [] { fs::remove("PEKLAR.B10"); },
+      {"the list was removed",
+       {{"Q", 7}},
+       {{"NEW", 8}},
+       [] { fs::remove("PEKLAR.B10"); },
        {"NEW 8"}},
       {"a result that did not enter a full list enters the list read again",
        full,
        {{"LOW", 5}},
-       [] { Write("PEKLAR.B10", ListFile({{"Q", 7}})); },
+       [] {
+         Write("PEKLAR.B10", ListFile({{"Q", 7}}));
+       },
        {"Q 7", "LOW 5"}},
       {"another program made the first list under another letter case",
        {},
        {{"NEW", 8}},
-       [] { Write("peklar.b10", ListFile({{"B", 9}})); },
+       [] {
+         Write("peklar.b10", ListFile({{"B", 9}}));
+       },
        {"B 9", "NEW 8"}},
   };
   for (const Case& c : cases) {

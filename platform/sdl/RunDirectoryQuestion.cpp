@@ -19,8 +19,8 @@ constexpr int kGoOn = 1;
 
 bool SdlHost::GoOnWithoutSaving(const std::string& directory,
                                 const std::vector<std::string>& reasons) {
-  std::string message = "PEKLAR cannot save everything it writes in its run directory\n\n    " +
-                        directory + "\n\n";
+  std::string message =
+      "PEKLAR cannot save everything it writes in its run directory\n\n    " + directory + "\n\n";
   for (const std::string& reason : reasons) message += "  - " + reason + "\n";
   message +=
       "\nWhat cannot be written will be lost: a participant's result may not reach the "
@@ -44,7 +44,8 @@ bool SdlHost::GoOnWithoutSaving(const std::string& directory,
   if (SDL_ShowMessageBox(&box, &chosen) != 0) {
     std::cerr << "peklar: the run directory " << directory
               << " cannot take everything written there:";
-    for (std::size_t i = 0; i < reasons.size(); ++i) std::cerr << (i > 0 ? ";" : "") << " " << reasons[i];
+    for (std::size_t i = 0; i < reasons.size(); ++i)
+      std::cerr << (i > 0 ? ";" : "") << " " << reasons[i];
     std::cerr << "; going on without saving that (no message box: " << SDL_GetError() << ")\n";
     return true;
   }

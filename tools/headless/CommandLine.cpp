@@ -56,14 +56,13 @@ MediumState ParseMedium(const std::string& text) {
   if (text.compare(0, prefix.size(), prefix) == 0) {
     const std::string digits = text.substr(prefix.size());
     std::uint64_t units = 0;
-    const auto [end, error] =
-        std::from_chars(digits.data(), digits.data() + digits.size(), units);
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), units);
     if (!digits.empty() && error == std::errc() && end == digits.data() + digits.size()) {
       return {true, units};
     }
   }
-  throw UsageError{"--medium needs ok, readonly, full or free=N (N a whole number), not \"" +
-                   text + "\""};
+  throw UsageError{"--medium needs ok, readonly, full or free=N (N a whole number), not \"" + text +
+                   "\""};
 }
 
 }  // namespace

@@ -144,8 +144,8 @@ bool ExemptForPatterns(Strategy s) {
 
 Shares KeyShares(const FeatureTable& table, const std::vector<int>& chosen, int key) {
   const std::size_t n = chosen.size();
-  const std::size_t k = static_cast<std::size_t>(
-      std::find(chosen.begin(), chosen.end(), key) - chosen.begin());
+  const std::size_t k =
+      static_cast<std::size_t>(std::find(chosen.begin(), chosen.end(), key) - chosen.begin());
   auto option = [&](std::size_t i) -> const OptionFeatures& { return table.options[chosen[i]]; };
   std::vector<double> agreement(n, 0), distance(n, 0), ink(n), nearness(n);
   for (std::size_t i = 0; i < n; ++i) {
@@ -240,14 +240,15 @@ MatrixPixels MatrixPixelsOf(const ItemModel& model, const std::vector<Stroke>& m
   }
   const Rect whole{0, 0, shape.cellWidth - 1, shape.cellHeight - 1};
   std::unordered_set<std::uint64_t> windows;
-  for (const Bitmap& cell : m.cells) AddWindows(windows, cell, whole, [](const Rect&) { return true; });
+  for (const Bitmap& cell : m.cells)
+    AddWindows(windows, cell, whole, [](const Rect&) { return true; });
   m.windows.assign(windows.begin(), windows.end());
   std::sort(m.windows.begin(), m.windows.end());
   return m;
 }
 
-OptionFeatures FeaturesOf(const ItemModel& model, const MatrixPixels& matrix,
-                          const Bitmap& option, const Values& values) {
+OptionFeatures FeaturesOf(const ItemModel& model, const MatrixPixels& matrix, const Bitmap& option,
+                          const Values& values) {
   OptionFeatures f;
   f.values = values;
   f.ink = option.Count();
@@ -255,11 +256,11 @@ OptionFeatures FeaturesOf(const ItemModel& model, const MatrixPixels& matrix,
   AddWindows(own, option, {0, 0, option.Width() - 1, option.Height() - 1},
              [](const Rect&) { return true; });
   const long missing = std::count_if(own.begin(), own.end(), [&](std::uint64_t w) {
-    return std::none_of(matrix.windows.begin(), matrix.windows.end(), [w](std::uint64_t m) {
-      return std::popcount(w ^ m) <= kWindowTolerance;
-    });
+    return std::none_of(matrix.windows.begin(), matrix.windows.end(),
+                        [w](std::uint64_t m) { return std::popcount(w ^ m) <= kWindowTolerance; });
   });
-  f.foreignShare = own.empty() ? 0.0 : static_cast<double>(missing) / static_cast<double>(own.size());
+  f.foreignShare =
+      own.empty() ? 0.0 : static_cast<double>(missing) / static_cast<double>(own.size());
   f.foreign = f.foreignShare > kForeignShare;
   if (matrix.pattern) {
     const Rect& v = matrix.visible;
@@ -285,7 +286,8 @@ OptionFeatures FeaturesOf(const ItemModel& model, const MatrixPixels& matrix,
                        [&](const Bitmap& cell) { return cell == option; });
   for (std::size_t a = 0; a < values.size(); ++a) {
     bool shown = false;
-    for (std::size_t c = 0; c + 1 < model.cells.size(); ++c) shown = shown || model.cells[c][a] == values[a];
+    for (std::size_t c = 0; c + 1 < model.cells.size(); ++c)
+      shown = shown || model.cells[c][a] == values[a];
     if (!shown) f.absent = true;
   }
   for (int n : matrix.neighbours) f.nearness += JaccardDistance(option, matrix.cells[n]);
@@ -333,15 +335,17 @@ BankAudit SummariseAudit(const std::vector<int>& items, const std::vector<Shares
       const bool exempt = set.set == 'A' && ExemptForPatterns(s);
       char text[160];
       if (!exempt && rate > kAuditLimit * set.chance + kTie) {
-        std::snprintf(text, sizeof text, "set %c: \"%s\" finds the answer at %.3f, over %.2f x %.3f",
-                      set.set, StrategyName(s), rate, kAuditLimit, set.chance);
+        std::snprintf(text, sizeof text,
+                      "set %c: \"%s\" finds the answer at %.3f, over %.2f x %.3f", set.set,
+                      StrategyName(s), rate, kAuditLimit, set.chance);
         audit.problems.push_back(text);
       }
       // Set E is figure arithmetic, where every wrong option adds or removes strokes: the
       // answer must not sit in the middle of the options' ink more often than by chance.
       if (set.set == 'E' && s == Strategy::MedianInk && rate > set.chance + kTie) {
-        std::snprintf(text, sizeof text, "set E: the answer is the median-ink option at %.3f, over %.3f",
-                      rate, set.chance);
+        std::snprintf(text, sizeof text,
+                      "set E: the answer is the median-ink option at %.3f, over %.3f", rate,
+                      set.chance);
         audit.problems.push_back(text);
       }
     }

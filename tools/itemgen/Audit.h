@@ -17,10 +17,10 @@
 namespace peklar::itemgen {
 
 enum class Strategy {
-  CommonestValues,       // the option whose values the other options share most
-  Medoid,                // the option nearest to all others (pixel Jaccard distance)
-  OddOneOut,             // the option farthest from all others
-  MedianInk,             // the option whose number of pixels is nearest the median
+  CommonestValues,  // the option whose values the other options share most
+  Medoid,           // the option nearest to all others (pixel Jaccard distance)
+  OddOneOut,        // the option farthest from all others
+  MedianInk,        // the option whose number of pixels is nearest the median
   MostInk,
   LeastInk,
   DropCopies,            // guess among the options that copy no shown cell
@@ -33,12 +33,19 @@ enum class Strategy {
   // the answer is kept clear of all of them.
   DropEveryPick,
 };
-constexpr std::array<Strategy, kStrategyCount> kStrategies = {
-    Strategy::CommonestValues, Strategy::Medoid,         Strategy::OddOneOut,
-    Strategy::MedianInk,       Strategy::MostInk,        Strategy::LeastInk,
-    Strategy::DropEveryPick,   Strategy::DropCopies,     Strategy::DropForeign,
-    Strategy::DropCopiesAndForeign, Strategy::KeepFound, Strategy::NearestNeighbours,
-    Strategy::DropCopiesAndAbsent};
+constexpr std::array<Strategy, kStrategyCount> kStrategies = {Strategy::CommonestValues,
+                                                              Strategy::Medoid,
+                                                              Strategy::OddOneOut,
+                                                              Strategy::MedianInk,
+                                                              Strategy::MostInk,
+                                                              Strategy::LeastInk,
+                                                              Strategy::DropEveryPick,
+                                                              Strategy::DropCopies,
+                                                              Strategy::DropForeign,
+                                                              Strategy::DropCopiesAndForeign,
+                                                              Strategy::KeepFound,
+                                                              Strategy::NearestNeighbours,
+                                                              Strategy::DropCopiesAndAbsent};
 
 const char* StrategyName(Strategy s);
 bool LooksOnlyAtOptions(Strategy s);
@@ -58,15 +65,15 @@ bool ExemptForPatterns(Strategy s);
 struct OptionFeatures {
   Values values;
   int ink = 0;
-  bool copy = false;     // the same pixels as a shown cell; set A: as a piece of the panel
+  bool copy = false;  // the same pixels as a shown cell; set A: as a piece of the panel
   // Holds pixel windows that no shown part of the matrix holds, even allowing for
   // kWindowTolerance pixels: more than kForeignShare of its windows (a few windows differ
   // wherever a figure lands on another sub-pixel position or a dash falls elsewhere on an
   // outline; a shape or a kind of line the matrix never shows changes far more).
   bool foreign = false;
   double foreignShare = 0;
-  bool absent = false;   // a value that no cell of the matrix shows (the rule model's view)
-  double nearness = 0;   // summed distance to the shown cells of the answer's row and column
+  bool absent = false;  // a value that no cell of the matrix shows (the rule model's view)
+  double nearness = 0;  // summed distance to the shown cells of the answer's row and column
 };
 
 struct FeatureTable {
@@ -79,7 +86,7 @@ struct FeatureTable {
 Shares KeyShares(const FeatureTable& table, const std::vector<int>& chosen, int key);
 
 // The matrix as the strategies see it, in pixels.
-constexpr int kWindowSize = 5;  // the pixel patterns compared: 5 x 5 windows
+constexpr int kWindowSize = 5;       // the pixel patterns compared: 5 x 5 windows
 constexpr int kWindowTolerance = 2;  // pixels in which a window may differ and still be found
 constexpr double kForeignShare = 0.1;
 struct MatrixPixels {
@@ -95,8 +102,8 @@ struct MatrixPixels {
 // From the matrix picture in screen coordinates.
 MatrixPixels MatrixPixelsOf(const ItemModel& model, const std::vector<Stroke>& matrix);
 
-OptionFeatures FeaturesOf(const ItemModel& model, const MatrixPixels& matrix,
-                          const Bitmap& option, const Values& values);
+OptionFeatures FeaturesOf(const ItemModel& model, const MatrixPixels& matrix, const Bitmap& option,
+                          const Values& values);
 double JaccardDistance(const Bitmap& a, const Bitmap& b);
 
 // The options as drawn (cell-sized bitmaps, in file order) and the model's values.

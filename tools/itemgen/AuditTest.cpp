@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "tools/itemgen/Build.h"
-#include "tools/itemgen/Geometry.h"
 #include "tools/itemgen/FigureCell.h"
+#include "tools/itemgen/Geometry.h"
 
 namespace peklar::itemgen {
 namespace {
@@ -49,16 +49,16 @@ std::vector<int> All(int n) {
 TEST(KeyShares, PickStrategiesShareTiesAndFiltersGuessAmongWhatTheyKeep) {
   // Values 1..6: option 2 (value 3) and option 3 (value 4) are the medoids; inks 10..60 with
   // options 2 and 3 in the middle.
-  const FeatureTable t = Table({Option(1, 10, true), Option(2, 20), Option(3, 30, false, true),
-                                Option(4, 40), Option(5, 50, false, false, true),
-                                Option(6, 60, false, false, false, 0.5)});
+  const FeatureTable t =
+      Table({Option(1, 10, true), Option(2, 20), Option(3, 30, false, true), Option(4, 40),
+             Option(5, 50, false, false, true), Option(6, 60, false, false, false, 0.5)});
   const Shares key2 = KeyShares(t, All(6), 2);
-  EXPECT_DOUBLE_EQ(ShareOf(key2, Strategy::Medoid), 0.5);      // tied with option 3
-  EXPECT_DOUBLE_EQ(ShareOf(key2, Strategy::MedianInk), 0.5);   // 30 and 40 round 35
+  EXPECT_DOUBLE_EQ(ShareOf(key2, Strategy::Medoid), 0.5);     // tied with option 3
+  EXPECT_DOUBLE_EQ(ShareOf(key2, Strategy::MedianInk), 0.5);  // 30 and 40 round 35
   EXPECT_DOUBLE_EQ(ShareOf(key2, Strategy::MostInk), 0.0);
-  EXPECT_DOUBLE_EQ(ShareOf(key2, Strategy::DropCopies), 0.2);  // option 0 dropped
-  EXPECT_DOUBLE_EQ(ShareOf(key2, Strategy::DropForeign), 0.0); // the key itself is foreign
-  EXPECT_DOUBLE_EQ(ShareOf(key2, Strategy::KeepFound), 0.0);   // only option 0 is found
+  EXPECT_DOUBLE_EQ(ShareOf(key2, Strategy::DropCopies), 0.2);   // option 0 dropped
+  EXPECT_DOUBLE_EQ(ShareOf(key2, Strategy::DropForeign), 0.0);  // the key itself is foreign
+  EXPECT_DOUBLE_EQ(ShareOf(key2, Strategy::KeepFound), 0.0);    // only option 0 is found
   EXPECT_DOUBLE_EQ(ShareOf(key2, Strategy::DropCopiesAndAbsent), 0.25);
   // Every value is one of a kind: all options agree with the others equally.
   EXPECT_DOUBLE_EQ(ShareOf(key2, Strategy::CommonestValues), 1.0 / 6);

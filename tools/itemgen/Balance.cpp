@@ -32,7 +32,8 @@ void BalanceSet(std::vector<Item>& items) {
     for (Strategy strategy : kStrategies) {
       const int k = static_cast<int>(strategy);
       if (patterns && ExemptForPatterns(strategy)) continue;
-      const double limit = arithmetic && strategy == Strategy::MedianInk ? chance : kAuditLimit * chance;
+      const double limit =
+          arithmetic && strategy == Strategy::MedianInk ? chance : kAuditLimit * chance;
       cost += (rate[k] - chance) * (rate[k] - chance);
       cost += kOverLimit * std::max(0.0, rate[k] - limit);
     }

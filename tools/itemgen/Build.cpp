@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "platform/Display.h"
 #include "tools/itemgen/Audit.h"
 #include "tools/itemgen/Difficulty.h"
 #include "tools/itemgen/Lcg.h"
 #include "tools/itemgen/Raster.h"
-#include "platform/Display.h"
 
 namespace peklar::itemgen {
 
@@ -72,7 +72,8 @@ Load Crowding(const ItemModel& m, const Picture& matrix) {
       if (r == m.grid - 1 && c == m.grid - 1) continue;
       const Rect inside = Inside(MatrixCell(m.layout, r, c));
       load.figures += Pieces(screen, inside, kFigureReach);
-      load.ink += static_cast<double>(Crop(screen, inside).Count()) / (inside.Width() * inside.Height());
+      load.ink +=
+          static_cast<double>(Crop(screen, inside).Count()) / (inside.Width() * inside.Height());
       ++cells;
     }
   }

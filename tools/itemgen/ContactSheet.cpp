@@ -88,7 +88,8 @@ void Stretch(Image& image, int ox, int oy, const Rendering& r, const Rect& area,
 }
 
 int StretchedHeight(const Rect& area) {
-  return static_cast<int>(std::lround(area.Height() * static_cast<double>(kSheetHeight) / kScreenHeight));
+  return static_cast<int>(
+      std::lround(area.Height() * static_cast<double>(kSheetHeight) / kScreenHeight));
 }
 
 }  // namespace
@@ -126,7 +127,8 @@ Image SetSheet(const std::vector<Item>& items, const std::string& directory,
     lines.push_back("Item " + std::to_string(m.number) + " (" + SetName(m.number) +
                     std::to_string(NumberInSet(m.number)) + ")  answer: box " +
                     std::to_string(r.answerSlot) + "  difficulty " + difficulty);
-    for (const std::string& l : Wrapped(m.title, static_cast<std::size_t>(tw / 8 - 1))) lines.push_back(l);
+    for (const std::string& l : Wrapped(m.title, static_cast<std::size_t>(tw / 8 - 1)))
+      lines.push_back(l);
     lines.resize(std::min<std::size_t>(lines.size(), kLabelLines));
     for (std::size_t k = 0; k < lines.size(); ++k) {
       DrawText(sheet, ox + 4, oy + pictureHeight + 4 + static_cast<int>(k) * kTextHeight, lines[k]);

@@ -27,14 +27,15 @@ double Load(AttributeKind kind) {
   }
 }
 constexpr double kOverlap = 0.5;
-constexpr double kFurtherRule = 0.5;     // every rule beyond the hardest
+constexpr double kFurtherRule = 0.5;       // every rule beyond the hardest
 constexpr double kFurtherConstant = 0.25;  // a value kept along a line, beyond the hardest rule
-constexpr double kCrowding = 0.1;        // per figure a shown cell holds, on average
-constexpr double kInk = 4;               // per share of a shown cell (or of the panel) in ink
+constexpr double kCrowding = 0.1;          // per figure a shown cell holds, on average
+constexpr double kInk = 4;                 // per share of a shown cell (or of the panel) in ink
 
 std::string Number(double v) {
   char text[32];
-  std::snprintf(text, sizeof text, "%g", static_cast<double>(static_cast<long>(v * 100 + 0.5)) / 100);
+  std::snprintf(text, sizeof text, "%g",
+                static_cast<double>(static_cast<long>(v * 100 + 0.5)) / 100);
   return text;
 }
 
@@ -130,8 +131,9 @@ Difficulty DesignedDifficulty(const ItemModel& m) {
     governed.insert(r.attribute);
     // An attribute that changes only with another is no new rule to find: it weighs as a
     // constant does.
-    tokens.push_back(lockstep ? Token{RuleWeight(RuleKind::Constant), RuleText(m, r) + " (with another)"}
-                              : Token{RuleWeight(r.kind), RuleText(m, r)});
+    tokens.push_back(lockstep
+                         ? Token{RuleWeight(RuleKind::Constant), RuleText(m, r) + " (with another)"}
+                         : Token{RuleWeight(r.kind), RuleText(m, r)});
   }
   std::stable_sort(tokens.begin(), tokens.end(),
                    [](const Token& a, const Token& b) { return a.weight > b.weight; });

@@ -167,7 +167,8 @@ std::vector<OptionChoice> ChooseOptions(const ItemModel& model, const MatrixPixe
     const Picture p = draw(c.values);
     if (grid && !Fits(p, shape)) continue;
     if (!CloseParallels(p).empty()) continue;
-    if (!grid && !AlongFrame(p, {0, 0, shape.cellWidth - 1, shape.cellHeight - 1}, false, 1).empty())
+    if (!grid &&
+        !AlongFrame(p, {0, 0, shape.cellWidth - 1, shape.cellHeight - 1}, false, 1).empty())
       continue;
     if (!grid && !PieceInStep(model, c.values).empty()) continue;
     const Bitmap b = Rasterize(p, shape.cellWidth, shape.cellHeight);
@@ -175,7 +176,8 @@ std::vector<OptionChoice> ChooseOptions(const ItemModel& model, const MatrixPixe
     if (!TooAlike(model, key, c.values, drawn.front(), b).empty()) continue;
     bool likeACell = false;
     for (std::size_t k = 0; k < matrix.cells.size(); ++k) {
-      likeACell = likeACell || !TooAlike(model, model.cells[k], c.values, matrix.cells[k], b).empty();
+      likeACell =
+          likeACell || !TooAlike(model, model.cells[k], c.values, matrix.cells[k], b).empty();
     }
     if (likeACell) continue;
     if (std::find(values.begin(), values.end(), c.values) != values.end()) continue;

@@ -25,7 +25,6 @@ struct Candidate {
 // attributes it gets wrong.
 std::vector<Candidate> CombinationsOfShownValues(const ItemModel& model);
 
-
 // The ways of choosing options-1 of the candidates that keep to the rules of the bank, one for
 // each profile of the audit's shares (the most legible choice of each), those that let no
 // strategy find the answer above the rate of guessing first. A candidate that keeps every

@@ -10,7 +10,8 @@ namespace peklar::itemgen {
 
 namespace {
 
-constexpr double kDoubleGap = 4.6;  // visual units between a doubled line's two outlines: 3 pixels and more either way
+constexpr double kDoubleGap =
+    4.6;  // visual units between a doubled line's two outlines: 3 pixels and more either way
 
 // The outline of a unit figure drawn `gap` visual units inside it, once the figure is scaled to
 // `radius`: the figure shrunk about the centre of its corners so that every side moves in by

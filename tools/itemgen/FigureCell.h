@@ -62,7 +62,6 @@ struct FigureFields {
   double spacingPerRadius = 0, spacingExtra = 0;
 };
 
-Picture DrawWith(const FigureFields& fields, const std::vector<int>& values, int width,
-                 int height);
+Picture DrawWith(const FigureFields& fields, const std::vector<int>& values, int width, int height);
 
 }  // namespace peklar::itemgen

@@ -156,7 +156,6 @@ void CheckRules(const Item& item, int fileAnswer, ItemCheck& check) {
   }
 }
 
-
 // The options' pictures as the file draws them, box-local, in sub-picture order.
 std::vector<Bitmap> FileOptions(const ItemModel& m, const DecodedFigure& figure) {
   const LayoutShape& shape = Shape(m.layout);
@@ -229,8 +228,8 @@ void CheckDesign(const Item& item, const DecodedFigure& figure, ItemCheck& check
     const Rect core{v.x1 + kRepeatMargin, v.y1 + kRepeatMargin, v.x2 - kRepeatMargin,
                     v.y2 - kRepeatMargin};
     const LayoutShape& shape = Shape(m.layout);
-    for (const std::string& p :
-         RepeatsUnlike(m.repeats, matrix.screen, core, matrix.hole, shape.cellWidth, shape.cellHeight)) {
+    for (const std::string& p : RepeatsUnlike(m.repeats, matrix.screen, core, matrix.hole,
+                                              shape.cellWidth, shape.cellHeight)) {
       check.problems.push_back("the pattern's repeats: " + p);
     }
     for (std::size_t k = 0; k < options.size(); ++k) {

@@ -12,8 +12,8 @@
 // any of them; the checker tool and the tests run them over the committed files.
 namespace peklar::itemgen {
 
-constexpr int kOutlineClearance = 3;      // pixels from a cell's edge to its content
-constexpr int kMaxCutPixels = 0;          // set A: see ItemCheck::cutPixels
+constexpr int kOutlineClearance = 3;  // pixels from a cell's edge to its content
+constexpr int kMaxCutPixels = 0;      // set A: see ItemCheck::cutPixels
 
 struct ItemCheck {
   int item = 0;

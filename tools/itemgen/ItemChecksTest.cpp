@@ -144,7 +144,8 @@ TEST(CheckFileAndModel, CatchesWrongOptionsThatBreakTheRulesOfTheBank) {
   };
   auto hasKinds = [](AttributeKind a, AttributeKind b) {
     return [=](const ItemModel& m) {
-      return std::count(m.kinds.begin(), m.kinds.end(), a) && std::count(m.kinds.begin(), m.kinds.end(), b);
+      return std::count(m.kinds.begin(), m.kinds.end(), a) &&
+             std::count(m.kinds.begin(), m.kinds.end(), b);
     };
   };
   auto redraw = [](Item& item, std::size_t k, const Values& v) {
@@ -165,7 +166,9 @@ TEST(CheckFileAndModel, CatchesWrongOptionsThatBreakTheRulesOfTheBank) {
   const Case cases[] = {
       {"a size the matrix never shows",
        [&] {
-         Item item = itemWith([](const ItemModel& m) { return m.number >= 25 && m.kinds[1] == AttributeKind::Size; });
+         Item item = itemWith([](const ItemModel& m) {
+           return m.number >= 25 && m.kinds[1] == AttributeKind::Size;
+         });
          Values v = item.model.options[wrong(item.model, 0)];
          v[1] = 5;
          redraw(item, wrong(item.model, 0), v);

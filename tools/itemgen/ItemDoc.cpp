@@ -112,7 +112,8 @@ std::string AuditTable(const BankAudit& audit) {
   md += "\n";
   for (Strategy strategy : kStrategies) {
     const int i = static_cast<int>(strategy);
-    md += std::string("| ") + StrategyName(strategy) + (LooksOnlyAtOptions(strategy) ? " (options only)" : "") + " |";
+    md += std::string("| ") + StrategyName(strategy) +
+          (LooksOnlyAtOptions(strategy) ? " (options only)" : "") + " |";
     for (const SetAudit& s : audit.sets) {
       md += " " + Fixed(s.rate[i], 3) + " (" + Fixed(s.rate[i] / s.chance, 2) + "x)" +
             (s.set == 'A' && ExemptForPatterns(strategy) ? " *" : "") + " |";
@@ -229,8 +230,10 @@ std::string ItemsMarkdown(const std::vector<Item>& bank, const PositionCounts& p
       "taken modulo the period, reach at least the larger of " +
       std::to_string(kMinPieceStep) + " pixels and " + Fixed(100 * kMinPieceShare, 0) +
       " % of the period in at least one repeat, so that its lines clearly fail to continue "
-      "across the edges of the answer cell (" + RepeatFloors(bank) +
-      "; a slanted line meets the cell's edge at least that far from where it should). A piece with one "
+      "across the edges of the answer cell (" +
+      RepeatFloors(bank) +
+      "; a slanted line meets the cell's edge at least that far from where it should). A piece "
+      "with one "
       "detail of the pattern changed is taken from the answer's place and differs in that detail "
       "instead; any two options differ in at least " +
       std::to_string(kMinOptionDifference) +
@@ -274,18 +277,20 @@ std::string ItemsMarkdown(const std::vector<Item>& bank, const PositionCounts& p
   md +=
       "Where the answer lands on the screen, over every seed the program gets in a day: the main "
       "sequence seeds the generator with the clock, whose readings step by 1/18.2 s, so the " +
-      std::to_string(positions.seeds) +
-      " readings of a day are the seeds. From each, the " + std::to_string(positions.drawsBefore) +
+      std::to_string(positions.seeds) + " readings of a day are the seeds. From each, the " +
+      std::to_string(positions.drawsBefore) +
       " numbers the opening screens draw (a title show ended at its first pause, the "
       "introduction and lists left to run) and then a whole test as the program runs it (its "
       "plan; for each item a background colour, the shuffle and the figure colour, all by the "
       "program's own functions), counting the answer's slot in each layout. The chi-square "
       "figures are against equal counts; the 5 % points are 11.07 for the six-option slots "
       "(5 degrees of freedom) and 14.07 for the eight-option slots (7).\n\n";
-  md += "| Layout | Slot 1 | Slot 2 | Slot 3 | Slot 4 | Slot 5 | Slot 6 | Slot 7 | Slot 8 | "
-        "Chi-square |\n|---|---|---|---|---|---|---|---|---|---|\n";
+  md +=
+      "| Layout | Slot 1 | Slot 2 | Slot 3 | Slot 4 | Slot 5 | Slot 6 | Slot 7 | Slot 8 | "
+      "Chi-square |\n|---|---|---|---|---|---|---|---|---|---|\n";
   md += "| six options" + Counts(positions.six) + " | | | " + Fixed(positions.chiSix, 2) + " |\n";
-  md += "| eight options" + Counts(positions.eight) + " | " + Fixed(positions.chiEight, 2) + " |\n\n";
+  md +=
+      "| eight options" + Counts(positions.eight) + " | " + Fixed(positions.chiEight, 2) + " |\n\n";
 
   md += "## Items\n\n";
   md += "Difficulty is designed: the hardest rule of an item sets its level, by kind (" +

@@ -52,7 +52,7 @@ bool IsSetRule(RuleKind kind) {
 
 AttributeKind KindOf(const ItemModel& model, int attribute) {
   return attribute >= 0 && attribute < static_cast<int>(model.kinds.size()) ? model.kinds[attribute]
-                                                                           : AttributeKind::Other;
+                                                                            : AttributeKind::Other;
 }
 
 std::string SetName(int item) {

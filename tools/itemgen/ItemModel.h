@@ -45,16 +45,16 @@ struct Rule {
 enum class AttributeKind {
   Other,
   Shape,
-  Size,      // a figure's size: options differing only in it must differ visibly
+  Size,  // a figure's size: options differing only in it must differ visibly
   Number,
   Position,
-  Turn,      // degrees counter-clockwise, as seen
-  Mirror,    // 1: mirrored left to right, after the turn
-  Line,      // solid, dashed, doubled
+  Turn,    // degrees counter-clockwise, as seen
+  Mirror,  // 1: mirrored left to right, after the turn
+  Line,    // solid, dashed, doubled
   Inner,
-  Element,   // one element of a figure-arithmetic item, 1 when the cell holds it
-  Pattern,   // a parameter of a continuous pattern
-  Patch,     // where an option's patch of the pattern comes from
+  Element,  // one element of a figure-arithmetic item, 1 when the cell holds it
+  Pattern,  // a parameter of a continuous pattern
+  Patch,    // where an option's patch of the pattern comes from
 };
 
 // One way a set A pattern repeats, in screen pixels. A piece of the pattern taken (dx, dy) away

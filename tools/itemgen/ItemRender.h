@@ -14,7 +14,7 @@ namespace peklar::itemgen {
 using Screen = std::array<std::uint8_t, kScreenWidth * kScreenHeight>;
 
 struct Rendering {
-  Screen drawn{};      // after DrawItem
+  Screen drawn{};                          // after DrawItem
   std::array<std::uint8_t, 16> palette{};  // colour values of the 16 attributes, as drawn
   Screen completed{};  // the answer's option box then copied into the answer cell
   int answerSlot = 0;  // what DrawItem returned

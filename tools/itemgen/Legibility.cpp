@@ -66,7 +66,8 @@ std::string TooAlike(const ItemModel& model, const Values& va, const Values& vb,
   if (line && !size && !other && dashedDotted) return "they differ only in dashed against dotted";
   if (size && !line && !other) {
     const Extent ea = ContentExtent(a), eb = ContentExtent(b);
-    if (std::abs(ea.width - eb.width) < kMinSizeStep || std::abs(ea.height - eb.height) < kMinSizeStep) {
+    if (std::abs(ea.width - eb.width) < kMinSizeStep ||
+        std::abs(ea.height - eb.height) < kMinSizeStep) {
       return "they differ only in size, by " + std::to_string(std::abs(ea.width - eb.width)) +
              " x " + std::to_string(std::abs(ea.height - eb.height)) + " pixels";
     }
@@ -79,9 +80,12 @@ std::vector<std::string> CloseParallels(const Picture& picture) {
   for (std::size_t s = 0; s < picture.strokes.size(); ++s) {
     const Stroke& stroke = picture.strokes[s];
     for (std::size_t i = 1; i < stroke.size(); ++i) {
-      const Run seg{static_cast<double>(stroke[i - 1].x), static_cast<double>(stroke[i - 1].y),
-                        static_cast<double>(stroke[i].x),     static_cast<double>(stroke[i].y),
-                        s,                                    i};
+      const Run seg{static_cast<double>(stroke[i - 1].x),
+                    static_cast<double>(stroke[i - 1].y),
+                    static_cast<double>(stroke[i].x),
+                    static_cast<double>(stroke[i].y),
+                    s,
+                    i};
       if (seg.Length() >= 2) segments.push_back(seg);
     }
   }
@@ -132,7 +136,8 @@ std::vector<std::string> AlongFrame(const Picture& picture, const Rect& frame, b
       auto inside = [&](const Point& p) {
         return p.x > frame.x1 && p.x < frame.x2 && p.y > frame.y1 && p.y < frame.y2;
       };
-      if (outside ? (inside(a) || inside(b)) : !(frame.Contains(a.x, a.y) && frame.Contains(b.x, b.y)))
+      if (outside ? (inside(a) || inside(b))
+                  : !(frame.Contains(a.x, a.y) && frame.Contains(b.x, b.y)))
         continue;
       const int lo = across ? std::min(a.x, b.x) : std::min(a.y, b.y);
       const int hi = across ? std::max(a.x, b.x) : std::max(a.y, b.y);

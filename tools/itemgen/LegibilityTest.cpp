@@ -51,10 +51,10 @@ TEST(CloseParallels, FindsTwoLinesCloserThanThreePixels) {
     return p;
   };
   const Case cases[] = {
-      {lines(0, 2), true},   // two pixels apart: one white row between
-      {lines(0, 3), false},  // three: the floor
-      {lines(0, 1), true},   // touching
-      {lines(35, 1), false}, // side by side nowhere
+      {lines(0, 2), true},    // two pixels apart: one white row between
+      {lines(0, 3), false},   // three: the floor
+      {lines(0, 1), true},    // touching
+      {lines(35, 1), false},  // side by side nowhere
   };
   for (const Case& c : cases) EXPECT_EQ(!CloseParallels(c.picture).empty(), c.close);
   // Two rings 2 visual units apart run closer than 3 pixels at top and bottom; a ring alone is
@@ -70,7 +70,8 @@ ItemModel PatternModel(std::vector<Repeat> repeats) {
   ItemModel m;
   m.grid = 1;
   m.attributes = {"spacing", "mirrored", "shift x", "shift y"};
-  m.kinds = {AttributeKind::Pattern, AttributeKind::Patch, AttributeKind::Patch, AttributeKind::Patch};
+  m.kinds = {AttributeKind::Pattern, AttributeKind::Patch, AttributeKind::Patch,
+             AttributeKind::Patch};
   m.cells = {{38, 0, 0, 0}};
   m.repeats = std::move(repeats);
   return m;
@@ -79,27 +80,27 @@ ItemModel PatternModel(std::vector<Repeat> repeats) {
 TEST(PieceInStep, WantsAQuarterPeriodAndSixPixelsInOneRepeat) {
   const Repeat across{Axis::Across, 38};
   const Repeat down{Axis::Down, 15};
-  const Repeat rising{Axis::Across, 24, 1};            // lines x + y = c
-  const Repeat staggered{Axis::Across, 32, -8, 11};    // each row 8 pixels on from the last
-  const Repeat halfway{Axis::Across, 20, -10, 10};     // bricks: a course on is half a brick on
+  const Repeat rising{Axis::Across, 24, 1};          // lines x + y = c
+  const Repeat staggered{Axis::Across, 32, -8, 11};  // each row 8 pixels on from the last
+  const Repeat halfway{Axis::Across, 20, -10, 10};   // bricks: a course on is half a brick on
   struct Case {
     std::vector<Repeat> repeats;
     int dx, dy;
     bool inStep;
   };
   const Case cases[] = {
-      {{across}, -9, 0, true},     // 9 of 38: short of a quarter, 9.5
+      {{across}, -9, 0, true},  // 9 of 38: short of a quarter, 9.5
       {{across}, -10, 0, false},
-      {{across}, -28, 0, false},   // 28 is 10 short of the next line
+      {{across}, -28, 0, false},  // 28 is 10 short of the next line
       {{across}, -29, 0, true},
-      {{across}, 0, -20, true},    // upright lines: a piece from further down is the same
+      {{across}, 0, -20, true},  // upright lines: a piece from further down is the same
       {{across, down}, -5, -5, true},
       {{across, down}, -1, -6, false},  // six down of 15
       {{across, down}, -1, -9, false},  // 9 down is 6 short of the next
       {{across, down}, -1, -10, true},
       {{rising}, -8, 0, false},
-      {{rising}, -8, 4, true},     // the line meets the edges only 4 pixels off
-      {{rising}, -4, -4, false},   // as far off as 8 across
+      {{rising}, -8, 4, true},        // the line meets the edges only 4 pixels off
+      {{rising}, -4, -4, false},      // as far off as 8 across
       {{staggered}, -8, -11, true},   // a row up and a step across: the pattern itself
       {{staggered}, -8, -4, false},   // counted as the same row: 8 across
       {{staggered}, -16, -7, false},  // counted as the row above: 8 across
@@ -108,8 +109,8 @@ TEST(PieceInStep, WantsAQuarterPeriodAndSixPixelsInOneRepeat) {
       {{halfway}, -10, -5, true},     // ... and here the same course does
       {{halfway}, -5, -5, true},
       {{halfway}, -3, -4, true},
-      {{halfway}, -14, -3, false},    // the same course: 6 across
-      {{halfway}, -6, -5, true},      // 6 across in one reading, 4 in the other
+      {{halfway}, -14, -3, false},  // the same course: 6 across
+      {{halfway}, -6, -5, true},    // 6 across in one reading, 4 in the other
   };
   for (const Case& c : cases) {
     const ItemModel m = PatternModel(c.repeats);
@@ -122,7 +123,8 @@ TEST(PieceInStep, LeavesChangedDetailsAndMirroredPiecesToTheOtherChecks) {
   EXPECT_EQ(PieceInStep(m, {40, 0, 0, 0}), "");  // another spacing, in place
   EXPECT_EQ(PieceInStep(m, {38, 1, 0, 0}), "");  // mirrored
   EXPECT_NE(PieceInStep(m, {38, 0, -38, 0}), "");
-  EXPECT_NE(PieceInStep(PatternModel({}), {38, 0, -19, 0}).find("declares none"), std::string::npos);
+  EXPECT_NE(PieceInStep(PatternModel({}), {38, 0, -19, 0}).find("declares none"),
+            std::string::npos);
 }
 
 TEST(RepeatsUnlike, ConfirmsTheRepeatsOnThePicture) {

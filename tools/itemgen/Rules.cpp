@@ -228,7 +228,8 @@ bool Defensible(const ItemModel& model, const Values& candidate) {
     if (inGroup[a]) continue;
     const int attribute = static_cast<int>(a);
     bool fits = false;
-    for (const Rule& rule : AttributeCatalogue(model.grid, attribute, ModulusOf(model, attribute))) {
+    for (const Rule& rule :
+         AttributeCatalogue(model.grid, attribute, ModulusOf(model, attribute))) {
       // Read leniently: a progression may have its own step in each line, as a participant
       // may see it.
       fits = fits || AttributeRule(rule.kind, rule.attribute, rule.modulus, false, model.grid,

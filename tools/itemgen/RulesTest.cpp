@@ -139,7 +139,7 @@ ItemModel Poses(std::vector<Values> cells) {
 TEST(AnalogyPoseReadings, TellsWhereATurnAndAMirrorDoNotCommute) {
   const auto quarter = AnalogyPoseReadings(Poses({{0, 0}, {90, 0}, {0, 1}, {90, 1}}));
   ASSERT_EQ(quarter.size(), 1u);
-  EXPECT_EQ(quarter[0].alongRow, (Values{90, 1}));    // mirror, then turn
+  EXPECT_EQ(quarter[0].alongRow, (Values{90, 1}));     // mirror, then turn
   EXPECT_EQ(quarter[0].downColumn, (Values{270, 1}));  // turn, then mirror
   const auto half = AnalogyPoseReadings(Poses({{0, 0}, {180, 0}, {0, 1}, {180, 1}}));
   ASSERT_EQ(half.size(), 1u);

@@ -53,8 +53,8 @@ struct Pattern {
   int number;
   const char* title;
   std::vector<std::string> parameters;
-  Values panel;                          // the parameters
-  std::vector<std::pair<int, int>> shifts;  // where wrong pieces are taken from
+  Values panel;                                               // the parameters
+  std::vector<std::pair<int, int>> shifts;                    // where wrong pieces are taken from
   std::vector<std::pair<Values, std::string>> variants = {};  // one detail changed
   std::vector<Repeat> repeats = {};  // how the panel's pattern repeats (ItemModel::repeats)
 };
@@ -106,7 +106,8 @@ std::vector<std::pair<int, int>> Down(std::initializer_list<int> dys) {
   return shifts;
 }
 
-std::vector<std::pair<int, int>> Both(std::initializer_list<int> dxs, std::initializer_list<int> dys) {
+std::vector<std::pair<int, int>> Both(std::initializer_list<int> dxs,
+                                      std::initializer_list<int> dys) {
   std::vector<std::pair<int, int>> shifts;
   for (int dy : dys) {
     for (int dx : dxs) {
@@ -123,7 +124,12 @@ int Round(double v) {
 Item A1() {
   // Wrong pieces are a quarter to three quarters of a spacing off.
   constexpr int spacing = 38;
-  return Make({1, "vertical lines", {"spacing"}, {spacing}, Across({-10, -14, -19, -24, -28}), {},
+  return Make({1,
+               "vertical lines",
+               {"spacing"},
+               {spacing},
+               Across({-10, -14, -19, -24, -28}),
+               {},
                {{Axis::Across, spacing}}},
               [](const Values& v) {
                 std::vector<Stroke> out;
@@ -136,7 +142,12 @@ Item A3() {
   // The lines keep 3 pixels and more from the answer cell's frame above and below it, and from
   // the panel's.
   constexpr int spacing = 24;
-  return Make({3, "horizontal lines", {"spacing"}, {spacing}, Down({-6, -10, -12, -15, -18}), {},
+  return Make({3,
+               "horizontal lines",
+               {"spacing"},
+               {spacing},
+               Down({-6, -10, -12, -15, -18}),
+               {},
                {{Axis::Down, spacing}}},
               [](const Values& v) {
                 std::vector<Stroke> out;
@@ -148,7 +159,12 @@ Item A3() {
 Item A2() {
   // A shift down moves the lines across as far: x + y is what a line keeps.
   constexpr int spacing = 32;
-  return Make({2, "diagonal lines", {"spacing"}, {spacing}, Across({-8, -12, -16, -20, -24}), {},
+  return Make({2,
+               "diagonal lines",
+               {"spacing"},
+               {spacing},
+               Across({-8, -12, -16, -20, -24}),
+               {},
                {{Axis::Across, spacing, 1}}},
               [](const Values& v) {
                 std::vector<Stroke> out;
@@ -160,8 +176,12 @@ Item A2() {
 Item A6() {
   // The lines keep 3 pixels and more from the answer cell's frame and from the panel's.
   constexpr int across = 32, down = 20;
-  return Make({6, "a grid of lines", {"column spacing", "row spacing"}, {across, down},
-               Both({0, -8, -12, -16, -20, -24}, {0, -4, -6, -10, -14}), {},
+  return Make({6,
+               "a grid of lines",
+               {"column spacing", "row spacing"},
+               {across, down},
+               Both({0, -8, -12, -16, -20, -24}, {0, -4, -6, -10, -14}),
+               {},
                {{Axis::Across, across}, {Axis::Down, down}}},
               [](const Values& v) {
                 std::vector<Stroke> out;
@@ -175,8 +195,13 @@ Item A4() {
   // Groups of lines 4 pixels apart, a group every 40 pixels, the answer cell's sides between
   // two groups.
   constexpr int spacing = 40;
-  return Make({4, "vertical lines in groups of three", {"lines a group", "group spacing"},
-               {3, spacing}, Across({-10, -14, -20, -25, -30}), {}, {{Axis::Across, spacing}}},
+  return Make({4,
+               "vertical lines in groups of three",
+               {"lines a group", "group spacing"},
+               {3, spacing},
+               Across({-10, -14, -20, -25, -30}),
+               {},
+               {{Axis::Across, spacing}}},
               [](const Values& v) {
                 std::vector<Stroke> out;
                 for (int k = 0; k < v[0]; ++k) Lines(out, kVertical, v[1], 34 + 4 * k);
@@ -188,8 +213,12 @@ Item A5() {
   // Rows of zig-zags of 45-degree strokes; a stroke spans `step` pixels across.
   // The zig-zag repeats every four strokes across.
   constexpr int stroke = 6, rows = 18;
-  return Make({5, "rows of zig-zag lines", {"stroke", "row spacing"}, {stroke, rows},
-               Both({0, -6, -9, -12, -15, -18}, {0, -6, -9, -12}), {},
+  return Make({5,
+               "rows of zig-zag lines",
+               {"stroke", "row spacing"},
+               {stroke, rows},
+               Both({0, -6, -9, -12, -15, -18}, {0, -6, -9, -12}),
+               {},
                {{Axis::Across, 4 * stroke}, {Axis::Down, rows}}},
               [](const Values& v) {
                 std::vector<Stroke> out;
@@ -212,8 +241,11 @@ Item A11() {
   // by `stagger` pixels.
   // A course down is the next course's joints: moved on by the stagger.
   constexpr int course = 10, length = 20, stagger = 10;
-  return Make({11, "a brick wall", {"course height", "brick length", "stagger"},
-               {course, length, stagger}, Both({0, -6, -10, -14}, {0, -3, -7, -10}),
+  return Make({11,
+               "a brick wall",
+               {"course height", "brick length", "stagger"},
+               {course, length, stagger},
+               Both({0, -6, -10, -14}, {0, -3, -7, -10}),
                {{{course, length, 0}, "the joints of all courses in line"},
                 {{course, length, 5}, "every other course moved on a quarter brick"}},
                {{Axis::Down, course}, {Axis::Across, length, -stagger, course}}},
@@ -236,7 +268,10 @@ Item A11() {
 Item A7() {
   // Two families of diagonals (0: both, 1: the rising one only).
   constexpr int spacing = 24;
-  return Make({7, "a lattice of diamonds", {"spacing", "families"}, {spacing, 0},
+  return Make({7,
+               "a lattice of diamonds",
+               {"spacing", "families"},
+               {spacing, 0},
                Both({0, -6, -9, -12, -15, -18}, {0, -3, -6, -9}),
                {{{spacing, 1}, "the falling lines missing"}},
                {{Axis::Across, spacing, 1}, {Axis::Across, spacing, -1}}},
@@ -254,8 +289,11 @@ Item A8() {
   // A row down is the next row: moved on a quarter wave. Rows closer than twice the floor of a
   // piece's step leave the wave's phase across to tell a piece's place.
   constexpr int wave = 32, rows = 11;
-  return Make({8, "rows of waves, each row a step on", {"wave length", "row spacing", "lean"},
-               {wave, rows, 1}, Both({0, -8, -12, -16, -20, -24}, {0, -5, -11}),
+  return Make({8,
+               "rows of waves, each row a step on",
+               {"wave length", "row spacing", "lean"},
+               {wave, rows, 1},
+               Both({0, -8, -12, -16, -20, -24}, {0, -5, -11}),
                {{{wave, rows, -1}, "each row a step back"}, {{wave, rows, 0}, "the rows in step"}},
                {{Axis::Down, rows}, {Axis::Across, wave, -wave / 4, rows}}},
               [](const Values& v) {
@@ -265,8 +303,7 @@ Item A8() {
                 for (int centre = 60; centre <= 230; centre += v[1], ++row) {
                   Stroke w;
                   for (int x = kLeft; x <= kRight; x += 2) {
-                    const double phase =
-                        2 * std::numbers::pi * (x - v[2] * row * wave / 4) / wave;
+                    const double phase = 2 * std::numbers::pi * (x - v[2] * row * wave / 4) / wave;
                     w.push_back({x, Round(centre + 3.2 * std::sin(phase))});
                   }
                   out.push_back(w);
@@ -280,45 +317,49 @@ Item A12() {
   // diagonals, 1: across and down).
   // A square on, across or down, is hatched the other way.
   constexpr int width = 32, height = 24;
-  return Make({12, "a chequerboard of hatching", {"square width", "square height", "hatching"},
-               {width, height, 0}, Both({0, -8, -16, -24}, {0, -6, -12}),
-               {{{width, height, 1}, "hatched across and down"}},
-               {{Axis::Across, width}, {Axis::Down, height}, {Axis::Across, 2 * width, width, height}}},
-              [](const Values& v) {
-                std::vector<Stroke> out;
-                const int w = v[0], h = v[1], lo = 3;
-                Lines(out, kVertical, w, 22);
-                Lines(out, kHorizontal, h, 69);
-                for (int j = -4; 69 + j * h <= kBottom; ++j) {
-                  for (int i = -4; 22 + i * w <= kRight; ++i) {
-                    const int x0 = 22 + i * w, y0 = 69 + j * h;
-                    const int kind = (i + j + 8) % 2;
-                    const int hx = w - lo, hy = h - lo;
-                    if (v[2] == 1) {
-                      if (kind == 0) {
-                        for (int y = lo + 2; y < hy; y += 5)
-                          out.push_back({{x0 + lo, y0 + y}, {x0 + hx, y0 + y}});
-                      } else {
-                        for (int x = lo + 2; x < hx; x += 5)
-                          out.push_back({{x0 + x, y0 + lo}, {x0 + x, y0 + hy}});
-                      }
-                      continue;
-                    }
-                    for (int c = -h; c < w + h; c += 7) {
-                      if (kind == 0) {
-                        const int first = std::max(lo, lo - c), last = std::min(hy, hx - c);
-                        if (first < last)
-                          out.push_back({{x0 + c + first, y0 + first}, {x0 + c + last, y0 + last}});
-                      } else {
-                        const int first = std::max(lo, c - hx), last = std::min(hy, c - lo);
-                        if (first < last)
-                          out.push_back({{x0 + c - first, y0 + first}, {x0 + c - last, y0 + last}});
-                      }
-                    }
-                  }
-                }
-                return out;
-              });
+  return Make(
+      {12,
+       "a chequerboard of hatching",
+       {"square width", "square height", "hatching"},
+       {width, height, 0},
+       Both({0, -8, -16, -24}, {0, -6, -12}),
+       {{{width, height, 1}, "hatched across and down"}},
+       {{Axis::Across, width}, {Axis::Down, height}, {Axis::Across, 2 * width, width, height}}},
+      [](const Values& v) {
+        std::vector<Stroke> out;
+        const int w = v[0], h = v[1], lo = 3;
+        Lines(out, kVertical, w, 22);
+        Lines(out, kHorizontal, h, 69);
+        for (int j = -4; 69 + j * h <= kBottom; ++j) {
+          for (int i = -4; 22 + i * w <= kRight; ++i) {
+            const int x0 = 22 + i * w, y0 = 69 + j * h;
+            const int kind = (i + j + 8) % 2;
+            const int hx = w - lo, hy = h - lo;
+            if (v[2] == 1) {
+              if (kind == 0) {
+                for (int y = lo + 2; y < hy; y += 5)
+                  out.push_back({{x0 + lo, y0 + y}, {x0 + hx, y0 + y}});
+              } else {
+                for (int x = lo + 2; x < hx; x += 5)
+                  out.push_back({{x0 + x, y0 + lo}, {x0 + x, y0 + hy}});
+              }
+              continue;
+            }
+            for (int c = -h; c < w + h; c += 7) {
+              if (kind == 0) {
+                const int first = std::max(lo, lo - c), last = std::min(hy, hx - c);
+                if (first < last)
+                  out.push_back({{x0 + c + first, y0 + first}, {x0 + c + last, y0 + last}});
+              } else {
+                const int first = std::max(lo, c - hx), last = std::min(hy, c - lo);
+                if (first < last)
+                  out.push_back({{x0 + c - first, y0 + first}, {x0 + c - last, y0 + last}});
+              }
+            }
+          }
+        }
+        return out;
+      });
 }
 
 // A small figure drawn as lines round (x, y): 0 a cross, 1 a ring, 2 a box, 3 a diagonal cross.
@@ -338,7 +379,8 @@ void Motif(std::vector<Stroke>& out, int kind, int x, int y) {
       break;
     }
     case 2:
-      out.push_back({{x - 4, y - 3}, {x + 4, y - 3}, {x + 4, y + 3}, {x - 4, y + 3}, {x - 4, y - 3}});
+      out.push_back(
+          {{x - 4, y - 3}, {x + 4, y - 3}, {x + 4, y + 3}, {x - 4, y + 3}, {x - 4, y - 3}});
       break;
     default:
       out.push_back({{x - 4, y - 3}, {x + 4, y + 3}});
@@ -350,30 +392,36 @@ Item A10() {
   // Motifs at the points of a grid 20 x 14 pixels, two kinds in a chequer.
   // A motif on, across or down, is of the other kind.
   constexpr int across = 20, down = 15;
-  return Make({10, "crosses and rings in a chequer", {"across", "down", "first motif", "second motif"},
-               {across, down, 0, 1}, Both({0, -10, -20, -30}, {0, -7, -15}),
-               {{{across, down, 0, 2}, "boxes in place of the rings"},
-                {{across, down, 3, 1}, "diagonal crosses in place of the upright ones"}},
-               {{Axis::Across, across}, {Axis::Down, down}, {Axis::Across, 2 * across, across, down}}},
-              [](const Values& v) {
-                std::vector<Stroke> out;
-                const int across = v[0], down = v[1];
-                // Rows of motifs clear of the panel's frame and of the answer cell's.
-                for (int j = 0; 80 + j * down <= 208; ++j) {
-                  for (int i = -2; 28 + i * across <= kRight + 10; ++i) {
-                    Motif(out, (i + j + 4) % 2 == 0 ? v[2] : v[3], 28 + i * across, 80 + j * down);
-                  }
-                }
-                return out;
-              });
+  return Make(
+      {10,
+       "crosses and rings in a chequer",
+       {"across", "down", "first motif", "second motif"},
+       {across, down, 0, 1},
+       Both({0, -10, -20, -30}, {0, -7, -15}),
+       {{{across, down, 0, 2}, "boxes in place of the rings"},
+        {{across, down, 3, 1}, "diagonal crosses in place of the upright ones"}},
+       {{Axis::Across, across}, {Axis::Down, down}, {Axis::Across, 2 * across, across, down}}},
+      [](const Values& v) {
+        std::vector<Stroke> out;
+        const int across = v[0], down = v[1];
+        // Rows of motifs clear of the panel's frame and of the answer cell's.
+        for (int j = 0; 80 + j * down <= 208; ++j) {
+          for (int i = -2; 28 + i * across <= kRight + 10; ++i) {
+            Motif(out, (i + j + 4) % 2 == 0 ? v[2] : v[3], 28 + i * across, 80 + j * down);
+          }
+        }
+        return out;
+      });
 }
 
 Item A9() {
   // Rows of small triangles 16 pixels apart pointing right; every other row points left and is
   // moved on by half a step; the rows repeat every second row.
   constexpr int step = 16, rows = 12;
-  return Make({9, "rows of pointers, every other row turned back",
-               {"step", "row spacing", "second rows"}, {step, rows, 1},
+  return Make({9,
+               "rows of pointers, every other row turned back",
+               {"step", "row spacing", "second rows"},
+               {step, rows, 1},
                Both({0, -4, -8, -12}, {0, -6, -12}),
                {{{step, rows, 0}, "every row pointing right"},
                 {{step, rows, 2}, "the turned rows not moved on"}},
@@ -399,7 +447,8 @@ Item A9() {
 }  // namespace
 
 std::vector<Item> SetA() {
-  std::vector<Item> items = {A1(), A2(), A3(), A4(), A5(), A6(), A7(), A8(), A9(), A10(), A11(), A12()};
+  std::vector<Item> items = {A1(), A2(), A3(), A4(),  A5(),  A6(),
+                             A7(), A8(), A9(), A10(), A11(), A12()};
   BalanceSet(items);
   return items;
 }

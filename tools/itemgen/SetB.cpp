@@ -73,13 +73,14 @@ std::vector<Item> SetB() {
     FigureFields f = Base(20);
     f.count = 0, f.shape = 1, f.radius = 2;
     f.spacingPerRadius = 2, f.spacingExtra = 10;
-    items.push_back(Make({13,
-                          "one figure becomes two smaller ones along the row; triangle becomes star "
-                          "down the column",
-                          {{"number", kNumber, 1, 2, Way::Row},
-                           {"shape", kShape, kTriangle, kStar, Way::Column},
-                           {"size", kSize, 24, 15, Way::Row}},
-                          f}));
+    items.push_back(
+        Make({13,
+              "one figure becomes two smaller ones along the row; triangle becomes star "
+              "down the column",
+              {{"number", kNumber, 1, 2, Way::Row},
+               {"shape", kShape, kTriangle, kStar, Way::Column},
+               {"size", kSize, 24, 15, Way::Row}},
+              f}));
   }
   {
     FigureFields f = Base(14);
@@ -183,13 +184,14 @@ std::vector<Item> SetB() {
     f.turn = 0, f.inner = 1, f.line = 2;
     f.base.shape = ShapeKind::Square;
     f.base.innerRatio = 0.4;
-    items.push_back(Make({22,
-                          "the square turns by an eighth along the row; a circle appears inside and "
-                          "the line becomes dashed down the column",
-                          {{"turn", kTurn, 0, 45, Way::Row},
-                           {"inner figure", kInner, kNone, kCircle, Way::Column},
-                           {"line", kLine, kSolid, kDashed, Way::Column}},
-                          f}));
+    items.push_back(
+        Make({22,
+              "the square turns by an eighth along the row; a circle appears inside and "
+              "the line becomes dashed down the column",
+              {{"turn", kTurn, 0, 45, Way::Row},
+               {"inner figure", kInner, kNone, kCircle, Way::Column},
+               {"line", kLine, kSolid, kDashed, Way::Column}},
+              f}));
   }
   {
     FigureFields f = Base(20);

@@ -51,7 +51,9 @@ std::vector<Item> SetC() {
     items.push_back(Make3x3(
         25, "the figure moves right and grows along the row; a shape for each row",
         {"place", "size", "shape"}, {kPosition, kSize, kShape},
-        [&](int r, int c) { return Values{-18 + 18 * c, ValueAt(sizes, c), ValueAt(shapes, r)}; },
+        [&](int r, int c) {
+          return Values{-18 + 18 * c, ValueAt(sizes, c), ValueAt(shapes, r)};
+        },
         {Along3(kProgression, 0), Along3(kProgression, 1), Along3(kConstant, 2)}, Drawn(f)));
   }
   {
@@ -63,7 +65,9 @@ std::vector<Item> SetC() {
     items.push_back(Make3x3(
         26, "one more figure, each smaller, along the row; a shape for each row",
         {"number", "size", "shape"}, {kNumber, kSize, kShape},
-        [&](int r, int c) { return Values{c + 1, ValueAt(sizes, c), ValueAt(shapes, r)}; },
+        [&](int r, int c) {
+          return Values{c + 1, ValueAt(sizes, c), ValueAt(shapes, r)};
+        },
         {Along3(kProgression, 0), Along3(kProgression, 1), Along3(kConstant, 2)}, Drawn(f)));
   }
   {
@@ -75,7 +79,9 @@ std::vector<Item> SetC() {
     items.push_back(Make3x3(
         27, "the figure grows along the row; a figure and what it holds for each row",
         {"size", "shape", "inner figure"}, {kSize, kShape, kInner},
-        [&](int r, int c) { return Values{10 + 5 * c, ValueAt(shapes, r), ValueAt(inner, r)}; },
+        [&](int r, int c) {
+          return Values{10 + 5 * c, ValueAt(shapes, r), ValueAt(inner, r)};
+        },
         {Along3(kProgression, 0), Along3(kConstant, 1), Along3(kConstant, 2)}, Drawn(f)));
   }
   {
@@ -87,7 +93,9 @@ std::vector<Item> SetC() {
     items.push_back(Make3x3(
         28, "the figure moves from left to right along the row; a shape and a line for each row",
         {"place", "shape", "line"}, {kPosition, kShape, kLine},
-        [&](int r, int c) { return Values{-21 + 21 * c, ValueAt(shapes, r), ValueAt(lines, r)}; },
+        [&](int r, int c) {
+          return Values{-21 + 21 * c, ValueAt(shapes, r), ValueAt(lines, r)};
+        },
         {Along3(kProgression, 0), Along3(kConstant, 1), Along3(kConstant, 2)}, Drawn(f)));
   }
   {
@@ -97,7 +105,9 @@ std::vector<Item> SetC() {
     items.push_back(Make3x3(
         29, "the figure moves right along the row and grows down the column; a shape a row",
         {"place", "size", "shape"}, {kPosition, kSize, kShape},
-        [&](int r, int c) { return Values{-16 + 16 * c, 7 + 5 * r, ValueAt(shapes, r)}; },
+        [&](int r, int c) {
+          return Values{-16 + 16 * c, 7 + 5 * r, ValueAt(shapes, r)};
+        },
         {Along3(kProgression, 0), Along3(kProgression, 1, kColumns), Along3(kConstant, 2)},
         Drawn(f)));
   }
@@ -107,7 +117,9 @@ std::vector<Item> SetC() {
     items.push_back(Make3x3(
         30, "the dial's hand turns by an eighth along the row; a size and a line for each row",
         {"turn", "size", "line"}, {kTurn, kSize, kLine},
-        [&](int r, int c) { return Values{45 * c, ValueAt(sizes, r), ValueAt(lines, r)}; },
+        [&](int r, int c) {
+          return Values{45 * c, ValueAt(sizes, r), ValueAt(lines, r)};
+        },
         {Along3(kProgression, 0, kRows, 360), Along3(kConstant, 1), Along3(kConstant, 2)},
         Dial(0, 1, 2)));
   }
@@ -119,7 +131,9 @@ std::vector<Item> SetC() {
     items.push_back(Make3x3(
         31, "the figure moves right along the row and down the column; a shape a row",
         {"horizontal place", "vertical place", "shape"}, {kPosition, kPosition, kShape},
-        [&](int r, int c) { return Values{-22 + 22 * c, 12 - 12 * r, ValueAt(shapes, r)}; },
+        [&](int r, int c) {
+          return Values{-22 + 22 * c, 12 - 12 * r, ValueAt(shapes, r)};
+        },
         {Along3(kProgression, 0), Along3(kProgression, 1, kColumns), Along3(kConstant, 2)},
         Drawn(f)));
   }
@@ -132,7 +146,9 @@ std::vector<Item> SetC() {
     items.push_back(Make3x3(
         32, "the figures rise along the row; one more comes down the column, a shape a row",
         {"height", "number", "shape"}, {kPosition, kNumber, kShape},
-        [&](int r, int c) { return Values{-8 + 8 * c, r + 1, ValueAt(shapes, r)}; },
+        [&](int r, int c) {
+          return Values{-8 + 8 * c, r + 1, ValueAt(shapes, r)};
+        },
         {Along3(kProgression, 0), Along3(kProgression, 1, kColumns), Along3(kConstant, 2)},
         Drawn(f)));
   }
@@ -143,10 +159,13 @@ std::vector<Item> SetC() {
     f.count = 0, f.radius = 1, f.turn = 2;
     f.spacingPerRadius = 2, f.spacingExtra = 6;
     items.push_back(Make3x3(
-        33, "one more triangle, each smaller, along the row; the triangles turn a quarter down the "
-            "column",
+        33,
+        "one more triangle, each smaller, along the row; the triangles turn a quarter down the "
+        "column",
         {"number", "size", "turn"}, {kNumber, kSize, kTurn},
-        [&](int r, int c) { return Values{c + 1, ValueAt(sizes, c), 90 * r}; },
+        [&](int r, int c) {
+          return Values{c + 1, ValueAt(sizes, c), 90 * r};
+        },
         {Along3(kProgression, 0), Along3(kConstant, 1, kColumns),
          Along3(kProgression, 2, kColumns, 360)},
         Drawn(f)));
@@ -158,10 +177,13 @@ std::vector<Item> SetC() {
     f.turn = 0, f.count = 1, f.radius = 2;
     f.spacingPerRadius = 2, f.spacingExtra = 8;
     items.push_back(Make3x3(
-        34, "the triangles turn a quarter along the row; down the column one more comes and they "
-            "shrink",
+        34,
+        "the triangles turn a quarter along the row; down the column one more comes and they "
+        "shrink",
         {"turn", "number", "size"}, {kTurn, kNumber, kSize},
-        [&](int r, int c) { return Values{90 * c, r + 1, ValueAt(sizes, r)}; },
+        [&](int r, int c) {
+          return Values{90 * c, r + 1, ValueAt(sizes, r)};
+        },
         {Along3(kProgression, 0, kRows, 360), Along3(kProgression, 1, kColumns),
          Along3(kConstant, 2)},
         Drawn(f)));
@@ -171,11 +193,14 @@ std::vector<Item> SetC() {
     FigureFields f;
     f.du = 0, f.dw = 1, f.shape = 2, f.radius = 3;
     items.push_back(Make3x3(
-        35, "the figure moves right and grows along the row and moves down the column; a shape a "
-            "row",
+        35,
+        "the figure moves right and grows along the row and moves down the column; a shape a "
+        "row",
         {"horizontal place", "vertical place", "shape", "size"},
         {kPosition, kPosition, kShape, kSize},
-        [&](int r, int c) { return Values{-20 + 20 * c, 8 - 8 * r, ValueAt(shapes, r), 7 + 4 * c}; },
+        [&](int r, int c) {
+          return Values{-20 + 20 * c, 8 - 8 * r, ValueAt(shapes, r), 7 + 4 * c};
+        },
         {Along3(kProgression, 0), Along3(kProgression, 1, kColumns), Along3(kConstant, 2),
          Along3(kProgression, 3)},
         Drawn(f)));

@@ -35,11 +35,9 @@ int Right(int r, int c) {
 CellArtist WithBar(FigureFields fields, int bar) {
   return [fields, bar](const Values& v, int w, int h) {
     Picture p = DrawWith(fields, v, w, h);
-    p.Add(DrawFigures({.shape = ShapeKind::Bar,
-                       .radius = 11,
-                       .rotation = static_cast<double>(v[bar]),
-                       .du = 23},
-                      w, h));
+    p.Add(DrawFigures(
+        {.shape = ShapeKind::Bar, .radius = 11, .rotation = static_cast<double>(v[bar]), .du = 23},
+        w, h));
     return p;
   };
 }
@@ -62,7 +60,8 @@ std::vector<Item> SetD() {
         37, "three shapes and three lines in every row; a size for each column",
         {"shape", "line", "size"}, {kShape, kLine, kSize},
         [&](int r, int c) {
-          return Values{ValueAt(shapes, Right(r, c)), ValueAt(lines, Left(r, c)), ValueAt(sizes, c)};
+          return Values{ValueAt(shapes, Right(r, c)), ValueAt(lines, Left(r, c)),
+                        ValueAt(sizes, c)};
         },
         {Distributed(0), Distributed(1), Along3(kConstant, 2, kColumns)}, Drawn(f)));
   }
@@ -76,7 +75,8 @@ std::vector<Item> SetD() {
         38, "three shapes and three lines in every row; a size for each row",
         {"shape", "line", "size"}, {kShape, kLine, kSize},
         [&](int r, int c) {
-          return Values{ValueAt(shapes, Right(r, c)), ValueAt(lines, Left(r, c)), ValueAt(sizes, r)};
+          return Values{ValueAt(shapes, Right(r, c)), ValueAt(lines, Left(r, c)),
+                        ValueAt(sizes, r)};
         },
         {Distributed(0), Distributed(1), Along3(kConstant, 2)}, Drawn(f)));
   }
@@ -118,8 +118,9 @@ std::vector<Item> SetD() {
     f.base.spacing = 24;
     f.shape = 0, f.count = 1, f.dw = 2;
     items.push_back(Make3x3(
-        41, "circle, square and triangle, one, two and three of them, in every row; a height "
-            "for each row",
+        41,
+        "circle, square and triangle, one, two and three of them, in every row; a height "
+        "for each row",
         {"shape", "number", "height"}, {kShape, kNumber, kPosition},
         [&](int r, int c) {
           return Values{ValueAt(shapes, Left(r, c)), 1 + Right(r, c), ValueAt(heights, r)};
@@ -137,7 +138,8 @@ std::vector<Item> SetD() {
         42, "a bar in three directions beside three shapes in every row; a size for each row",
         {"bar", "shape", "size"}, {kTurn, kShape, kSize},
         [&](int r, int c) {
-          return Values{ValueAt(turns, Right(r, c)), ValueAt(shapes, Left(r, c)), ValueAt(sizes, r)};
+          return Values{ValueAt(turns, Right(r, c)), ValueAt(shapes, Left(r, c)),
+                        ValueAt(sizes, r)};
         },
         {Distributed(0, 360), Distributed(1), Along3(kConstant, 2)}, WithBar(f, 0)));
   }
@@ -152,7 +154,8 @@ std::vector<Item> SetD() {
         43, "a bar in three directions beside three shapes in every row; a size for each column",
         {"bar", "shape", "size"}, {kTurn, kShape, kSize},
         [&](int r, int c) {
-          return Values{ValueAt(turns, Left(r, c)), ValueAt(shapes, Right(r, c)), ValueAt(sizes, c)};
+          return Values{ValueAt(turns, Left(r, c)), ValueAt(shapes, Right(r, c)),
+                        ValueAt(sizes, c)};
         },
         {Distributed(0, 360), Distributed(1), Along3(kConstant, 2, kColumns)}, WithBar(f, 0)));
   }
@@ -181,8 +184,9 @@ std::vector<Item> SetD() {
     f.base.spacing = 20;
     f.shape = 0, f.count = 1, f.dw = 2, f.du = 3;
     items.push_back(Make3x3(
-        45, "three shapes, one to three of them, in every row, each number at its own height; "
-            "the figures move right down each column",
+        45,
+        "three shapes, one to three of them, in every row, each number at its own height; "
+        "the figures move right down each column",
         {"shape", "number", "height", "place"}, {kShape, kNumber, kPosition, kPosition},
         [&](int r, int c) {
           return Values{ValueAt(shapes, Right(r, c)), 1 + Left(r, c), ValueAt(heights, Left(r, c)),
@@ -199,12 +203,13 @@ std::vector<Item> SetD() {
     f.base.innerRatio = 0.32;
     f.shape = 0, f.inner = 1, f.line = 2, f.radius = 3;
     items.push_back(Make3x3(
-        46, "three outer and three inner figures in every row, each outer figure with its own "
-            "line; a size for each column",
+        46,
+        "three outer and three inner figures in every row, each outer figure with its own "
+        "line; a size for each column",
         {"outer figure", "inner figure", "line", "size"}, {kShape, kInner, kLine, kSize},
         [&](int r, int c) {
-          return Values{ValueAt(outer, Right(r, c)), ValueAt(inner, Left(r, c)), ValueAt(lines, Right(r, c)),
-                        ValueAt(sizes, c)};
+          return Values{ValueAt(outer, Right(r, c)), ValueAt(inner, Left(r, c)),
+                        ValueAt(lines, Right(r, c)), ValueAt(sizes, c)};
         },
         {Distributed(0), Distributed(1), Distributed(2), Along3(kConstant, 3, kColumns)},
         Drawn(f)));
@@ -218,12 +223,13 @@ std::vector<Item> SetD() {
     f.base.innerRatio = 0.32;
     f.shape = 0, f.inner = 1, f.line = 2, f.radius = 3;
     items.push_back(Make3x3(
-        47, "three outer and three inner figures in every row, each inner figure with its own "
-            "line; a size for each column",
+        47,
+        "three outer and three inner figures in every row, each inner figure with its own "
+        "line; a size for each column",
         {"outer figure", "inner figure", "line", "size"}, {kShape, kInner, kLine, kSize},
         [&](int r, int c) {
-          return Values{ValueAt(outer, Left(r, c)), ValueAt(inner, Right(r, c)), ValueAt(lines, Right(r, c)),
-                        ValueAt(sizes, c)};
+          return Values{ValueAt(outer, Left(r, c)), ValueAt(inner, Right(r, c)),
+                        ValueAt(lines, Right(r, c)), ValueAt(sizes, c)};
         },
         {Distributed(0), Distributed(1), Distributed(2), Along3(kConstant, 3, kColumns)},
         Drawn(f)));
@@ -237,12 +243,13 @@ std::vector<Item> SetD() {
     f.shape = 1, f.radius = 2, f.line = 3;
     f.base.du = -13;
     items.push_back(Make3x3(
-        48, "a bar in three directions beside three shapes in every row, each shape its own size; "
-            "a line for each row",
+        48,
+        "a bar in three directions beside three shapes in every row, each shape its own size; "
+        "a line for each row",
         {"bar", "shape", "size", "line"}, {kTurn, kShape, kSize, kLine},
         [&](int r, int c) {
-          return Values{ValueAt(turns, Right(r, c)), ValueAt(shapes, Left(r, c)), ValueAt(sizes, Left(r, c)),
-                        ValueAt(lines, r)};
+          return Values{ValueAt(turns, Right(r, c)), ValueAt(shapes, Left(r, c)),
+                        ValueAt(sizes, Left(r, c)), ValueAt(lines, r)};
         },
         {Distributed(0, 360), Distributed(1), Distributed(2), Along3(kConstant, 3)},
         WithBar(f, 0)));

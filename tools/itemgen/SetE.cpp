@@ -7,8 +7,8 @@
 // options are the answer with strokes the matrix shows added or taken away, and small figures
 // the matrix shows.
 #include <algorithm>
-#include <bit>
 #include <array>
+#include <bit>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -33,8 +33,8 @@ const char* StrokeName(Stroke3 s) {
 }
 
 // Where the strokes sit: right of the cell's centre, clear of the small figure on the left.
-constexpr double kStrokesAt = 11;     // visual units right of the cell's centre
-constexpr double kFigureAt = -26;     // the small figure's centre
+constexpr double kStrokesAt = 11;  // visual units right of the cell's centre
+constexpr double kFigureAt = -26;  // the small figure's centre
 constexpr double kFigureRadius = 7;
 
 // The strokes in visual units round their centre; each keeps clear of the outline, of the
@@ -172,12 +172,15 @@ Item Make(const StrokeItemDesign& s) {
       if (v[k + 1] != 0) p.Add(Place(StrokeFigure(vocabulary[k]), cx + kStrokesAt, cy));
     }
     if (side == Side::Shapes) {
-      p.Add(DrawFigures({.shape = static_cast<ShapeKind>(v[0]), .radius = kFigureRadius,
-                         .du = kFigureAt},
-                        w, h));
+      p.Add(DrawFigures(
+          {.shape = static_cast<ShapeKind>(v[0]), .radius = kFigureRadius, .du = kFigureAt}, w, h));
     } else {
-      p.Add(DrawFigures({.shape = ShapeKind::Circle, .radius = 4, .count = v[0], .du = kFigureAt,
-                         .perRow = 1, .rowSpacing = 13},
+      p.Add(DrawFigures({.shape = ShapeKind::Circle,
+                         .radius = 4,
+                         .count = v[0],
+                         .du = kFigureAt,
+                         .perRow = 1,
+                         .rowSpacing = 13},
                         w, h));
     }
     return p;
@@ -188,10 +191,10 @@ constexpr RuleKind kAdd = RuleKind::Addition, kSubtract = RuleKind::Subtraction,
                    kIntersect = RuleKind::Intersection, kExclusive = RuleKind::ExclusiveUnion;
 
 // The small figure's shapes, distributed: circle, square, triangle in every row.
-constexpr std::array<int, 9> kShapesLeft = {kCircle, kSquare, kTriangle, kSquare, kTriangle,
-                                            kCircle, kTriangle, kCircle, kSquare};
+constexpr std::array<int, 9> kShapesLeft = {kCircle, kSquare,   kTriangle, kSquare, kTriangle,
+                                            kCircle, kTriangle, kCircle,   kSquare};
 constexpr std::array<int, 9> kShapesRight = {kDiamond, kCircle, kSquare, kSquare, kDiamond,
-                                             kCircle, kCircle, kSquare, kDiamond};
+                                             kCircle,  kCircle, kSquare, kDiamond};
 // One, two, three dots along each row.
 constexpr std::array<int, 9> kDots = {1, 2, 3, 1, 2, 3, 1, 2, 3};
 
@@ -341,57 +344,57 @@ std::vector<Item> SetE() {
                         {{kIntersect, {}}},
                         Side::Count,
                         kDots}));
-  items.push_back(Make({58,
-                        "the bars keep what the two share and the round figures add; one, two, "
-                        "three dots along the row",
-                        {kH, kV, kRise, kFall, kTop, kBottom, kRing, kLargeRing},
-                        {{{kH, kV, kTop, kRing},
-                          {kV, kTop, kBottom, kLargeRing},
-                          {kV, kTop, kRing, kLargeRing},
-                          {kRise, kFall, kBottom},
-                          {kRise, kH, kBottom, kRing},
-                          {kRise, kBottom, kRing},
-                          {kFall, kH, kTop, kLargeRing},
-                          {kFall, kV, kTop},
-                          {kFall, kTop, kLargeRing}}},
-                        {{kIntersect, {kH, kV, kRise, kFall, kTop, kBottom}},
-                         {kAdd, {kRing, kLargeRing}}},
-                        Side::Count,
-                        kDots}));
-  items.push_back(Make({59,
-                        "the bars keep what the two share, the diagonals, the ring and the box are "
-                        "taken away; one, two, three dots along the row",
-                        {kH, kV, kTop, kBottom, kRise, kFall, kBox, kRing},
-                        {{{kH, kV, kBottom, kRise, kBox, kRing},
-                          {kV, kTop, kBottom, kBox},
-                          {kV, kBottom, kRise, kRing},
-                          {kTop, kH, kFall, kRing},
-                          {kH, kBottom, kRise, kFall, kRing},
-                          {kH},
-                          {kV, kTop, kFall, kBox},
-                          {kTop, kBottom, kRise, kBox},
-                          {kTop, kFall}}},
-                        {{kIntersect, {kH, kV, kTop, kBottom}},
-                         {kSubtract, {kRise, kFall, kBox, kRing}}},
-                        Side::Count,
-                        kDots}));
-  items.push_back(Make({60,
-                        "the bars are taken away and the round figures kept where the two share "
-                        "them; three small shapes in every row",
-                        {kTop, kBottom, kLeft, kRight, kH, kRing, kBox, kLargeRing},
-                        {{{kTop, kLeft, kH, kRing, kLargeRing},
-                          {kLeft, kRing},
-                          {kTop, kH, kRing},
-                          {kBottom, kRight, kBox},
-                          {kRight, kH, kBox, kLargeRing},
-                          {kBottom, kBox},
-                          {kTop, kBottom, kRight, kLargeRing, kRing},
-                          {kBottom, kLargeRing},
-                          {kTop, kRight, kLargeRing}}},
-                        {{kSubtract, {kTop, kBottom, kLeft, kRight, kH}},
-                         {kIntersect, {kRing, kBox, kLargeRing}}},
-                        Side::Shapes,
-                        kShapesRight}));
+  items.push_back(
+      Make({58,
+            "the bars keep what the two share and the round figures add; one, two, "
+            "three dots along the row",
+            {kH, kV, kRise, kFall, kTop, kBottom, kRing, kLargeRing},
+            {{{kH, kV, kTop, kRing},
+              {kV, kTop, kBottom, kLargeRing},
+              {kV, kTop, kRing, kLargeRing},
+              {kRise, kFall, kBottom},
+              {kRise, kH, kBottom, kRing},
+              {kRise, kBottom, kRing},
+              {kFall, kH, kTop, kLargeRing},
+              {kFall, kV, kTop},
+              {kFall, kTop, kLargeRing}}},
+            {{kIntersect, {kH, kV, kRise, kFall, kTop, kBottom}}, {kAdd, {kRing, kLargeRing}}},
+            Side::Count,
+            kDots}));
+  items.push_back(
+      Make({59,
+            "the bars keep what the two share, the diagonals, the ring and the box are "
+            "taken away; one, two, three dots along the row",
+            {kH, kV, kTop, kBottom, kRise, kFall, kBox, kRing},
+            {{{kH, kV, kBottom, kRise, kBox, kRing},
+              {kV, kTop, kBottom, kBox},
+              {kV, kBottom, kRise, kRing},
+              {kTop, kH, kFall, kRing},
+              {kH, kBottom, kRise, kFall, kRing},
+              {kH},
+              {kV, kTop, kFall, kBox},
+              {kTop, kBottom, kRise, kBox},
+              {kTop, kFall}}},
+            {{kIntersect, {kH, kV, kTop, kBottom}}, {kSubtract, {kRise, kFall, kBox, kRing}}},
+            Side::Count,
+            kDots}));
+  items.push_back(Make(
+      {60,
+       "the bars are taken away and the round figures kept where the two share "
+       "them; three small shapes in every row",
+       {kTop, kBottom, kLeft, kRight, kH, kRing, kBox, kLargeRing},
+       {{{kTop, kLeft, kH, kRing, kLargeRing},
+         {kLeft, kRing},
+         {kTop, kH, kRing},
+         {kBottom, kRight, kBox},
+         {kRight, kH, kBox, kLargeRing},
+         {kBottom, kBox},
+         {kTop, kBottom, kRight, kLargeRing, kRing},
+         {kBottom, kLargeRing},
+         {kTop, kRight, kLargeRing}}},
+       {{kSubtract, {kTop, kBottom, kLeft, kRight, kH}}, {kIntersect, {kRing, kBox, kLargeRing}}},
+       Side::Shapes,
+       kShapesRight}));
   BalanceSet(items);
   return items;
 }

@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
       }
     }
     auto write = [](const Image& image, const fs::path& path) {
-      if (!WritePng(image, path.string())) throw std::runtime_error("cannot write " + path.string());
+      if (!WritePng(image, path.string()))
+        throw std::runtime_error("cannot write " + path.string());
     };
     for (const Item& item : bank) {
       const int n = item.model.number;

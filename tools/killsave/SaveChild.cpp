@@ -16,10 +16,10 @@
 #include <string>
 
 #include "platform/FileSystemCalls.h"
-#include "tools/killsave/SlowCalls.h"
 #include "platform/Host.h"
 #include "platform/virtual/VirtualHost.h"
 #include "registration/Participant.h"
+#include "tools/killsave/SlowCalls.h"
 #include "topten/TopTenTable.h"
 
 namespace {

@@ -147,10 +147,12 @@ TEST(ReadResults, AcceptsTheTwoFormsOfCsv) {
 // read by its own columns; a row of it that is no result stops the tool with its line.
 TEST(ReadResults, TheProgramsRecordOfBothVersions) {
   std::string header;
-  for (const std::string& c : record::ColumnsOfVersion(1)) header += (header.empty() ? "" : ",") + c;
+  for (const std::string& c : record::ColumnsOfVersion(1))
+    header += (header.empty() ? "" : ",") + c;
   std::string old = "1996-05-17,09:00:00,WANG,1970-01-01,26,4,27,26.41,15,60,110,141,超优,300";
-  std::string now = "2,1996-05-18,10:00:00,3f2b8c1e-5d4a-4e6f-9a7b-0c1d2e3f4a5b,1.0.0,pc,LI,男,"
-                    "大学,1988-02-01,8,3,0,8.25,0,0,0,64,缺陷,PERCENT.DAT,,0,500";
+  std::string now =
+      "2,1996-05-18,10:00:00,3f2b8c1e-5d4a-4e6f-9a7b-0c1d2e3f4a5b,1.0.0,pc,LI,男,"
+      "大学,1988-02-01,8,3,0,8.25,0,0,0,64,缺陷,PERCENT.DAT,,0,500";
   for (int n = 1; n <= 15; ++n) {
     old += "," + std::to_string(n) + ",1,1,2.00";
     now += "," + std::to_string(n) + ",1,2,0,2.00";
@@ -166,7 +168,8 @@ TEST(ReadResults, TheProgramsRecordOfBothVersions) {
     ReadResults(header + "\r\n" + old + "\r\n" + wrong + "\r\n", std::nullopt);
     ADD_FAILURE() << "no error";
   } catch (const CsvError& error) {
-    EXPECT_EQ(std::string(error.what()).rfind("line 3: number correct is 3", 0), 0u) << error.what();
+    EXPECT_EQ(std::string(error.what()).rfind("line 3: number correct is 3", 0), 0u)
+        << error.what();
   }
 }
 

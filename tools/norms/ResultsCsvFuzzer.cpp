@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace peklar;
   static ScopedVirtualHost host;  // the row's date and time come from the clock
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  for (const std::optional<int> outOf : {std::optional<int>{}, std::optional<int>{15},
-                                         std::optional<int>{60}}) {
+  for (const std::optional<int> outOf :
+       {std::optional<int>{}, std::optional<int>{15}, std::optional<int>{60}}) {
     try {
       for (const norms::Result& r : norms::ReadResults(bytes, outOf)) {
         if (!(r.age >= 0 && r.age < 150) || r.rawScore < 0 || r.rawScore > 60) std::abort();

@@ -21,19 +21,38 @@ struct BadRow : std::runtime_error {
 std::vector<std::string> MakeColumns(int version) {
   std::vector<std::string> columns;
   if (version == 2) {
-    columns = {"record version", "date", "time", "session id", "program version", "host name",
-               "name", "sex", "education", "birth date", "age years", "age months", "age days",
-               "decimal age", "number correct", "raw score", "percentile", "iq", "band",
-               "norms file", "norms sha256", "norms illustrative", "elapsed seconds"};
+    columns = {"record version",
+               "date",
+               "time",
+               "session id",
+               "program version",
+               "host name",
+               "name",
+               "sex",
+               "education",
+               "birth date",
+               "age years",
+               "age months",
+               "age days",
+               "decimal age",
+               "number correct",
+               "raw score",
+               "percentile",
+               "iq",
+               "band",
+               "norms file",
+               "norms sha256",
+               "norms illustrative",
+               "elapsed seconds"};
     for (int n = 1; n <= kPositions; ++n) {
       for (const char* c : {"item", "correct option", "chosen option", "right", "seconds"}) {
         columns.push_back("position " + std::to_string(n) + " " + c);
       }
     }
   } else {
-    columns = {"date", "time", "name", "birth date", "age years", "age months", "age days",
-               "decimal age", "number correct", "raw score", "percentile", "iq", "band",
-               "elapsed seconds"};
+    columns = {"date",       "time",     "name",        "birth date",     "age years",
+               "age months", "age days", "decimal age", "number correct", "raw score",
+               "percentile", "iq",       "band",        "elapsed seconds"};
     for (int n = 1; n <= kPositions; ++n) {
       for (const char* c : {"item", "answer", "choice", "seconds"}) {
         columns.push_back(std::string(c) + " " + std::to_string(n));

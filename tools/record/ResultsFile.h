@@ -23,10 +23,10 @@ struct Position {
 };
 
 struct Session {
-  int line = 0;     // where the row starts in the file
-  int version = 0;  // 1 or 2
-  std::string date;  // YYYY-MM-DD
-  std::string time;  // HH:MM:SS
+  int line = 0;                                     // where the row starts in the file
+  int version = 0;                                  // 1 or 2
+  std::string date;                                 // YYYY-MM-DD
+  std::string time;                                 // HH:MM:SS
   std::string sessionId, programVersion, hostName;  // version 2 only
   std::string name, sex, education;                 // sex and education: version 2 only
   std::string birthDate;

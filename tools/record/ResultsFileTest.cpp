@@ -34,7 +34,8 @@ std::string Version2Row(const std::string& id, const std::string& illustrative =
                         const std::string& right15 = "0") {
   std::string row = "2,1996-05-18,14:05:18," + id +
                     ",1.0.0,station-7,\"李,四\",女,大学,1970-03-09,26,2,8,26.19,10,40,88,126,优秀,"
-                    "PERCENT.DAT," + std::string(64, 'a') + "," + illustrative + ",754";
+                    "PERCENT.DAT," +
+                    std::string(64, 'a') + "," + illustrative + ",754";
   for (int n = 1; n <= 15; ++n) {
     const int answer = (n % 8) + 1;
     const int choice = n % 3 == 0 ? answer % 8 + 1 : answer;

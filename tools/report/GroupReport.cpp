@@ -33,22 +33,28 @@ bool WriteGroupReport(const std::vector<record::Session>& sessions, const GroupS
   row("范围 Selection", selection);
   row("会话数 Sessions", std::to_string(g.sessions) + "（" + first + " 至 to " + last + "）");
   if (skippedRows > 0) {
-    row("跳过的行 Rows skipped", std::to_string(skippedRows) + "（不是完整结果，见命令输出 not whole results, see the command's messages）");
+    row("跳过的行 Rows skipped",
+        std::to_string(skippedRows) +
+            "（不是完整结果，见命令输出 not whole results, see the command's messages）");
   }
   row("平均答对题数 Mean number correct", Maybe(g.mean, 2) + " / 15");
   row("标准差（样本，n−1） SD (sample, n − 1)", Maybe(g.sampleSd, 2));
   row("标准差（总体，n） SD (population, n)", Maybe(g.populationSd, 2));
-  row("KR-20 信度 reliability", Maybe(g.kr20, 3) + (g.kr20 ? "" : "（少于 2 个会话或分数无变异 fewer than 2 sessions or no spread）"));
+  row("KR-20 信度 reliability",
+      Maybe(g.kr20, 3) +
+          (g.kr20 ? "" : "（少于 2 个会话或分数无变异 fewer than 2 sessions or no spread）"));
   row("常模 Norms", std::to_string(g.illustrativeNorms) + " 示例常模 illustrative, " +
-                      std::to_string(g.otherNorms) + " 其他 other, " + std::to_string(g.normsUnknown) +
-                      " 未记录 not recorded (version 1)");
+                        std::to_string(g.otherNorms) + " 其他 other, " +
+                        std::to_string(g.normsUnknown) + " 未记录 not recorded (version 1)");
   if (g.illustrativeNorms > 0) {
     y += 4;
     const double top = y;
     y += 6;
-    y += pdf.Text(kMargin + 8, y,
-                  std::to_string(g.illustrativeNorms) + " 个会话：" + std::string(kIllustrativeWarning),
-                  TextStyle{9.5, true, kWarningColour, kPageWidth - 2 * kMargin - 16}) + 6;
+    y += pdf.Text(
+             kMargin + 8, y,
+             std::to_string(g.illustrativeNorms) + " 个会话：" + std::string(kIllustrativeWarning),
+             TextStyle{9.5, true, kWarningColour, kPageWidth - 2 * kMargin - 16}) +
+         6;
     pdf.Box(kMargin, top, kPageWidth - 2 * kMargin, y - top, kWarningColour, false);
   }
   y += 14;
@@ -69,27 +75,33 @@ bool WriteGroupReport(const std::vector<record::Session>& sessions, const GroupS
   DrawBarChart(pdf, histogram, kMargin, y, kPageWidth - 2 * kMargin, 230);
   y += 245;
   const TextStyle note{8, false, kGrey, kPageWidth - 2 * kMargin};
-  y += pdf.Text(kMargin, y,
-                "分数为 15 题中的答对题数。每次测验从 60 道题中抽取 15 道（每组 12 道中抽 3 道），"
-                "故不同会话所做的题目不同：KR-20 按 15 个题目序号计算，单题指标按做过该题的会话计算。"
-                " The score is the number correct of 15. Each test draws its 15 items from the 60 of "
-                "the bank (3 of each set of 12), so sessions answered different items: KR-20 is "
-                "taken over the 15 positions, the item figures over the sessions shown each item.",
-                note) + 4;
-  pdf.Text(kMargin, y,
-           "KR-20 = k/(k−1) · (1 − Σ p_j q_j / σ²)，k = 15，p_j 为第 j 个序号答对的比例，q_j = 1 − p_j，"
-           "σ² 为答对题数的总体方差（除以 n）。点二列相关 r_pb = (M₁ − M₀)/s · √(p q)，"
-           "y 为其余题目的答对数（总数减去本题），M₁、M₀ 为答对者与答错者的 y 平均数，s 为 y 的总体标准差。"
-           " KR-20 with the population variance; r_pb with the rest score (item removed).",
-           note);
+  y += pdf.Text(
+           kMargin, y,
+           "分数为 15 题中的答对题数。每次测验从 60 道题中抽取 15 道（每组 12 道中抽 3 道），"
+           "故不同会话所做的题目不同：KR-20 按 15 个题目序号计算，单题指标按做过该题的会话计算。"
+           " The score is the number correct of 15. Each test draws its 15 items from the 60 of "
+           "the bank (3 of each set of 12), so sessions answered different items: KR-20 is "
+           "taken over the 15 positions, the item figures over the sessions shown each item.",
+           note) +
+       4;
+  pdf.Text(
+      kMargin, y,
+      "KR-20 = k/(k−1) · (1 − Σ p_j q_j / σ²)，k = 15，p_j 为第 j 个序号答对的比例，q_j = 1 − p_j，"
+      "σ² 为答对题数的总体方差（除以 n）。点二列相关 r_pb = (M₁ − M₀)/s · √(p q)，"
+      "y 为其余题目的答对数（总数减去本题），M₁、M₀ 为答对者与答错者的 y 平均数，s 为 y "
+      "的总体标准差。"
+      " KR-20 with the population variance; r_pb with the rest score (item removed).",
+      note);
 
   // The item table: the 60 bank items.
   pdf.NextPage();
   y = kMargin;
   y += pdf.Text(kMargin, y, "单题分析 Item analysis", TextStyle{14, true}) + 8;
-  const std::vector<std::pair<std::string, double>> heads{
-      {"题目 Item", 0}, {"出现次数 Shown", 70}, {"答对比例 p", 160}, {"点二列相关 r_pb", 250},
-      {"平均用时·秒 Mean s", 360}};
+  const std::vector<std::pair<std::string, double>> heads{{"题目 Item", 0},
+                                                          {"出现次数 Shown", 70},
+                                                          {"答对比例 p", 160},
+                                                          {"点二列相关 r_pb", 250},
+                                                          {"平均用时·秒 Mean s", 360}};
   for (const auto& [head, at] : heads) pdf.Text(kMargin + at, y, head, TextStyle{8.5, true});
   y += 13;
   pdf.Line(kMargin, y, kMargin + 470, y);
@@ -104,7 +116,8 @@ bool WriteGroupReport(const std::vector<record::Session>& sessions, const GroupS
     y += 11.2;
   }
   pdf.Line(kMargin, y, kMargin + 470, y);
-  pdf.Text(kMargin, y + 4, "— ：无法计算（未出现、全对或全错、少于 2 次，或其余分数无变异） cannot be computed",
+  pdf.Text(kMargin, y + 4,
+           "— ：无法计算（未出现、全对或全错、少于 2 次，或其余分数无变异） cannot be computed",
            TextStyle{7.5, false, kGrey});
 
   // The item plots.

@@ -76,7 +76,8 @@ GroupStats ComputeGroupStats(const std::vector<record::Session>& sessions) {
     double sumPq = 0;
     for (int j = 0; j < record::kPositions; ++j) {
       int right = 0;
-      for (const record::Session& s : sessions) right += s.positions[static_cast<std::size_t>(j)].right;
+      for (const record::Session& s : sessions)
+        right += s.positions[static_cast<std::size_t>(j)].right;
       const double p = right / n;
       g.positionProportionRight[static_cast<std::size_t>(j)] = p;
       sumPq += p * (1 - p);

@@ -13,8 +13,8 @@
 namespace peklar::report {
 
 struct ItemStats {
-  int item = 0;                         // 1-60
-  int shown = 0;                        // sessions that were shown it
+  int item = 0;                           // 1-60
+  int shown = 0;                          // sessions that were shown it
   std::optional<double> proportionRight;  // none when shown = 0
   std::optional<double> pointBiserial;    // none when it cannot be computed (see below)
   std::optional<double> meanSeconds;

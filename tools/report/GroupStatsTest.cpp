@@ -72,9 +72,9 @@ TEST(GroupStats, TooFewOrEqualScoresGiveNoSpreadFigures) {
   one.resize(1);
   std::vector<record::Session> same = Staircase();
   for (record::Session& s : same) s = same[1];
-  for (const Case& c : {Case{"no session", {}, false, false, false},
-                        Case{"one session", one, true, false, false},
-                        Case{"equal scores", same, true, true, false}}) {
+  for (const Case& c :
+       {Case{"no session", {}, false, false, false}, Case{"one session", one, true, false, false},
+        Case{"equal scores", same, true, true, false}}) {
     const GroupStats g = ComputeGroupStats(c.sessions);
     EXPECT_EQ(g.mean.has_value(), c.mean) << c.what;
     EXPECT_EQ(g.sampleSd.has_value(), c.sampleSd) << c.what;

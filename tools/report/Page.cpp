@@ -88,8 +88,8 @@ void PdfDocument::Box(double x, double y, double w, double h, Colour colour, boo
 
 void PdfDocument::NextPage() {
   const TextStyle foot{7.5, false, kGrey, kPageWidth - 2 * kMargin, PANGO_ALIGN_LEFT};
-  Text(kMargin, kPageHeight - 32, footer_ + " · 第 " + std::to_string(page_) + " 页 page " +
-                                      std::to_string(page_), foot);
+  Text(kMargin, kPageHeight - 32,
+       footer_ + " · 第 " + std::to_string(page_) + " 页 page " + std::to_string(page_), foot);
   cairo_show_page(cr_);
   ++page_;
 }
@@ -107,7 +107,8 @@ void DrawBarChart(PdfDocument& pdf, const BarChart& chart, double x, double y, d
   h -= 18;
   const double axisX = x + 34, plotW = w - 34, plotH = h - 22;
   const auto yOf = [&](double v) {
-    return y + plotH - (std::clamp(v, chart.low, chart.high) - chart.low) / (chart.high - chart.low) * plotH;
+    return y + plotH -
+           (std::clamp(v, chart.low, chart.high) - chart.low) / (chart.high - chart.low) * plotH;
   };
   // Ticks and grid lines.
   for (double v = chart.low; v <= chart.high + 1e-9; v += chart.tick) {
@@ -118,8 +119,10 @@ void DrawBarChart(PdfDocument& pdf, const BarChart& chart, double x, double y, d
   pdf.Line(axisX, y, axisX, y + plotH);
   pdf.Line(axisX, yOf(std::max(chart.low, 0.0)), axisX + plotW, yOf(std::max(chart.low, 0.0)));
   const std::size_t n = chart.values.size();
-  if (std::none_of(chart.values.begin(), chart.values.end(), [](const auto& v) { return v.has_value(); })) {
-    pdf.Text(axisX + 10, y + plotH / 2 - 8, "无可计算的值 no value can be computed", TextStyle{9, false, kGrey});
+  if (std::none_of(chart.values.begin(), chart.values.end(),
+                   [](const auto& v) { return v.has_value(); })) {
+    pdf.Text(axisX + 10, y + plotH / 2 - 8, "无可计算的值 no value can be computed",
+             TextStyle{9, false, kGrey});
   }
   const double slot = plotW / static_cast<double>(std::max<std::size_t>(n, 1));
   for (std::size_t i = 0; i < n; ++i) {

@@ -11,7 +11,7 @@
 // A PDF document of A4 pages drawn with Cairo, its texts laid out by Pango in a CJK font.
 namespace peklar::report {
 
-inline constexpr double kPageWidth = 595.28;   // A4 in points
+inline constexpr double kPageWidth = 595.28;  // A4 in points
 inline constexpr double kPageHeight = 841.89;
 inline constexpr double kMargin = 50;
 inline constexpr const char* kFontFamily = "WenQuanYi Micro Hei";

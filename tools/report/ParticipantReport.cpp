@@ -51,7 +51,8 @@ bool WriteParticipantReport(const record::Session& s, const std::string& path) {
   pdf.Text(kMargin, y, "结果 Result", TextStyle{12, true});
   y += 20;
   const std::string percentile =
-      s.percentile ? std::to_string(*s.percentile) + (*s.percentile > 100 ? "（屏幕显示 100 shown as 100）" : "")
+      s.percentile ? std::to_string(*s.percentile) +
+                         (*s.percentile > 100 ? "（屏幕显示 100 shown as 100）" : "")
                    : "— 常模无法读取 norms could not be read";
   rows({{"答对题数 Number correct", std::to_string(s.numberCorrect) + " / 15"},
         {"原始分 Raw score", std::to_string(s.rawScore) + " / 60"},
@@ -75,8 +76,8 @@ bool WriteParticipantReport(const record::Session& s, const std::string& path) {
   pdf.Text(kMargin, y, "各题作答 The 15 positions", TextStyle{12, true});
   y += 20;
   const std::vector<std::pair<std::string, double>> heads{
-      {"序号 Pos.", 0}, {"题目 Item", 55}, {"正确选项 Correct", 115}, {"所选 Chosen", 205},
-      {"对错 Right", 275}, {"用时 Seconds", 345}};
+      {"序号 Pos.", 0},     {"题目 Item", 55},   {"正确选项 Correct", 115},
+      {"所选 Chosen", 205}, {"对错 Right", 275}, {"用时 Seconds", 345}};
   for (const auto& [head, at] : heads) pdf.Text(kMargin + at, y, head, TextStyle{8.5, true});
   y += 14;
   pdf.Line(kMargin, y, kMargin + 420, y);
@@ -90,7 +91,8 @@ bool WriteParticipantReport(const record::Session& s, const std::string& path) {
     const TextStyle cell{9};
     pdf.Text(kMargin, y, std::to_string(n), cell);
     pdf.Text(kMargin + 55, y, ItemName(p.item), cell);
-    pdf.Text(kMargin + 115, y, p.correctOption ? std::to_string(p.correctOption) : "— 缺图 no figure", cell);
+    pdf.Text(kMargin + 115, y,
+             p.correctOption ? std::to_string(p.correctOption) : "— 缺图 no figure", cell);
     pdf.Text(kMargin + 205, y, std::to_string(p.chosenOption), cell);
     pdf.Text(kMargin + 275, y, p.right ? "对 right" : "错 wrong",
              TextStyle{9, false, p.right ? kRightColour : kWrongColour});
@@ -111,7 +113,11 @@ bool WriteParticipantReport(const record::Session& s, const std::string& path) {
   chart.values = seconds;
   chart.colours = colours;
   chart.labels = labels;
-  const double step = longest <= 10 ? 2 : longest <= 30 ? 5 : longest <= 60 ? 10 : longest <= 150 ? 25 : 50;
+  const double step = longest <= 10    ? 2
+                      : longest <= 30  ? 5
+                      : longest <= 60  ? 10
+                      : longest <= 150 ? 25
+                                       : 50;
   chart.high = std::ceil(longest / step) * step;
   chart.tick = step;
   chart.tickDecimals = 0;

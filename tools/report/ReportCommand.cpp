@@ -48,7 +48,8 @@ int RunReport(const std::vector<std::string>& args, std::ostream& out, std::ostr
       workbook = true;
     } else if (arg == "--session" && hasValue) {
       named.push_back(args[++a]);
-    } else if ((arg == "--from" || arg == "--to") && hasValue && std::regex_match(args[a + 1], date)) {
+    } else if ((arg == "--from" || arg == "--to") && hasValue &&
+               std::regex_match(args[a + 1], date)) {
       (arg == "--from" ? from : to) = args[++a];
     } else if (arg == "--help" || arg == "-h") {
       out << kUsage;

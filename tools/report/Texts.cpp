@@ -59,7 +59,8 @@ std::string ColumnHead(std::string_view column) {
 
 std::string ItemName(int item) {
   if (item < 1 || item > 60) return "?";
-  return std::string(1, static_cast<char>('A' + (item - 1) / 12)) + std::to_string((item - 1) % 12 + 1);
+  return std::string(1, static_cast<char>('A' + (item - 1) / 12)) +
+         std::to_string((item - 1) % 12 + 1);
 }
 
 std::string Fixed(double value, int decimals) {

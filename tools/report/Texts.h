@@ -21,7 +21,8 @@ std::string Fixed(double value, int decimals);
 // The sentence a report prints when a result rests on the shipped illustrative norms.
 inline constexpr std::string_view kIllustrativeWarning =
     "常模仅供演示：百分位、智商和智力等级来自程序自带的示例常模，并非来自真实被试，"
-    "不能作为测量结果。 Illustrative norms: the percentile, IQ and band come from the demonstration "
+    "不能作为测量结果。 Illustrative norms: the percentile, IQ and band come from the "
+    "demonstration "
     "norms shipped with the program, not from real participants; they are no measurement.";
 
 }  // namespace peklar::report

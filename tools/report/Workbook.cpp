@@ -25,7 +25,8 @@ using Cell = std::variant<std::monostate, std::string, double, DateCell, TimeCel
 std::optional<DateCell> ParsedDate(const std::string& text) {
   DateCell d{};
   char end = 0;
-  if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &d.year, &d.month, &d.day, &end) != 3) return std::nullopt;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &d.year, &d.month, &d.day, &end) != 3)
+    return std::nullopt;
   if (d.year < 1900 || d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31) return std::nullopt;
   return d;
 }
@@ -131,7 +132,8 @@ bool WriteWorkbook(const std::vector<record::Session>& sessions, const std::stri
   lxw_worksheet* records = workbook_add_worksheet(book, "记录 Records");
   const std::vector<std::string>& columns = record::ColumnsOfVersion(2);
   for (std::size_t c = 0; c < columns.size(); ++c) {
-    worksheet_write_string(records, 0, static_cast<lxw_col_t>(c), ColumnHead(columns[c]).c_str(), f.head);
+    worksheet_write_string(records, 0, static_cast<lxw_col_t>(c), ColumnHead(columns[c]).c_str(),
+                           f.head);
   }
   worksheet_set_row(records, 0, 45, nullptr);
   // One width per column: overlapping column ranges are not valid in a workbook, and
@@ -154,9 +156,10 @@ bool WriteWorkbook(const std::vector<record::Session>& sessions, const std::stri
 
   // One row per answered position, for analyses by item.
   lxw_worksheet* answers = workbook_add_worksheet(book, "作答 Answers");
-  const std::vector<std::string> heads{"会话编号 Session id", "测验日期 Date",        "姓名 Name",
-                                       "序号 Position",      "题目 Item",            "正确选项 Correct option",
-                                       "所选选项 Chosen option", "对错 Right",       "用时·秒 Seconds"};
+  const std::vector<std::string> heads{
+      "会话编号 Session id",    "测验日期 Date", "姓名 Name",
+      "序号 Position",          "题目 Item",     "正确选项 Correct option",
+      "所选选项 Chosen option", "对错 Right",    "用时·秒 Seconds"};
   for (std::size_t c = 0; c < heads.size(); ++c) {
     worksheet_write_string(answers, 0, static_cast<lxw_col_t>(c), heads[c].c_str(), f.head);
   }

@@ -20,12 +20,12 @@
 
 #include "administration/TestState.h"
 #include "platform/FileSystemCalls.h"
-#include "tools/killsave/SlowCalls.h"
 #include "platform/Host.h"
 #include "platform/virtual/VirtualHost.h"
 #include "registration/Participant.h"
 #include "scoring/Norms.h"
 #include "scoring/ResultsRecord.h"
+#include "tools/killsave/SlowCalls.h"
 #include "topten/TopTenTable.h"
 
 namespace {

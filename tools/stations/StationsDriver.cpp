@@ -270,7 +270,8 @@ int main(int argc, char** argv) {
     }
   }
   std::cout << "stations: " << stations << " programs x " << rounds << " rounds, " << results.size()
-            << " results: " << (bad == 0 ? "every round whole" : std::to_string(bad) + " rounds bad")
+            << " results: "
+            << (bad == 0 ? "every round whole" : std::to_string(bad) + " rounds bad")
             << " (one header, every result in the record once, the list the ten best); saves "
                "overlapped in "
             << overlappingRounds << " rounds (" << overlappingPairs << " pairs)\n";
