@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xdotool x11-utils imagemagick xfonts-base
-  shellcheck
+  shellcheck clang-format
   libcairo2-dev libpango1.0-dev libxlsxwriter-dev fonts-wqy-microhei
   poppler-utils unzip lintian
   # The real-window test of an input method: IBus with its pinyin engine, on a session bus.
