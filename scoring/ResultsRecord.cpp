@@ -1,77 +1,18 @@
 #include "scoring/ResultsRecord.h"
 
-#include <array>
-#include <charconv>
 #include <cstddef>
 
 #include "core/Failure.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
-#include "platform/Gb2312.h"
 #include "platform/Station.h"
 #include "registration/Dates.h"
-#include "registration/EducationNames.h"
 
 namespace peklar {
 
 namespace {
 
-// The row's own columns, before those of the fifteen positions.
-constexpr std::array<std::string_view, 23> kTestColumns{"record version",
-                                                        "date",
-                                                        "time",
-                                                        "session id",
-                                                        "program version",
-                                                        "host name",
-                                                        "name",
-                                                        "sex",
-                                                        "education",
-                                                        "birth date",
-                                                        "age years",
-                                                        "age months",
-                                                        "age days",
-                                                        "decimal age",
-                                                        "number correct",
-                                                        "raw score",
-                                                        "percentile",
-                                                        "iq",
-                                                        "band",
-                                                        "norms file",
-                                                        "norms sha256",
-                                                        "norms illustrative",
-                                                        "elapsed seconds"};
-
-// "position N item" and so on: what was shown at position N of the test and how it was answered.
-constexpr std::array<std::string_view, 5> kPositionColumns{"item", "correct option",
-                                                           "chosen option", "right", "seconds"};
-
-// The texts the record keeps for the form's answers, in UTF-8.
-std::string SexText(Sex sex) {
-  switch (sex) {
-    case Sex::Male:
-      return "男";
-    case Sex::Female:
-      return "女";
-    case Sex::Unknown:
-      break;
-  }
-  return {};
-}
-
-std::string EducationText(int education) {
-  if (education < 1 || education > 6) return {};
-  return Utf8FromGb(educationNames[static_cast<std::size_t>(education)]);
-}
-
 constexpr std::string_view kLineEnd = "\r\n";
-
-// A real with two decimals, whatever the locale says about decimal points.
-std::string TwoDecimals(double value) {
-  std::array<char, 64> text{};
-  const auto result =
-      std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, 2);
-  return std::string(text.data(), result.ptr);
-}
 
 // The fields joined by commas, each quoted as it needs, and the line end.
 std::string Row(const std::vector<std::string>& fields) {
@@ -87,13 +28,11 @@ std::string Row(const std::vector<std::string>& fields) {
 }  // namespace
 
 std::vector<std::string> ResultsRecordColumns() {
-  std::vector<std::string> columns(kTestColumns.begin(), kTestColumns.end());
-  for (int position = 1; position <= kItemsPerTest; ++position) {
-    for (std::string_view column : kPositionColumns) {
-      columns.push_back("position " + std::to_string(position) + ' ' + std::string(column));
-    }
+  std::vector<std::string> names;
+  for (const PlacedColumn& column : RecordColumnsOf(kResultsRecordVersion)) {
+    names.push_back(column.name);
   }
-  return columns;
+  return names;
 }
 
 namespace {
@@ -147,44 +86,10 @@ std::string ResultsRecordRow(const Participant& who, const TestOutcome& test,
                              const TestScore& score, const RecordContext& context) {
   std::string today = TodayText();
   ReorderDate(today);
-  std::vector<std::string> fields{
-      std::to_string(kResultsRecordVersion),
-      today,
-      TimeText(),
-      context.sessionId,
-      context.programVersion,
-      context.hostName,
-      // The program's texts are GB2312; the record is UTF-8 throughout.
-      Utf8FromGb(who.name),
-      SexText(who.sex),
-      EducationText(who.education),
-      Utf8FromGb(who.birthDate),
-      std::to_string(who.ageYears),
-      std::to_string(who.ageMonths),
-      std::to_string(who.ageDays),
-      TwoDecimals(who.decimalAge),
-      std::to_string(test.correctCount),
-      std::to_string(score.rawScore),
-      // Without norms the figures are no measurement: the fields stay empty.
-      score.normsRead ? std::to_string(score.percentile) : std::string(),
-      score.normsRead ? std::to_string(score.iq) : std::string(),
-      score.normsRead ? std::string(kBandLabels.at(static_cast<std::size_t>(score.band)))
-                      : std::string(),
-      context.norms.fileName,
-      context.norms.sha256,
-      context.norms.illustrative ? "1" : "0",
-      std::to_string(test.elapsedSeconds),
-  };
-  for (int position = 1; position <= kItemsPerTest; ++position) {
-    const ItemRecord& item = test.items[static_cast<std::size_t>(position)];
-    // Right as the test loop counts it: the confirmed option is where the correct one was drawn
-    // (never when the item's figure file was missing, answer position 0).
-    const bool right = item.answerPosition != 0 && item.choice == item.answerPosition;
-    fields.push_back(std::to_string(item.item));
-    fields.push_back(std::to_string(item.answerPosition));
-    fields.push_back(std::to_string(item.choice));
-    fields.push_back(right ? "1" : "0");
-    fields.push_back(TwoDecimals(item.seconds));
+  const RowInputs inputs{kResultsRecordVersion, who, test, score, context, today, TimeText()};
+  std::vector<std::string> fields;
+  for (const PlacedColumn& column : RecordColumnsOf(kResultsRecordVersion)) {
+    fields.push_back(column.column->write(inputs, column.position));
   }
   return Row(fields);
 }

@@ -9,6 +9,7 @@
 #include "registration/Participant.h"
 #include "scoring/Norms.h"
 #include "scoring/NormsIdentity.h"
+#include "scoring/ResultsRecordColumns.h"
 
 // The results record: one CSV row for every completed test, appended to "RESULTS.CSV" in the
 // run directory when the results screen is shown, so that results can be collected (the norms
@@ -18,22 +19,12 @@ namespace peklar {
 
 constexpr const char* kResultsRecordFileName = "RESULTS.CSV";
 
-// The version of the rows written now, their first field. Version 1 rows (no version field,
-// 74 columns, "answer N" and "choice N") may stand earlier in a file; the tools read both.
-constexpr int kResultsRecordVersion = 2;
-
-// The column names in order: the record version, the session, the participant, the test's
+// The column names of the rows written now, in order (kRecordColumns in
+// scoring/ResultsRecordColumns.h): the record version, the session, the participant, the test's
 // figures and the norms, then "position N item", "position N correct option", "position N
 // chosen option", "position N right" and "position N seconds" for the positions N = 1 to 15.
 std::vector<std::string> ResultsRecordColumns();
 
-// What a row keeps beside the test: where and with what it was obtained.
-struct RecordContext {
-  std::string sessionId;       // a new UUID for each completed test
-  std::string programVersion;  // the project's version
-  std::string hostName;
-  NormsIdentity norms;  // the norms file the score was converted with
-};
 // The context of a test completed now, with the norms the results screen identified.
 RecordContext CurrentRecordContext(const NormsIdentity& norms);
 

@@ -87,8 +87,9 @@ std::optional<Columns> HeaderColumns(const Record& first, std::optional<int> out
 // The program's own record, of either version: its rows are read by their version, whatever
 // header the file began with.
 bool IsResultsRecord(const Record& first) {
-  return first == record::ColumnsOfVersion(1) || first == record::ColumnsOfVersion(2) ||
-         (!first.empty() && first[0] == "2" && first.size() == record::ColumnsOfVersion(2).size());
+  const int version = record::VersionOfRow(first);
+  return record::IsHeaderRow(first) ||
+         (version >= 2 && first.size() == record::ColumnsOfVersion(version).size());
 }
 
 std::vector<Result> FromResultsRecord(std::string_view csv) {

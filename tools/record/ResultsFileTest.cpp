@@ -2,9 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <initializer_list>
+#include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "platform/Clock.h"
+#include "platform/Gb2312.h"
+#include "platform/virtual/VirtualHost.h"
+#include "registration/Dates.h"
+#include "registration/EducationNames.h"
 #include "scoring/ResultsRecord.h"
 
 namespace peklar::record {
@@ -134,6 +143,123 @@ TEST(ResultsFile, BadRowsAreNamedByLineAndSkipped) {
   ASSERT_EQ(open.sessions.size(), 1u);
   ASSERT_EQ(open.skipped.size(), 1u);
   EXPECT_EQ(open.skipped[0], "line 2: a quote is not closed");
+}
+
+// One session of the round trip: the participant, the positions (item, correct option, chosen
+// option, seconds), the norms read or not, and the norms file.
+struct RoundTrip {
+  const char* what;
+  Participant who;
+  std::initializer_list<ItemRecord> items;  // the positions from 1; the others item 1, 1, 1
+  bool normsRead;
+  NormsIdentity norms;
+};
+
+// A column's kept value written out again by its form, independently of the writer's helpers;
+// "(not kept)" when the reader keeps nothing of the column.
+std::string TextOf(const Session& s, const PlacedColumn& at) {
+  std::string text = "(not kept)";
+  UseRecordedField(s, at, [&](const auto& field) {
+    using Field = std::remove_cvref_t<decltype(field)>;
+    if constexpr (std::is_same_v<Field, std::string>) {
+      text = field;
+    } else if constexpr (std::is_same_v<Field, bool>) {
+      text = field ? "1" : "0";
+    } else if constexpr (std::is_same_v<Field, std::optional<bool>>) {
+      text = !field ? "" : *field ? "1" : "0";
+    } else if constexpr (std::is_same_v<Field, std::optional<int>>) {
+      text = field ? std::to_string(*field) : "";
+    } else if constexpr (std::is_same_v<Field, int>) {
+      text = std::to_string(field);
+    } else {
+      std::array<char, 64> real{};
+      std::snprintf(real.data(), real.size(), "%.2f", field);
+      text = real.data();
+    }
+  });
+  return text;
+}
+
+// Every column the program writes reads back, through the tools' reader, as the value the writer
+// made for it: for each session of the table, each column's field before the CSV quoting equals
+// what the reader kept, written out again.
+TEST(ResultsFile, EveryColumnWrittenReadsBackEqual) {
+  const ScopedVirtualHost host;  // the row's date and time come from its clock
+  FillEducationNames();
+  const NormsIdentity shipped{"PERCENT.DAT", std::string(kShippedNormsSha256), true};
+  const NormsIdentity own = NormsIdentityOf("percent.dat", "own norms\r\n");
+  const RoundTrip sessions[] = {
+      {"norms read, the shipped ones",
+       {"WANG FANG", "1970-03-09", 26, 2, 8, 26.19f, Sex::Male, 5},
+       {{2, 2, 2, 1.25}, {6, 3, 4, 2.5}, {58, 8, 8, 15.256}},
+       true,
+       shipped},
+      {"norms not read, no norms file, the form not answered",
+       {Gb("李,\"四\""), "1980-01-01", 16, 0, 1, 16.0f, Sex::Unknown, 0},
+       {{1, 1, 1, 0.5}},
+       false,
+       {}},
+      {"a carriage return in the name, norms of one's own",
+       {"A\rB", "1958-11-05", 37, 6, 12, 37.53f, Sex::Female, 6},
+       {{13, 5, 5, 3}, {14, 6, 6, 4}},
+       true,
+       own},
+      {"a name beginning with = (a formula in a spreadsheet)",
+       {"=1+2", "1990-02-28", 6, 2, 17, 6.21f, Sex::Female, 1},
+       {{25, 4, 1, 9.99}},
+       true,
+       own},
+      {"a name with an apostrophe of its own",
+       {"'A", "1990-02-28", 6, 2, 17, 6.21f, Sex::Male, 2},
+       {},
+       false,
+       shipped},
+      {"a Chinese name and a negative age (a birth date after the test date)",
+       {Gb("王小明"), "1999-01-01", -3, -2, -5, -2.65f, Sex::Male, 3},
+       {{2, 2, 2, 1}},
+       true,
+       shipped},
+      {"figure files missing (correct option 0) and malformed (7 and 9)",
+       {"LI", "1970-01-01", 26, 0, 0, 26.0f, Sex::Male, 4},
+       {{1, 0, 1, 2}, {5, 0, 3, 2}, {13, 7, 6, 2}, {49, 9, 8, 2}, {50, 3, 3, 2}},
+       true,
+       shipped},
+  };
+  for (const RoundTrip& c : sessions) {
+    SCOPED_TRACE(c.what);
+    TestOutcome test;
+    for (int p = 1; p <= kItemsPerTest; ++p) test.items[static_cast<std::size_t>(p)] = {1, 1, 1, 1};
+    int p = 1;
+    for (const ItemRecord& item : c.items) test.items[static_cast<std::size_t>(p++)] = item;
+    for (p = 1; p <= kItemsPerTest; ++p) {
+      const ItemRecord& item = test.items[static_cast<std::size_t>(p)];
+      if (item.answerPosition != 0 && item.choice == item.answerPosition) ++test.correctCount;
+    }
+    test.elapsedSeconds = 300 + test.correctCount;
+    // Unclamped percentiles, above 100 too.
+    TestScore score;
+    score.rawScore = RawScore(test.correctCount);
+    score.percentile = static_cast<std::int16_t>(c.normsRead ? 150 - 7 * test.correctCount : 90);
+    score.iq = IqFromPercentile(score.percentile);
+    score.band = AbilityBand(score.iq);
+    score.normsRead = c.normsRead;
+    const RecordContext context{"3f2b8c1e-5d4a-4e6f-9a7b-0c1d2e3f4a5b", "1.0.0", "station-7",
+                                c.norms};
+
+    const ReadOutcome read =
+        ReadResultsFile(ResultsRecordHeader() + ResultsRecordRow(c.who, test, score, context));
+    ASSERT_TRUE(read.skipped.empty()) << read.skipped.front();
+    ASSERT_EQ(read.sessions.size(), 1u);
+    const Session& back = read.sessions[0];
+    EXPECT_EQ(back.name, Utf8FromGb(c.who.name));
+
+    std::string today = TodayText();
+    ReorderDate(today);
+    const RowInputs inputs{kResultsRecordVersion, c.who, test, score, context, today, TimeText()};
+    for (const PlacedColumn& at : RecordColumnsOf(kResultsRecordVersion)) {
+      EXPECT_EQ(TextOf(back, at), at.column->write(inputs, at.position)) << at.name;
+    }
+  }
 }
 
 }  // namespace

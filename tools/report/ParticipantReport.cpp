@@ -30,7 +30,7 @@ bool WriteParticipantReport(const record::Session& s, const std::string& path) {
   double y = pdf.Heading("PEKLAR 矩阵推理测验报告", "Matrix-reasoning test: report of one session");
 
   // Two columns of label and value.
-  const auto rows = [&](const std::vector<std::pair<std::string, std::string>>& items) {
+  const auto rows = [&](const std::vector<std::pair<std::string_view, std::string>>& items) {
     for (const auto& [label, value] : items) {
       pdf.Text(kMargin, y, label, TextStyle{9.5, false, kGrey});
       y += std::max(pdf.Text(kMargin + 170, y, value, TextStyle{10, false, kBlack, 320}), 14.0) + 3;
@@ -41,10 +41,10 @@ bool WriteParticipantReport(const record::Session& s, const std::string& path) {
                           " 岁 years）";
   pdf.Text(kMargin, y, "被试 Participant", TextStyle{12, true});
   y += 20;
-  rows({{"姓名 Name", Or(s.name, "—")},
-        {"性别 Sex", Or(s.sex, s.version == 1 ? "未记录 not recorded" : "—")},
-        {"文化程度 Education", Or(s.education, s.version == 1 ? "未记录 not recorded" : "—")},
-        {"出生日期 Birth date", Or(s.birthDate, "—")},
+  rows({{ColumnLabel("name"), Or(s.name, "—")},
+        {ColumnLabel("sex"), Or(s.sex, s.version == 1 ? "未记录 not recorded" : "—")},
+        {ColumnLabel("education"), Or(s.education, s.version == 1 ? "未记录 not recorded" : "—")},
+        {ColumnLabel("birth date"), Or(s.birthDate, "—")},
         {"测验日期 Test date", s.date + "  " + s.time},
         {"实足年龄 Age", age}});
   y += 8;
@@ -54,11 +54,11 @@ bool WriteParticipantReport(const record::Session& s, const std::string& path) {
       s.percentile ? std::to_string(*s.percentile) +
                          (*s.percentile > 100 ? "（屏幕显示 100 shown as 100）" : "")
                    : "— 常模无法读取 norms could not be read";
-  rows({{"答对题数 Number correct", std::to_string(s.numberCorrect) + " / 15"},
-        {"原始分 Raw score", std::to_string(s.rawScore) + " / 60"},
-        {"百分位 Percentile", percentile},
-        {"智商 IQ", s.iq ? std::to_string(*s.iq) : "—"},
-        {"智力等级 Band", Or(s.band, "—")},
+  rows({{ColumnLabel("number correct"), std::to_string(s.numberCorrect) + " / 15"},
+        {ColumnLabel("raw score"), std::to_string(s.rawScore) + " / 60"},
+        {ColumnLabel("percentile"), percentile},
+        {ColumnLabel("iq"), s.iq ? std::to_string(*s.iq) : "—"},
+        {ColumnLabel("band"), Or(s.band, "—")},
         {"总用时 Elapsed", std::to_string(s.elapsedSeconds) + " 秒 s"},
         {"所用常模 Norms", NormsLine(s)}});
   if (!s.normsSha256.empty()) rows({{"常模 SHA-256", s.normsSha256}});

@@ -5,12 +5,18 @@
 
 #include "tools/record/ResultsFile.h"
 
-// Texts the reports and the workbook share: the Chinese and English heads of the record's
-// columns, the item's name in its set, and the figures as the reports print them.
+// Texts the reports and the workbook share: the heads of the record's columns (their labels in
+// the column table), the item's name in its set, and the figures as the reports print them.
 namespace peklar::report {
 
-// "姓名 Name" for the column "name"; for "position N ..." the head of that position.
-std::string ColumnHead(std::string_view column);
+// The label of a column of the record ("姓名 Name" for "name"), found at compile time.
+consteval std::string_view ColumnLabel(std::string_view column) {
+  return RecordColumnNamed(column).label;
+}
+
+// The head of a column in the workbook: its label; for a column of a position, the label with
+// the position ("第3题 题目 item 3").
+std::string ColumnHead(const PlacedColumn& column);
 
 // "A1" ... "E12" for the bank items 1-60.
 std::string ItemName(int item);

@@ -41,55 +41,57 @@ Cell Optional(const std::optional<int>& value) {
   return static_cast<double>(*value);
 }
 
-// The cell of `column` (a column of record version 2) for a session; what a version 1 row lacks
-// stays empty.
-Cell CellOf(const record::Session& s, const std::string& column) {
-  if (column.rfind("position ", 0) == 0) {
-    int n = 0;
-    char what[32] = {};
-    std::sscanf(column.c_str(), "position %d %31[a-z ]", &n, what);
-    const record::Position& p = s.positions.at(static_cast<std::size_t>(n - 1));
-    const std::string w = what;
-    if (w == "item") return ItemName(p.item);
-    if (w == "correct option") return static_cast<double>(p.correctOption);
-    if (w == "chosen option") return static_cast<double>(p.chosenOption);
-    if (w == "right") return p.right ? 1.0 : 0.0;
-    return p.seconds;
+// The value the reader kept for a column of a session: a text, a whole number, one that may be
+// missing, a real; nothing for a column the tools do not keep.
+using Kept = std::variant<std::monostate, std::string, int, std::optional<int>, double, bool,
+                          std::optional<bool>>;
+
+Kept KeptValue(const record::Session& s, const PlacedColumn& at) {
+  Kept kept;
+  UseRecordedField(s, at, [&](const auto& field) { kept = field; });
+  return kept;
+}
+
+// The cell of a column for a session, as its form shows it; what a row of an earlier version
+// lacks stays empty.
+Cell CellOf(const record::Session& s, const PlacedColumn& at) {
+  const Kept kept = KeptValue(s, at);
+  if (const auto* text = std::get_if<std::string>(&kept)) {
+    if (at.column->form == ColumnForm::Date) return ParsedDate(*text).value();
+    if (at.column->form == ColumnForm::Time) {
+      TimeCell t{};
+      std::sscanf(text->c_str(), "%2d:%2d:%2d", &t.hour, &t.minute, &t.second);
+      return t;
+    }
+    if (at.column->form == ColumnForm::DateOrText) {
+      if (const auto d = ParsedDate(*text)) return *d;
+    }
+    return TextOrEmpty(*text);
   }
-  if (column == "record version") return static_cast<double>(s.version);
-  if (column == "date") return ParsedDate(s.date).value();
-  if (column == "time") {
-    TimeCell t{};
-    std::sscanf(s.time.c_str(), "%2d:%2d:%2d", &t.hour, &t.minute, &t.second);
-    return t;
+  if (const auto* whole = std::get_if<int>(&kept)) {
+    if (at.column->form == ColumnForm::Item) return ItemName(*whole);
+    return static_cast<double>(*whole);
   }
-  if (column == "session id") return TextOrEmpty(s.sessionId);
-  if (column == "program version") return TextOrEmpty(s.programVersion);
-  if (column == "host name") return TextOrEmpty(s.hostName);
-  if (column == "name") return TextOrEmpty(s.name);
-  if (column == "sex") return TextOrEmpty(s.sex);
-  if (column == "education") return TextOrEmpty(s.education);
-  if (column == "birth date") {
-    if (const auto d = ParsedDate(s.birthDate)) return *d;
-    return TextOrEmpty(s.birthDate);
+  if (const auto* maybe = std::get_if<std::optional<int>>(&kept)) return Optional(*maybe);
+  if (const auto* real = std::get_if<double>(&kept)) return *real;
+  if (const auto* flag = std::get_if<bool>(&kept)) return *flag ? 1.0 : 0.0;
+  if (const auto* flag = std::get_if<std::optional<bool>>(&kept)) {
+    if (!*flag) return std::monostate{};
+    return **flag ? 1.0 : 0.0;
   }
-  if (column == "age years") return static_cast<double>(s.ageYears);
-  if (column == "age months") return static_cast<double>(s.ageMonths);
-  if (column == "age days") return static_cast<double>(s.ageDays);
-  if (column == "decimal age") return s.decimalAge;
-  if (column == "number correct") return static_cast<double>(s.numberCorrect);
-  if (column == "raw score") return static_cast<double>(s.rawScore);
-  if (column == "percentile") return Optional(s.percentile);
-  if (column == "iq") return Optional(s.iq);
-  if (column == "band") return TextOrEmpty(s.band);
-  if (column == "norms file") return TextOrEmpty(s.normsFile);
-  if (column == "norms sha256") return TextOrEmpty(s.normsSha256);
-  if (column == "norms illustrative") {
-    if (!s.normsIllustrative) return std::monostate{};
-    return *s.normsIllustrative ? 1.0 : 0.0;
-  }
-  if (column == "elapsed seconds") return static_cast<double>(s.elapsedSeconds);
   return std::monostate{};
+}
+
+// The width of a column: wide enough for a session id or a digest.
+double WidthOf(const RecordColumn& column) {
+  switch (column.form) {
+    case ColumnForm::Uuid:
+      return 38;
+    case ColumnForm::Sha256:
+      return 66;
+    default:
+      return 12;
+  }
 }
 
 struct Formats {
@@ -128,9 +130,9 @@ bool WriteWorkbook(const std::vector<record::Session>& sessions, const std::stri
   format_set_num_format(f.time, "hh:mm:ss");
   format_set_num_format(f.decimals, "0.00");
 
-  // One row per session.
+  // One row per session, in the columns of the rows written now.
   lxw_worksheet* records = workbook_add_worksheet(book, "记录 Records");
-  const std::vector<std::string>& columns = record::ColumnsOfVersion(2);
+  const std::vector<PlacedColumn>& columns = RecordColumnsOf(kResultsRecordVersion);
   for (std::size_t c = 0; c < columns.size(); ++c) {
     worksheet_write_string(records, 0, static_cast<lxw_col_t>(c), ColumnHead(columns[c]).c_str(),
                            f.head);
@@ -139,16 +141,15 @@ bool WriteWorkbook(const std::vector<record::Session>& sessions, const std::stri
   // One width per column: overlapping column ranges are not valid in a workbook, and
   // LibreOffice then keeps only the first width given.
   for (std::size_t c = 0; c < columns.size(); ++c) {
-    const double width = columns[c] == "session id" ? 38 : columns[c] == "norms sha256" ? 66 : 12;
-    worksheet_set_column(records, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), width,
-                         nullptr);
+    worksheet_set_column(records, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+                         WidthOf(*columns[c].column), nullptr);
   }
   worksheet_freeze_panes(records, 1, 0);
   lxw_row_t row = 1;
   for (const record::Session& s : sessions) {
     for (std::size_t c = 0; c < columns.size(); ++c) {
-      const bool twoDecimals = columns[c] == "decimal age" || columns[c].ends_with(" seconds");
-      Write(records, row, static_cast<lxw_col_t>(c), CellOf(s, columns[c]), f, twoDecimals);
+      Write(records, row, static_cast<lxw_col_t>(c), CellOf(s, columns[c]), f,
+            columns[c].column->twoDecimalCells);
     }
     ++row;
   }
@@ -172,7 +173,7 @@ bool WriteWorkbook(const std::vector<record::Session>& sessions, const std::stri
     for (int n = 1; n <= record::kPositions; ++n) {
       const record::Position& p = s.positions[static_cast<std::size_t>(n - 1)];
       Write(answers, row, 0, s.Key(), f, false);
-      Write(answers, row, 1, CellOf(s, "date"), f, false);
+      Write(answers, row, 1, ParsedDate(s.date).value(), f, false);
       Write(answers, row, 2, TextOrEmpty(s.name), f, false);
       Write(answers, row, 3, static_cast<double>(n), f, false);
       Write(answers, row, 4, ItemName(p.item), f, false);
