@@ -14,6 +14,9 @@
 #include "registration/EducationNames.h"
 #include "registration/Participant.h"
 #include "registration/RegistrationForm.h"
+#include "scoring/Norms.h"
+#include "scoring/NormsIdentity.h"
+#include "scoring/ResultsRecord.h"
 #include "scoring/ResultsScreen.h"
 #include "screens/Closing.h"
 #include "screens/ContinuePrompt.h"
@@ -26,6 +29,23 @@
 #include "topten/TopTenTable.h"
 
 namespace peklar {
+
+void ResultsOfCompletedTest(const Participant& who, const TestOutcome& test) {
+  TestScore score;
+  Step([&] { score = ScoreTest(test.correctCount, who.decimalAge); });
+  NormsIdentity norms;
+  Step([&] { norms = IdentifyNorms(); });
+  ShowResults(who, test, score, norms.illustrative);
+  Step([&] { InsertResult(who, test.correctCount); });
+  // On the disk before the hold, so that a crash or a closed window later loses nothing.
+  AppendResultsRecord(who, test, score, CurrentRecordContext(norms));
+  CloseResults();
+}
+
+void SaveListAndSayFarewell() {
+  Step([] { SaveTopTen(); });  // before anything is shown, so a failed save shows nothing
+  ShowFarewell();
+}
 
 namespace {
 
@@ -59,14 +79,14 @@ void TestAndItsResults() {
   bool completed = false;
   Step([&] { completed = RunTest(); });
   if (!completed) return;
-  Step([] { ShowResults(participant, CurrentTestOutcome()); });
+  Step([] { ResultsOfCompletedTest(participant, CurrentTestOutcome()); });
   Step([] { ShowTopTen(); });
   Step([] { ShowClosing(); });
 }
 
 // Registrations and tests as the participant asks, then the farewell. Under SkipFailures, Step
 // here abandons whatever failure a screen let through and the sequence goes on.
-[[noreturn]] void RegistrationAndTests() {
+void RegistrationAndTests() {
   Step([] { ShowTopTen(); });
   for (;;) {
     Step([] { RegistrationForm(); });
@@ -77,7 +97,7 @@ void TestAndItsResults() {
     } while (continueAnswer == 1);
     if (continueAnswer != 2) break;
   }
-  ShowFarewell();
+  SaveListAndSayFarewell();
 }
 
 }  // namespace
@@ -92,7 +112,7 @@ int RunProgram() {
   int status = 0;
   try {
     OpeningSteps();
-    RegistrationAndTests();
+    RegistrationAndTests();  // the run ends after the farewell, with status 0
   } catch (const EndOfRun& end) {
     status = end.exitStatus;
     if (end.interrupted) {

@@ -1,11 +1,27 @@
 #pragma once
 
+#include "administration/TestState.h"
+#include "registration/Participant.h"
+
 // The whole life of a run on the installed host: the check of the run directory, the main
-// sequence from the title to the farewell, the failure rule and the error pages. Returns the
-// exit status (0 after the farewell, 1 after an error page, 4 when the operator quit at the run
-// directory's check, or the status an EndOfRun carried).
+// sequence from the title to the farewell, the failure rule and the error pages.
 namespace peklar {
 
+// Returns the exit status (0 after the farewell, 1 after an error page, 4 when the operator quit
+// at the run directory's check, or the status an EndOfRun carried).
 int RunProgram();
+
+// The steps of the main sequence that follow a completed test and that end the run, each a
+// Step of its own under SkipFailures; a failure that escapes them (the record's context) ends
+// the rest of the group as a failing step of the main sequence would.
+//
+// The results of a completed test, in this order: the test scored with the norms and the norms
+// identified, the results screen painted, the result ranked into the top-ten list, the results
+// record appended (on the disk before the hold), the fifteen-second hold and the closing frames.
+void ResultsOfCompletedTest(const Participant& who, const TestOutcome& test);
+
+// Leaving: the top-ten list saved before anything is shown, then the farewell, which leaves the
+// display in text mode.
+void SaveListAndSayFarewell();
 
 }  // namespace peklar

@@ -4,7 +4,8 @@
 #include <string>
 
 // The current participant, written by the registration form (the age through ComputeAge) and
-// read by the main sequence, which hands it to the results screen, and by PercentileFromScore.
+// read by the main sequence, which hands it on to the scoring, the results screen, the top-ten
+// list and the results record.
 // The sex and the education level are kept for the results record only: nothing on the screens
 // shows them again.
 namespace peklar {

@@ -7,7 +7,6 @@
 #include "platform/Failure.h"
 #include "platform/Files.h"
 #include "platform/Numbers.h"
-#include "registration/Participant.h"
 
 namespace peklar {
 
@@ -139,8 +138,8 @@ std::int16_t PercentileFromAnchors(const NormsAnchors& s, std::int16_t score) {
   return static_cast<std::int16_t>(percentile);
 }
 
-std::int16_t PercentileFromScore(std::int16_t score) {
-  const NormsLine line = ReadNormsLine(NormsRow(participant.decimalAge));
+std::int16_t PercentileFromScore(std::int16_t score, float decimalAge) {
+  const NormsLine line = ReadNormsLine(NormsRow(decimalAge));
   return GuardedPercentile(line.anchors, score);
 }
 

@@ -28,9 +28,9 @@ std::int16_t RawScore(std::int16_t correctCount);
 // The norms line, 3 to 32, for a decimal age.
 int NormsRow(float decimalAge);
 
-// The percentile for a raw score at the participant's decimal age, from the norms file read
-// afresh. Not clamped: it can exceed 100.
-std::int16_t PercentileFromScore(std::int16_t score);
+// The percentile for a raw score at a decimal age, from the norms file read afresh. Not
+// clamped: it can exceed 100.
+std::int16_t PercentileFromScore(std::int16_t score, float decimalAge);
 
 std::int16_t IqFromPercentile(std::int16_t percentile);
 

@@ -10,7 +10,6 @@
 
 #include "core/Failure.h"
 #include "platform/virtual/RunDirectoryTestSupport.h"
-#include "registration/Participant.h"
 #include "scoring/Norms.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -22,12 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   // The first, a middle and the last line; scores inside and far outside 0-60.
   for (float age : {5.75f, 12.34f, 75.0f}) {
-    participant.decimalAge = age;
-    for (std::int16_t score : {0, 31, 32767, -32768}) PercentileFromScore(score);
-    const TestScore result = ScoreTest(15, participant.decimalAge);
+    for (std::int16_t score : {0, 31, 32767, -32768}) PercentileFromScore(score, age);
+    const TestScore result = ScoreTest(15, age);
     if (result.shownPercentile > 100 || result.band < 0 || result.band > 6) std::abort();
     if (result.iq != IqFromPercentile(result.percentile)) std::abort();
-    if (result.percentile != PercentileFromScore(result.rawScore)) std::abort();
+    if (result.percentile != PercentileFromScore(result.rawScore, age)) std::abort();
   }
   return 0;
 }

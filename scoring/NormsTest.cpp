@@ -13,7 +13,6 @@
 
 #include "core/Failure.h"
 #include "platform/virtual/RunDirectoryTestSupport.h"
-#include "registration/Participant.h"
 
 namespace peklar {
 namespace {
@@ -167,13 +166,13 @@ TEST_F(NormsFile, ReadsTheLineOfTheAgeGroup) {
   };
   for (const Case& c : cases) {
     WriteNorms(c.file);
-    participant.decimalAge = c.age;
     const NormsLine line = ReadNormsLine(NormsRow(c.age));
     EXPECT_EQ(line.anchors[1], c.firstAnchor) << c.what;
     EXPECT_EQ(line.anchors[7], c.firstAnchor + 6) << c.what;
     EXPECT_TRUE(line.read) << c.what;
     // The score at S2 is 10th percentile, whatever the line.
-    EXPECT_EQ(PercentileFromScore(static_cast<std::int16_t>(c.firstAnchor + 1)), 10) << c.what;
+    EXPECT_EQ(PercentileFromScore(static_cast<std::int16_t>(c.firstAnchor + 1), c.age), 10)
+        << c.what;
   }
 }
 
@@ -188,11 +187,11 @@ TEST_F(NormsFile, WithoutNormsEveryScoreIsThe90thPercentile) {
                         Case{"a line without fields", true, NumberedFile(2) + "short\r\n"}}) {
     fs::remove(kNormsFileName);
     if (c.exists) WriteNorms(c.file);
-    participant.decimalAge = 6.0f;
+    const float age = 6.0f;
     for (std::int16_t score = 0; score <= 60; score += 4) {
-      EXPECT_EQ(PercentileFromScore(score), 90) << c.what << " score " << score;
+      EXPECT_EQ(PercentileFromScore(score, age), 90) << c.what << " score " << score;
     }
-    const TestScore result = ScoreTest(10, participant.decimalAge);
+    const TestScore result = ScoreTest(10, age);
     EXPECT_EQ(result.percentile, 90) << c.what;
     EXPECT_EQ(result.iq, 127) << c.what;
     EXPECT_EQ(result.band, 1) << c.what;
@@ -232,21 +231,21 @@ TEST_F(NormsFile, ScoreTestGivesTheFiguresOfTheResultsScreen) {
   std::string file = "title\r\nheader\r\n";
   for (int n = 3; n <= 32; ++n) file += Line("g", {10, 12, 15, 20, 25, 30, 33}) + "\r\n";
   WriteNorms(file);
-  participant.decimalAge = 26.41f;
+  const float age = 26.41f;
   struct Case {
     std::int16_t count, raw, percentile, shown, iq;
     int band;
   };
   for (const Case& c : {Case{3, 12, 10, 10, 71, 5}, Case{5, 20, 50, 50, 99, 3},
                         Case{9, 36, 102, 100, 136, 0}, Case{15, 60, 150, 100, 169, 0}}) {
-    const TestScore score = ScoreTest(c.count, participant.decimalAge);
+    const TestScore score = ScoreTest(c.count, age);
     EXPECT_EQ(score.rawScore, c.raw) << c.count;
     EXPECT_EQ(score.percentile, c.percentile) << c.count;
     EXPECT_EQ(score.shownPercentile, c.shown) << c.count;
     EXPECT_EQ(score.iq, c.iq) << c.count;
     EXPECT_EQ(score.band, c.band) << c.count;
     EXPECT_TRUE(score.normsRead) << c.count;
-    EXPECT_EQ(PercentileFromScore(c.raw), c.percentile) << c.count;
+    EXPECT_EQ(PercentileFromScore(c.raw, age), c.percentile) << c.count;
   }
 }
 
@@ -289,7 +288,6 @@ TEST_F(NormsFile, CrLfCrOnlyAndLfOnlyLineEndsGiveTheSameFigures) {
   };
   for (const Case& c : {Case{0.00f, 15}, Case{45.00f, 10}}) {
     WriteNorms(shipped);
-    participant.decimalAge = c.age;
     const TestScore expected = ScoreTest(c.correct, c.age);
     ASSERT_TRUE(expected.normsRead);
     for (const std::string& file : {without('\n'), without('\r')}) {
@@ -306,10 +304,9 @@ TEST_F(NormsFile, CrLfCrOnlyAndLfOnlyLineEndsGiveTheSameFigures) {
 // like any failing assignment and leaves 0; the scores of a test are far from it.
 TEST_F(NormsFile, APercentileBeyondSixteenBitsLeavesZero) {
   WriteNorms("title\r\nheader\r\n" + Line("age 5", {10, 12, 15, 20, 25, 30, 33}) + "\r\n");
-  participant.decimalAge = 5.0f;
-  EXPECT_EQ(PercentileFromScore(60), 150);
-  EXPECT_EQ(PercentileFromScore(16000), 32030);
-  EXPECT_EQ(PercentileFromScore(32767), 0);  // (32767 - 30) x 2 + 90 does not fit
+  EXPECT_EQ(PercentileFromScore(60, 5.0f), 150);
+  EXPECT_EQ(PercentileFromScore(16000, 5.0f), 32030);
+  EXPECT_EQ(PercentileFromScore(32767, 5.0f), 0);  // (32767 - 30) x 2 + 90 does not fit
 }
 
 }  // namespace

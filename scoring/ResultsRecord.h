@@ -25,7 +25,7 @@ constexpr const char* kResultsRecordFileName = "RESULTS.CSV";
 // chosen option", "position N right" and "position N seconds" for the positions N = 1 to 15.
 std::vector<std::string> ResultsRecordColumns();
 
-// The context of a test completed now, with the norms the results screen identified.
+// The context of a test completed now, with the norms its score was converted with.
 RecordContext CurrentRecordContext(const NormsIdentity& norms);
 
 // One CSV field: as it is, or between double quotes with its quotes doubled when it holds a

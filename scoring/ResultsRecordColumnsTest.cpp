@@ -81,9 +81,9 @@ std::string DocumentedColumns() {
   for (const RecordColumn& column : kRecordColumns) {
     const bool each = IsPositionColumn(column);
     const std::string name = (each ? "position N " : "") + std::string(column.name);
-    std::string version1 = std::string(column.version1Name.empty() ? column.name
-                                                                     : column.version1Name) +
-                           (each ? " N" : "");
+    std::string version1 =
+        std::string(column.version1Name.empty() ? column.name : column.version1Name) +
+        (each ? " N" : "");
     std::string since = std::to_string(column.since);
     if (column.since == 1 && version1 != name) since += " (`" + version1 + "`)";
     md += "| `" + name + "` | " + since + " | " + std::string(column.about) + " |\n";

@@ -15,10 +15,7 @@
 #include "platform/Pacing.h"
 #include "registration/Participant.h"
 #include "scoring/Norms.h"
-#include "scoring/NormsIdentity.h"
-#include "scoring/ResultsRecord.h"
 #include "text/PaintText.h"
-#include "topten/TopTenTable.h"
 
 namespace peklar {
 
@@ -91,7 +88,7 @@ constexpr double kClosingFrameDelaySeconds = 0.005;
 struct Shown {
   const Participant& who;
   const TestOutcome& test;
-  TestScore score;
+  const TestScore& score;
 };
 
 int FigureValue(Figure figure, const Shown& shown) {
@@ -153,13 +150,9 @@ void PutLine(const ResultsLine& line, const Shown& shown) {
 
 }  // namespace
 
-void ShowResults(const Participant& who, const TestOutcome& test) {
-  Shown shown{who, test, {}};
-  const TestScore& score = shown.score;
-  Step([&] { shown.score = ScoreTest(test.correctCount, who.decimalAge); });
-  NormsIdentity norms;
-  Step([&] { norms = IdentifyNorms(); });
-
+void ShowResults(const Participant& who, const TestOutcome& test, const TestScore& score,
+                 bool illustrativeNorms) {
+  const Shown shown{who, test, score};
   Step([] { ClearScreen(); });
   Step([] { SetBackground(kBackgroundColourValue); });
   Step([] { Border(639, 349, kFrameColour); });
@@ -177,12 +170,12 @@ void ShowResults(const Participant& who, const TestOutcome& test) {
     Step([&] { PaintAt(kMarkerRow, MarkerColumn(score.band), kMarkerAttr, kBandMarker); });
   }
 
-  if (norms.illustrative) {
+  if (illustrativeNorms) {
     Step([] { Paint(kDemoNormsRow, kDemoNormsColumn, kDemoNormsAttr, kDemoNormsNote); });
   }
+}
 
-  Step([&] { InsertResult(who, test.correctCount); });
-  AppendResultsRecord(who, test, score, CurrentRecordContext(norms));
+void CloseResults() {
   Step([] { Pause(kHoldSeconds); });
 
   // Light cyan grows inward from the border; by frame 174 the whole screen is covered, and the

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,16 +15,15 @@
 #include "administration/TestState.h"
 #include "core/Failure.h"
 #include "platform/Display.h"
-#include "platform/FileSystemCalls.h"
 #include "platform/Gb2312.h"
 #include "platform/Keyboard.h"
 #include "platform/virtual/VirtualHost.h"
 #include "registration/Participant.h"
-#include "scoring/ResultsRecord.h"
+#include "scoring/Norms.h"
+#include "scoring/NormsIdentity.h"
 #include "scoring/ResultsScreen.h"
 #include "text/PaintText.h"
 #include "text/TextTestSupport.h"
-#include "topten/TopTenTable.h"
 
 namespace peklar {
 namespace {
@@ -78,20 +76,26 @@ class ResultsScreenTest : public ::testing::Test {
     SetPixelCoordinates();
     participant = {Gb("王小明"), "1970-03-09", 26, 2, 8, 26.19f};
     correctCount = 7;
-    topTenTable = TopTenTable{};
   }
   void TearDown() override {
     SetFailureMode(FailureMode::AdapterPage);
     participant = {};
     correctCount = 0;
-    topTenTable = TopTenTable{};
   }
 
-  // Shows the results screen and gives back the display as it was held.
+  // Shows the results screen with the score and the norms the run directory's norms file gives,
+  // as the main sequence hands them to it, holds and closes it, and gives back the display as it
+  // was held.
   DisplayState Show() {
     watching_.reset();  // the old watcher puts the virtual host back first
     watching_ = std::make_unique<HoldWatchingHost>(host_.host());
-    ShowResults(participant, CurrentTestOutcome());
+    const TestOutcome test = CurrentTestOutcome();
+    TestScore score;
+    Step([&] { score = ScoreTest(test.correctCount, participant.decimalAge); });
+    NormsIdentity norms;
+    Step([&] { norms = IdentifyNorms(); });
+    ShowResults(participant, test, score, norms.illustrative);
+    CloseResults();
     EXPECT_TRUE(watching_->held.has_value());
     return watching_->held.value_or(DisplayState{});
   }
@@ -167,11 +171,6 @@ TEST_F(ResultsScreenTest, ShowsTheTextsAndTheFiguresInTheirGaps) {
   }
   EXPECT_GT(ExpectPainted(shown, 22, 28, 1311, "\xA6\xB9"), 0);
   SaveShot(shown, "results-normal.png");
-
-  // The result entered the list.
-  EXPECT_EQ(topTenTable.Row(1).name, participant.name);
-  EXPECT_EQ(topTenTable.Row(1).count, 7);
-  EXPECT_EQ(topTenTable.Row(1).date, "1996-05-17");
 }
 
 // With the shipped illustrative norms the screen says so on row 24, and only there: the same
@@ -189,7 +188,6 @@ TEST_F(ResultsScreenTest, ShippedNormsAreMarkedAsDemonstrationOnRow24Alone) {
   ASSERT_EQ(norms.substr(0, 1), "P");
   norms[0] = 'Q';  // anchors untouched
   std::ofstream(kNormsFileName, std::ios::binary | std::ios::trunc) << norms;
-  topTenTable = TopTenTable{};
   const DisplayState own = Show();
 
   // Row 24's glyphs cover pixel rows 320-335, columns 21-60 pixels 160-479.
@@ -300,7 +298,6 @@ TEST_F(ResultsScreenTest, WithoutNormsNoFiguresAreMadeUp) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(kNormsFileName);
     if (c.writeZeros) WriteNorms({0, 0, 0, 0, 0, 0, 0});
-    topTenTable = TopTenTable{};
     const DisplayState shown = Show();
     EXPECT_EQ(CellText(shown, 14, 45, 4), " -- ");
     EXPECT_EQ(CellText(shown, 16, 45, 4), " -- ");
@@ -310,37 +307,7 @@ TEST_F(ResultsScreenTest, WithoutNormsNoFiguresAreMadeUp) {
     EXPECT_GT(ExpectPainted(shown, 6, 38, 1411, participant.name), 0);
     EXPECT_FALSE(HasInk(Region(shown, 8, 14 * 22 - 16, 631, 14 * 22 - 1)));  // no marker
     if (!c.writeZeros) SaveShot(shown, "results-no-norms.png");
-    EXPECT_EQ(topTenTable.Row(1).name, participant.name);
-    EXPECT_EQ(topTenTable.Row(1).count, 7);
   }
-}
-
-ssize_t FailingWrite(int, const void*, size_t) {
-  errno = EIO;
-  return -1;
-}
-
-TEST_F(ResultsScreenTest, ARecordThatCannotBeWrittenChangesNothingElse) {
-  WriteNorms(kExampleAnchors);
-  SetFailureMode(FailureMode::SkipFailures);
-  const DisplayState written = Show();
-  const std::string before = [] {
-    std::ifstream in(kResultsRecordFileName, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }();
-  ASSERT_NE(before.find(ResultsRecordHeader()), std::string::npos);
-
-  topTenTable = TopTenTable{};
-  FileSystemCalls calls = RealSystemCalls();
-  calls.write = FailingWrite;
-  ScopedSystemCalls seam(calls);
-  const DisplayState shown = Show();
-  EXPECT_EQ(shown.pixels, written.pixels);
-  EXPECT_EQ(Region(CurrentDisplay(), 0, 0, 639, 349),
-            std::vector<int>(kScreenWidth * kScreenHeight, 11));
-  EXPECT_EQ(topTenTable.Row(1).name, participant.name);
-  std::ifstream in(kResultsRecordFileName, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
 }
 
 }  // namespace

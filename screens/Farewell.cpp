@@ -1,12 +1,10 @@
 #include "screens/Farewell.h"
-#include "core/Failure.h"
+
 #include "platform/Clock.h"
 #include "platform/Display.h"
-#include "platform/Failure.h"
 #include "platform/Pacing.h"
 #include "screens/ScreenSteps.h"
 #include "screens/Settings.h"
-#include "topten/TopTenTable.h"
 
 namespace peklar {
 
@@ -17,7 +15,6 @@ constexpr double kWipeDelaySeconds = 0.0035;
 }  // namespace
 
 void ShowFarewell() {
-  Step([] { SaveTopTen(); });  // before anything is shown, so a failed save shows nothing
   ClearScreen();
   SetBackground(1);
   Border(639, 349, 9);
@@ -38,7 +35,6 @@ void ShowFarewell() {
   ClearScreen();
   SetBackground(0);
   OpenTextMode();
-  throw EndOfRun{0};
 }
 
 }  // namespace peklar

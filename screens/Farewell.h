@@ -1,8 +1,9 @@
 #pragma once
 
-// The farewell: saves the top-ten list, shows the goodbye and ends the run (EndOfRun with 0).
+// The farewell: the goodbye page, the wipe and the last words, leaving the display in text mode.
+// The main sequence saves the top-ten list before it and ends the run after it.
 namespace peklar {
 
-[[noreturn]] void ShowFarewell();
+void ShowFarewell();
 
 }  // namespace peklar

@@ -17,8 +17,8 @@ declare -A allowed=(
   [registration]="platform core text registration"
   [administration]="platform core text administration"
   [topten]="platform core text registration topten"
-  [scoring]="platform core text registration administration topten scoring"
-  [screens]="platform core text topten screens"
+  [scoring]="platform core text registration administration scoring"
+  [screens]="platform core text screens"
   [app]="platform core text registration administration topten scoring screens app"
 )
 
