@@ -8,6 +8,7 @@
 // hands the correct count and the item records of a completed test to the results screen.
 namespace peklar {
 
+// The items of one test, everywhere they are counted: the plan, the loop, the scoring, the record.
 constexpr int kItemsPerTest = 15;
 
 inline std::array<std::int16_t, kItemsPerTest + 1> itemPlan{};  // positions 1-15

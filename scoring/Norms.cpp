@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "administration/TestState.h"
 #include "core/Failure.h"
 #include "platform/Failure.h"
 #include "platform/Files.h"
@@ -12,7 +13,6 @@ namespace peklar {
 
 namespace {
 
-constexpr int kItems = 15;
 constexpr int kFullScale = 60;
 
 // Age groups by their lowest decimal age, youngest first; an age below the first is line 3.
@@ -67,7 +67,7 @@ std::int16_t RawScore(std::int16_t correctCount) {
   // The product is a 16-bit integer, as the count itself is.
   const int product = correctCount * kFullScale;
   if (product < -32768 || product > 32767) Raise(kOverflow);
-  return RoundHalfEven(static_cast<double>(product) / kItems);
+  return RoundHalfEven(static_cast<double>(product) / kItemsPerTest);
 }
 
 int NormsRow(float decimalAge) {

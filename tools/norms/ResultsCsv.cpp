@@ -10,6 +10,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "administration/TestState.h"
 #include "scoring/Norms.h"
 #include "tools/norms/AgeGroups.h"
 #include "tools/record/Csv.h"
@@ -20,7 +21,7 @@ namespace peklar::norms {
 namespace {
 
 constexpr int kFullScale = 60;
-constexpr int kTestItems = 15;
+constexpr int kTestItems = kItemsPerTest;
 constexpr double kOldestAge = 150;
 
 using Record = record::CsvRow;
