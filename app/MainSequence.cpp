@@ -94,8 +94,8 @@ void RegistrationAndTests() {
     do {
       TestAndItsResults();
       Step([] { AskContinue(); });
-    } while (continueAnswer == 1);
-    if (continueAnswer != 2) break;
+    } while (continueAnswer == ContinueAnswer::SameParticipant);
+    if (continueAnswer != ContinueAnswer::NewParticipant) break;
   }
   SaveListAndSayFarewell();
 }

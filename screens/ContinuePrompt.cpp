@@ -26,7 +26,8 @@ void Answer(int row, int column, char key) {
 }  // namespace
 
 void AskContinue() {
-  continueAnswer = 0;  // until an answer comes: a prompt abandoned by a failure means leave
+  // Until an answer comes: a prompt abandoned by a failure means leave.
+  continueAnswer = ContinueAnswer::Leave;
   SetBackground(1);
   ClearScreen();
   // Drawn in the colour the last painted text left: white after a completed test (the closing
@@ -40,7 +41,7 @@ void AskContinue() {
   Paint(20, 24, 1511, "需要重新输入姓名吗？（Ｙ／Ｎ）");
   const char again = WaitYesNo();
   Answer(20, 54, again);
-  continueAnswer = again == 'Y' ? 2 : 1;
+  continueAnswer = again == 'Y' ? ContinueAnswer::NewParticipant : ContinueAnswer::SameParticipant;
 }
 
 }  // namespace peklar

@@ -3,10 +3,18 @@
 // The continue prompt after every test: another test, a new registration, or leave.
 namespace peklar {
 
-// What the participant answered: 0 leave, 1 another test for the same participant, 2 a new
-// registration and then a test. Written only by AskContinue, which sets it to 0 before it asks,
-// so that a prompt abandoned by a failure means leave.
-inline int continueAnswer = 0;
+// What the participant answered, with the numbers the answers always had. The main sequence
+// runs the next test for SameParticipant, the form and then a test for NewParticipant, and
+// leaves for anything else.
+enum class ContinueAnswer : int {
+  Leave = 0,
+  SameParticipant = 1,  // another test for the same participant
+  NewParticipant = 2,   // a new registration and then a test
+};
+
+// Written only by AskContinue, which sets it to Leave before it asks, so that a prompt abandoned
+// by a failure means leave.
+inline ContinueAnswer continueAnswer = ContinueAnswer::Leave;
 
 void AskContinue();
 

@@ -63,7 +63,7 @@ bool Blank(int x1, int y1, int x2, int y2) {
 struct AnswerCase {
   const char* what;
   std::vector<std::string> keys;
-  int answer;
+  ContinueAnswer answer;
   const char* first;   // printed at (16, 52)
   const char* second;  // printed at (20, 54); nullptr: the second question is not asked
 };
@@ -77,16 +77,20 @@ std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std:
   return a;
 }
 
+constexpr ContinueAnswer kLeave = ContinueAnswer::Leave;
+constexpr ContinueAnswer kSame = ContinueAnswer::SameParticipant;
+constexpr ContinueAnswer kNew = ContinueAnswer::NewParticipant;
+
 const AnswerCase kAnswerCases[] = {
-    {"Y then N: another test for the same participant", {"Y", "N"}, 1, "Yes", "No "},
-    {"Y then Y: a new registration", {"Y", "Y"}, 2, "Yes", "Yes"},
-    {"N: leave, with only the first question asked", {"N"}, 0, "No ", nullptr},
-    {"lower case y then n", {"y", "n"}, 1, "Yes", "No "},
-    {"lower case y then y", {"y", "y"}, 2, "Yes", "Yes"},
-    {"lower case n", {"n"}, 0, "No ", nullptr},
+    {"Y then N: another test for the same participant", {"Y", "N"}, kSame, "Yes", "No "},
+    {"Y then Y: a new registration", {"Y", "Y"}, kNew, "Yes", "Yes"},
+    {"N: leave, with only the first question asked", {"N"}, kLeave, "No ", nullptr},
+    {"lower case y then n", {"y", "n"}, kSame, "Yes", "No "},
+    {"lower case y then y", {"y", "y"}, kNew, "Yes", "Yes"},
+    {"lower case n", {"n"}, kLeave, "No ", nullptr},
     {"other keys before each answer are ignored",
-     Join(Join(kIgnored, {"Y"}), Join(kIgnored, {"N"})), 1, "Yes", "No "},
-    {"other keys before N are ignored", Join(kIgnored, {"n"}), 0, "No ", nullptr},
+     Join(Join(kIgnored, {"Y"}), Join(kIgnored, {"N"})), kSame, "Yes", "No "},
+    {"other keys before N are ignored", Join(kIgnored, {"n"}), kLeave, "No ", nullptr},
 };
 
 // The prompt in a fresh directory with the program's glyph store, after the top-ten list has
@@ -112,7 +116,7 @@ TEST_F(ContinuePromptTest, AnswersAndWhatIsPrinted) {
     for (const std::string& key : c.keys) host.host().ScheduleKey(key);
     // One more key: the prompt must leave it unread.
     host.host().ScheduleKey("Q");
-    continueAnswer = -1;
+    continueAnswer = static_cast<ContinueAnswer>(-1);
 
     AskContinue();
 
@@ -162,7 +166,7 @@ TEST_F(ContinuePromptTest, AfterTheClosingScreenTheFirstBoxIsWhite) {
   host.host().ScheduleKey("n");
   ShowClosing();
   AskContinue();
-  EXPECT_EQ(continueAnswer, 0);
+  EXPECT_EQ(continueAnswer, ContinueAnswer::Leave);
   EXPECT_TRUE(Outline(165, 195, 465, 235, 15));
 }
 
