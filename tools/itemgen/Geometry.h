@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "administration/FigureFile.h"
+
 // Where the pictures of an item go on the test screen, in screen pixels (x right, y down,
 // corners inclusive). Each figure sub-picture is drawn relative to the lower-left corner of its
 // slot; the matrix cells of the generated items line up with the layout's answer cell.
@@ -16,24 +18,11 @@ struct Rect {
 
 enum class Layout { Six, Eight };
 
-// Figure origin of a slot: (OX, OY) lands on the screen at (OX, 326 - OY).
-struct SlotOrigin {
-  int ox, oy;
-};
+// Figure origin of a slot: (OX, OY) lands on the screen at (OX, 326 - OY). The slots are the
+// program's own table, which DrawItem draws by.
+using SlotOrigin = peklar::SlotOrigin;
 
 constexpr int kFigureBaseline = 326;
-
-constexpr std::array<SlotOrigin, 7> kSixSlots = {
-    {{360, 201}, {510, 201}, {360, 116}, {510, 116}, {360, 31}, {510, 31}, {12, 106}}};
-constexpr std::array<SlotOrigin, 9> kEightSlots = {{{390, 210},
-                                                    {526, 210},
-                                                    {390, 154},
-                                                    {526, 154},
-                                                    {390, 98},
-                                                    {526, 98},
-                                                    {390, 42},
-                                                    {526, 42},
-                                                    {12, 106}}};
 
 constexpr Rect kMatrixArea{12, 61, 313, 220};
 
@@ -53,7 +42,7 @@ constexpr const LayoutShape& Shape(Layout layout) {
 }
 
 constexpr SlotOrigin Origin(Layout layout, int slot) {  // slot 1..7 or 1..9
-  return layout == Layout::Six ? kSixSlots[slot - 1] : kEightSlots[slot - 1];
+  return layout == Layout::Six ? kSixOptionSlots[slot] : kEightOptionSlots[slot];
 }
 
 // The screen rectangle of option slot 1..n: its lower-left corner is the slot origin.
