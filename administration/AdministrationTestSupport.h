@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +30,15 @@
 #include "text/GlyphStoreFormat.h"
 #include "text/PaintText.h"
 #include "text/TextTestSupport.h"
+
+namespace peklar {
+
+// Failure messages name a layout by its options.
+inline std::ostream& operator<<(std::ostream& out, OptionLayout layout) {
+  return out << (layout == OptionLayout::Six ? "six options" : "eight options");
+}
+
+}  // namespace peklar
 
 namespace peklar::testing {
 
@@ -238,7 +248,7 @@ class TestAdministrationTest : public ::testing::Test {
     OpenGraphicsMode();
     SetPixelCoordinates();
     WriteTestGlyphStore();
-    optionLayout = 1;
+    optionLayout = OptionLayout::Six;
     testStartClock = 0;
   }
   void TearDown() override { SetFailureMode(FailureMode::AdapterPage); }

@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SetUpOnce();
   const int item = kItems[data[0] % kItems.size()];
   const bool ownLayout = (data[0] / kItems.size()) % 2 == 0;
-  peklar::optionLayout = (item < 25) == ownLayout ? 1 : 2;
+  peklar::optionLayout =
+      (item < 25) == ownLayout ? peklar::OptionLayout::Six : peklar::OptionLayout::Eight;
   const std::string name = peklar::FigureFileName(item);
   {
     std::ofstream out(name, std::ios::binary | std::ios::trunc);

@@ -42,7 +42,7 @@ class DrawItemTest : public TestAdministrationTest {
  protected:
   // The test screen with the frames of the item's layout, as the test loop leaves it.
   void PrepareScreen(int item) {
-    optionLayout = item < 25 ? 1 : 2;
+    optionLayout = item < 25 ? OptionLayout::Six : OptionLayout::Eight;
     DrawTestScreen();
     DrawOptionFrames();
     ClearMarkers();

@@ -57,10 +57,11 @@ TEST(ScreenPointTest, UsesTheSinglePrecisionFactors) {
 
 // Figure point (0, 0) of every slot is the lower-left corner of its frame on the screen.
 TEST(SlotTablesTest, OriginsAreTheLowerLeftCornersOfTheFrames) {
-  for (int layout : {1, 2}) {
+  for (OptionLayout layout : {OptionLayout::Six, OptionLayout::Eight}) {
     const LayoutGeometry& g = Layout(layout);
     for (int slot = 1; slot <= 2 * g.rows; ++slot) {
-      const SlotOrigin o = layout == 1 ? kSixOptionSlots[slot] : kEightOptionSlots[slot];
+      const SlotOrigin o =
+          layout == OptionLayout::Six ? kSixOptionSlots[slot] : kEightOptionSlots[slot];
       const Box box = OptionBox(g, (slot - 1) % 2, (slot - 1) / 2);
       EXPECT_EQ(ScreenPoint(0, 0, o), (Point{box.x1, box.y2})) << layout << " " << slot;
     }

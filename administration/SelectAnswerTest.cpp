@@ -14,6 +14,9 @@ namespace {
 
 using namespace testing;
 
+constexpr OptionLayout kSix = OptionLayout::Six;
+constexpr OptionLayout kEight = OptionLayout::Eight;
+
 TEST(MoveMarkerTest, StepsJumpsAndWraps) {
   struct Case {
     int rows;
@@ -54,10 +57,10 @@ TEST(MoveMarkerTest, StepsJumpsAndWraps) {
 
 class SelectAnswerTest : public TestAdministrationTest {
  protected:
-  void PrepareLayout(int layout) {
+  void PrepareLayout(OptionLayout layout) {
     DrawTestScreen();
     optionLayout = layout;
-    if (layout == 2) {
+    if (layout == OptionLayout::Eight) {
       FillBox(334, 56, 634, 306, 0);
       DrawOptionFrames();
     }
@@ -85,27 +88,27 @@ class SelectAnswerTest : public TestAdministrationTest {
 
 TEST_F(SelectAnswerTest, KeysMoveTheMarkerAndSpaceOrEnterConfirm) {
   struct Case {
-    int layout;
+    OptionLayout layout;
     std::vector<std::string> keys;
     int result;
     int tones;
   };
   const std::vector<Case> cases = {
-      {1, {kEnterKey}, 1, 0},
-      {1, {" "}, 1, 0},
-      {1, {kLeft, kEnterKey}, 6, 1},
-      {1, {kUp, " "}, 5, 1},
-      {1, {"5", kDown, kEnterKey}, 1, 2},
-      {1, {"6", kRight, kEnterKey}, 1, 2},
-      {1, {kRight, kRight, kRight, " "}, 4, 3},
-      {1, {"7", "8", kEnterKey}, 1, 0},       // no 7th or 8th option: no move, no tone
-      {1, {"1", "3", "3", kEnterKey}, 3, 1},  // the current option again: no tone
-      {1, {"a", "9", "4", "\t", kEnterKey}, 4, 1},
-      {2, {kLeft, kEnterKey}, 8, 1},
-      {2, {kUp, " "}, 7, 1},
-      {2, {"7", "8", kEnterKey}, 8, 2},
-      {2, {"2", kRight, kEnterKey}, 3, 2},
-      {2, {"8", kRight, kEnterKey}, 1, 2},
+      {kSix, {kEnterKey}, 1, 0},
+      {kSix, {" "}, 1, 0},
+      {kSix, {kLeft, kEnterKey}, 6, 1},
+      {kSix, {kUp, " "}, 5, 1},
+      {kSix, {"5", kDown, kEnterKey}, 1, 2},
+      {kSix, {"6", kRight, kEnterKey}, 1, 2},
+      {kSix, {kRight, kRight, kRight, " "}, 4, 3},
+      {kSix, {"7", "8", kEnterKey}, 1, 0},       // no 7th or 8th option: no move, no tone
+      {kSix, {"1", "3", "3", kEnterKey}, 3, 1},  // the current option again: no tone
+      {kSix, {"a", "9", "4", "\t", kEnterKey}, 4, 1},
+      {kEight, {kLeft, kEnterKey}, 8, 1},
+      {kEight, {kUp, " "}, 7, 1},
+      {kEight, {"7", "8", kEnterKey}, 8, 2},
+      {kEight, {"2", kRight, kEnterKey}, 3, 2},
+      {kEight, {"8", kRight, kEnterKey}, 1, 2},
   };
   for (const Case& c : cases) {
     PrepareLayout(c.layout);
@@ -122,14 +125,14 @@ TEST_F(SelectAnswerTest, KeysMoveTheMarkerAndSpaceOrEnterConfirm) {
 }
 
 TEST_F(SelectAnswerTest, TheMarkerMovesFromCellToCell) {
-  PrepareLayout(1);
+  PrepareLayout(kSix);
   NoteSnapshotHost spy(host());
   Keys({kRight, kDown, kEnterKey});
   EXPECT_EQ(SelectAnswer(), 4);
   ASSERT_EQ(spy.snapshots.size(), 2u);
   // The glyph's ink (rows 1-14, columns 1-14 of the 16 x 16 cell) XOR colour 15 on colour 0.
   auto markerAt = [](const DisplayState& screen, OptionPosition p) {
-    const Cell cell = MarkerCell(Layout(1), p.c, p.r);
+    const Cell cell = MarkerCell(Layout(kSix), p.c, p.r);
     const int x0 = 8 * cell.column - 8;
     const int y0 = 14 * cell.row - 16;
     for (int y = y0 + 1; y <= y0 + 14; ++y) {
@@ -147,7 +150,7 @@ TEST_F(SelectAnswerTest, TheMarkerMovesFromCellToCell) {
 }
 
 TEST_F(SelectAnswerTest, EscReturnsMinusOneAndLeavesTheBoxesAlone) {
-  for (int layout : {1, 2}) {
+  for (OptionLayout layout : {kSix, kEight}) {
     PrepareLayout(layout);
     FillBox(400, 80, 420, 100, 9);  // something in an option box
     const LayoutGeometry& g = CurrentLayout();
@@ -162,7 +165,7 @@ TEST_F(SelectAnswerTest, EscReturnsMinusOneAndLeavesTheBoxesAlone) {
 }
 
 TEST_F(SelectAnswerTest, KeysTypedBeforeItStartsAreDiscarded) {
-  PrepareLayout(1);
+  PrepareLayout(kSix);
   PushKey("4");
   PushKey(kEnterKey);
   Keys({"2", kEnterKey});
@@ -171,7 +174,7 @@ TEST_F(SelectAnswerTest, KeysTypedBeforeItStartsAreDiscarded) {
 }
 
 TEST_F(SelectAnswerTest, KeepsTheClockLineCurrentWhileItWaits) {
-  PrepareLayout(1);
+  PrepareLayout(kSix);
   testStartClock = 32400;  // 09:00:00, when the run began
   host().ScheduleWait(7.2);
   Keys({kEnterKey});
@@ -183,11 +186,12 @@ TEST_F(SelectAnswerTest, KeepsTheClockLineCurrentWhileItWaits) {
 
 TEST_F(SelectAnswerTest, TheChosenBoxIsCopiedIntoTheAnswerCell) {
   struct Case {
-    int layout;
+    OptionLayout layout;
     std::string key;
     OptionPosition chosen;
   };
-  for (const Case& c : {Case{1, "4", {1, 1}}, Case{2, "7", {0, 3}}, Case{2, "2", {1, 0}}}) {
+  for (const Case& c :
+       {Case{kSix, "4", {1, 1}}, Case{kEight, "7", {0, 3}}, Case{kEight, "2", {1, 0}}}) {
     PrepareLayout(c.layout);
     const LayoutGeometry& g = CurrentLayout();
     const Box box = OptionBox(g, c.chosen.c, c.chosen.r);

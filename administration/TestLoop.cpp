@@ -75,7 +75,7 @@ void PlaySweep(const std::array<double, 6>& sweep) {
 void SwitchToEightOptions() {
   Step([] { FillBox(334, 56, 634, 306, 0); });
   DrawOptionFrames();
-  const LayoutGeometry& g = Layout(2);
+  const LayoutGeometry& g = Layout(OptionLayout::Eight);
   for (int p = 1; p <= 8; ++p) {
     const int r = (p - 1) / 2;
     const int c = (p - 1) % 2;
@@ -102,7 +102,7 @@ bool RunTest() {
   testStartClock = RoundWholeSeconds(Timer());
 
   for (int position = 1; position <= kItemsPerTest; ++position) {
-    optionLayout = position < kFirstEightOptionPosition ? 1 : 2;
+    optionLayout = position < kFirstEightOptionPosition ? OptionLayout::Six : OptionLayout::Eight;
     Step([] { RandomBackground(); });  // a new background colour for every item
     DrawOptionFrames();
     Step([] { ClockLine(); });

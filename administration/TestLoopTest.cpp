@@ -167,7 +167,7 @@ TEST_F(TestLoopTest, FifteenItemsCountedWithSweepsCountersAndTheLayoutSwitch) {
   int right = 0;
   for (const Turn& t : turns) right += t.right;
   EXPECT_EQ(correctCount, right);
-  EXPECT_EQ(optionLayout, 2);
+  EXPECT_EQ(optionLayout, OptionLayout::Eight);
 
   // The plan, and for every position what was drawn, chosen and how long it took.
   for (int position = 1; position <= 15; ++position) {
@@ -224,7 +224,7 @@ TEST_F(TestLoopTest, FifteenItemsCountedWithSweepsCountersAndTheLayoutSwitch) {
     }
 
     // The chosen option fills the answer cell.
-    const LayoutGeometry& g = Layout(eight ? 2 : 1);
+    const LayoutGeometry& g = Layout(eight ? OptionLayout::Eight : OptionLayout::Six);
     const int c = (choice[position] - 1) % 2;
     const int r = (choice[position] - 1) / 2;
     EXPECT_EQ(BoxPixels(d, g.answerCell), BoxPixels(d, OptionBox(g, c, r))) << position;

@@ -68,8 +68,8 @@ void FrameAnswerCell(const LayoutGeometry& g) {
 
 }  // namespace
 
-const LayoutGeometry& Layout(int layout) {
-  return kLayouts[layout == 2 ? 1 : 0];
+const LayoutGeometry& Layout(OptionLayout layout) {
+  return kLayouts[layout == OptionLayout::Eight ? 1 : 0];
 }
 
 const LayoutGeometry& CurrentLayout() {
@@ -99,7 +99,7 @@ Cell MarkerCell(const LayoutGeometry& g, int c, int r) {
 }
 
 void DrawTestScreen() {
-  const LayoutGeometry& six = Layout(1);
+  const LayoutGeometry& six = Layout(OptionLayout::Six);
   Step([] { ClearScreen(); });
   Step([] { FrameBox(0, 0, 639, 349, 14); });
   Step([] { FrameBox(1, 1, 638, 348, 14); });

@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "administration/TestState.h"
+
 // The fixed face of the test: the test screen, the option boxes of the two layouts and the
 // marker cells. Both layouts are described by one geometry table; option (c, r) is column c
 // (0 left, 1 right) and row r (0 top), position 2r + c + 1.
@@ -36,7 +38,7 @@ constexpr int kShadowOffsetY = 5;
 constexpr int kClearingBoxSize = 17;
 
 constexpr std::array<LayoutGeometry, 2> kLayouts = {{
-    // OptionLayout 1: six options.
+    // OptionLayout::Six.
     {.rows = 3,
      .boxX = {360, 510},
      .boxY = {65, 150, 235, 0},
@@ -53,7 +55,7 @@ constexpr std::array<LayoutGeometry, 2> kLayouts = {{
      .clearStepX = 152,
      .clearY = 95,
      .clearStepY = 84},
-    // OptionLayout 2: eight options.
+    // OptionLayout::Eight.
     {.rows = 4,
      .boxX = {390, 526},
      .boxY = {76, 132, 188, 244},
@@ -72,8 +74,8 @@ constexpr std::array<LayoutGeometry, 2> kLayouts = {{
      .clearStepY = 56},
 }};
 
-// The geometry of OptionLayout 1 or 2; any other value is taken as 1.
-const LayoutGeometry& Layout(int layout);
+// The geometry of a layout.
+const LayoutGeometry& Layout(OptionLayout layout);
 const LayoutGeometry& CurrentLayout();  // of optionLayout
 
 Box OptionBox(const LayoutGeometry& g, int c, int r);

@@ -28,7 +28,7 @@ bool All(const std::vector<int>& pixels, int colour) {
 }
 
 // Every option box of the layout white, its shadow grey below and right of it.
-void ExpectOptionBoxes(int layout) {
+void ExpectOptionBoxes(OptionLayout layout) {
   const LayoutGeometry& g = Layout(layout);
   for (int c = 0; c < 2; ++c) {
     for (int r = 0; r < g.rows; ++r) {
@@ -80,14 +80,14 @@ TEST_F(TestScreenTest, DrawsFrameHeaderMatrixLinesAndAnswerCell) {
       {230, 180, 15, "inside the answer cell"},
       {5, 300, 0, "below the matrix"},
   });
-  ExpectOptionBoxes(1);
+  ExpectOptionBoxes(OptionLayout::Six);
   EXPECT_EQ(textAttr, 1211);
   EXPECT_EQ(CurrentDisplay().foreground, 12);
 }
 
 TEST_F(TestScreenTest, PaintsTheSixNumberGlyphsAtTheirCells) {
   DrawTestScreen();
-  const LayoutGeometry& g = Layout(1);
+  const LayoutGeometry& g = Layout(OptionLayout::Six);
   for (int r = 0; r < 3; ++r) {
     for (int c = 0; c < 2; ++c) {
       // A 1 x 1 glyph XOR colour 12 on colour 0: its ink shows as 12.
@@ -104,9 +104,9 @@ TEST_F(TestScreenTest, PaintsTheSixNumberGlyphsAtTheirCells) {
 TEST_F(TestScreenTest, OptionFramesOfTheEightOptionLayout) {
   DrawTestScreen();
   FillBox(334, 56, 634, 306, 0);
-  optionLayout = 2;
+  optionLayout = OptionLayout::Eight;
   DrawOptionFrames();
-  ExpectOptionBoxes(2);
+  ExpectOptionBoxes(OptionLayout::Eight);
   ExpectPixels({
       {219, 170, 12, "answer cell frame"},
       {294, 210, 12, "answer cell frame"},
@@ -127,7 +127,7 @@ TEST_F(TestScreenTest, OptionFramesRepaintTheMatrixArea) {
 }
 
 TEST_F(TestScreenTest, ClearMarkersFillsTheClearingBoxesOfTheLayoutOnly) {
-  for (int layout : {1, 2}) {
+  for (OptionLayout layout : {OptionLayout::Six, OptionLayout::Eight}) {
     FillBox(0, 0, 639, 349, 15);
     optionLayout = layout;
     ClearMarkers();
@@ -147,7 +147,7 @@ TEST_F(TestScreenTest, ClearMarkersFillsTheClearingBoxesOfTheLayoutOnly) {
 }
 
 TEST(LayoutGeometryTest, MarkerGlyphSitsOnePixelInsideItsClearingBox) {
-  for (int layout : {1, 2}) {
+  for (OptionLayout layout : {OptionLayout::Six, OptionLayout::Eight}) {
     const LayoutGeometry& g = Layout(layout);
     for (int c = 0; c < 2; ++c) {
       for (int r = 0; r < g.rows; ++r) {
@@ -156,10 +156,10 @@ TEST(LayoutGeometryTest, MarkerGlyphSitsOnePixelInsideItsClearingBox) {
       }
     }
   }
-  EXPECT_EQ(MarkerCell(Layout(1), 1, 2).row, 20);
-  EXPECT_EQ(MarkerCell(Layout(1), 1, 2).column, 62);
-  EXPECT_EQ(MarkerCell(Layout(2), 1, 3).row, 20);
-  EXPECT_EQ(MarkerCell(Layout(2), 1, 3).column, 63);
+  EXPECT_EQ(MarkerCell(Layout(OptionLayout::Six), 1, 2).row, 20);
+  EXPECT_EQ(MarkerCell(Layout(OptionLayout::Six), 1, 2).column, 62);
+  EXPECT_EQ(MarkerCell(Layout(OptionLayout::Eight), 1, 3).row, 20);
+  EXPECT_EQ(MarkerCell(Layout(OptionLayout::Eight), 1, 3).column, 63);
 }
 
 }  // namespace

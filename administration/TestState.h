@@ -13,7 +13,9 @@ constexpr int kItemsPerTest = 15;
 
 inline std::array<std::int16_t, kItemsPerTest + 1> itemPlan{};  // positions 1-15
 inline std::int16_t correctCount = 0;
-inline int optionLayout = 1;             // 1: six options, 2: eight options
+// Which option boxes the test screen shows: six or eight.
+enum class OptionLayout { Six = 1, Eight = 2 };
+inline OptionLayout optionLayout = OptionLayout::Six;
 inline std::int32_t testStartClock = 0;  // whole seconds since midnight
 inline std::int32_t elapsedSeconds = 0;  // shown by the clock line
 

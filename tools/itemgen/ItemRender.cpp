@@ -75,16 +75,16 @@ Rendering DrawnItem(int item, Layout layout) {
 Rendering RenderScreen(const std::string& directory, int item, double seed) {
   const Drawing drawing(directory, seed);
   const Layout layout = LayoutOfItem(item);
-  optionLayout = 1;
+  optionLayout = OptionLayout::Six;
   DrawTestScreen();
   // The background colour of the item, as the test loop draws it, then its option boxes; the
   // eight-option layout wipes the six boxes and numbers its own.
   SetBackground(RoundHalfEven(static_cast<double>(Random()) * 9 + 6));
-  optionLayout = layout == Layout::Six ? 1 : 2;
+  optionLayout = layout == Layout::Six ? OptionLayout::Six : OptionLayout::Eight;
   if (layout == Layout::Eight) FillBox(334, 56, 634, 306, 0);
   DrawOptionFrames();
   if (layout == Layout::Eight) {
-    const LayoutGeometry& g = peklar::Layout(2);
+    const LayoutGeometry& g = peklar::Layout(OptionLayout::Eight);
     for (int p = 1; p <= 8; ++p) {
       PaintAt(g.numberRow[(p - 1) / 2], g.numberColumn[(p - 1) % 2], kNumberGlyphAttr,
               Gb(kNumberGlyphs[p - 1]));
@@ -98,7 +98,7 @@ Rendering RenderScreen(const std::string& directory, int item, double seed) {
 Rendering RenderItem(const std::string& directory, int item, double seed) {
   const Drawing drawing(directory, seed);
   const Layout layout = LayoutOfItem(item);
-  optionLayout = layout == Layout::Six ? 1 : 2;
+  optionLayout = layout == Layout::Six ? OptionLayout::Six : OptionLayout::Eight;
   DrawOptionFrames();
 
   Rendering r = DrawnItem(item, layout);
