@@ -39,6 +39,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/child/StartChild.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -49,7 +51,7 @@ constexpr std::string_view kTemporaryPrefix = "peklar.b10.new.";
 constexpr const char* kLockName = "peklar.lck";
 constexpr std::array<const char*, 3> kNameVariants{"PEKLAR.B10", "peklar.b10", "Peklar.B10"};
 constexpr const char* kNewName = "NEW";
-constexpr const char* kNewCount = "12";  // ranks third among counts 14 down to 5
+constexpr std::int16_t kNewCount = 12;  // ranks third among counts 14 down to 5
 constexpr long kSlowWriteMicroseconds = 150;
 
 // Ten rows as the saver writes them, counts 14 down to 5.
@@ -127,44 +129,11 @@ int SeparateProcessors() {
 }
 int childProcessor = -1;
 
-struct Child {
-  pid_t pid = -1;
-  int output = -1;  // the read end of the child's standard output
-};
+using peklar::child::ChildProcess;
 
-Child Start(const std::string& program, const fs::path& directory, long slowWrites) {
-  int pipeEnds[2];
-  if (::pipe(pipeEnds) != 0) {
-    std::perror("killsave: pipe");
-    std::exit(1);
-  }
-  const std::string slow = std::to_string(slowWrites);
-  const pid_t pid = ::fork();
-  if (pid < 0) {
-    std::perror("killsave: fork");
-    std::exit(1);
-  }
-  if (pid == 0) {
-    if (childProcessor >= 0) {
-      cpu_set_t cpus;
-      CPU_ZERO(&cpus);
-      CPU_SET(childProcessor, &cpus);
-      ::sched_setaffinity(0, sizeof cpus, &cpus);
-    }
-    ::close(pipeEnds[0]);
-    ::dup2(pipeEnds[1], STDOUT_FILENO);
-    ::close(pipeEnds[1]);
-    if (::chdir(directory.c_str()) != 0) ::_exit(126);
-    if (slowWrites > 0) {
-      ::execl(program.c_str(), program.c_str(), "--slow-writes", slow.c_str(), kNewName, kNewCount,
-              static_cast<char*>(nullptr));
-    } else {
-      ::execl(program.c_str(), program.c_str(), kNewName, kNewCount, static_cast<char*>(nullptr));
-    }
-    ::_exit(127);
-  }
-  ::close(pipeEnds[1]);
-  return {pid, pipeEnds[0]};
+ChildProcess Start(const std::string& program, const fs::path& directory, long slowWrites) {
+  return peklar::child::StartChild(program, directory, {slowWrites, kNewName, kNewCount},
+                                   {.processor = childProcessor});
 }
 
 // The next byte the child wrote, or nothing once its output has ended.
@@ -195,7 +164,7 @@ int WaitFor(pid_t pid) {
 
 // Runs the child to its end; true when it saved and exited normally.
 bool RunToEnd(const std::string& program, const fs::path& directory) {
-  const Child child = Start(program, directory, 0);
+  const ChildProcess child = Start(program, directory, 0);
   const std::string signals = RestOf(child.output);
   const int status = WaitFor(child.pid);
   return signals == "RD" && WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -266,7 +235,7 @@ int main(int argc, char** argv) {
   for (int k = 0; k < 7; ++k) {
     Fresh(directory, kNameVariants[0], old);
     const auto started = Clock::now();
-    const Child child = Start(program, directory, 0);
+    const ChildProcess child = Start(program, directory, 0);
     if (NextSignal(child.output) != 'R') {
       std::cerr << "killsave: the child did not reach its save\n";
       return 1;
@@ -329,7 +298,7 @@ int main(int argc, char** argv) {
             std::uniform_int_distribution<long>(0, 12 * slow + saveMicroseconds * 3 / 2)(random);
         break;
     }
-    const Child child = Start(program, directory, slow);
+    const ChildProcess child = Start(program, directory, slow);
     bool reachedSave = true;
     if (timing != Timing::FromStart) reachedSave = NextSignal(child.output) == 'R';
     WaitMicroseconds(delay);

@@ -7,50 +7,22 @@
 //
 // --slow-writes: every write, flush and rename of the save waits this long first, so that the
 // save lasts long enough for kills to land in the middle of it as well as around it.
-#include <time.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <cstring>
-#include <iostream>
-#include <string>
-
 #include "platform/FileSystemCalls.h"
-#include "platform/Host.h"
-#include "platform/virtual/VirtualHost.h"
 #include "registration/Participant.h"
-#include "tools/killsave/SlowCalls.h"
+#include "tools/child/ChildProgram.h"
 #include "topten/TopTenTable.h"
-
-namespace {
-
-void Signal(char c) {
-  // Unbuffered, so the driver sees it at once.
-  [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, &c, 1);
-}
-
-int Usage() {
-  std::cerr << "usage: killsave-child [--slow-writes MICROSECONDS] NAME COUNT\n";
-  return 2;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   using namespace peklar;
-  const int first = slow::ReadCommandLine(argc, argv);
-  if (first == 0) return Usage();
+  return child::RunChild(argc, argv, "killsave-child", [](const child::ChildCommand& command) {
+    Participant who;
+    who.name = command.name;
+    InsertResult(who, command.count);
 
-  VirtualHost host;  // a writable medium with room to spare: the probe lets the save go ahead
-  InstallHost(&host);
-  LoadTopTen();
-  Participant who;
-  who.name = argv[first];
-  InsertResult(who, static_cast<std::int16_t>(std::atoi(argv[first + 1])));
-
-  const ScopedSystemCalls slowed(slow::Calls());
-  Signal('R');
-  SaveTopTen();
-  Signal('D');
-  return 0;
+    const ScopedSystemCalls slowed(child::SlowedCalls(command.slowWrites));
+    child::Say("R");
+    SaveTopTen();
+    child::Say("D");
+    return 0;
+  });
 }

@@ -12,20 +12,14 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <iostream>
 #include <string>
 
 #include "administration/TestState.h"
 #include "platform/FileSystemCalls.h"
-#include "platform/Host.h"
-#include "platform/virtual/VirtualHost.h"
 #include "registration/Participant.h"
 #include "scoring/Norms.h"
 #include "scoring/ResultsRecord.h"
-#include "tools/killsave/SlowCalls.h"
+#include "tools/child/ChildProgram.h"
 #include "topten/TopTenTable.h"
 
 namespace {
@@ -36,41 +30,26 @@ long Microseconds() {
   return now.tv_sec * 1000000L + now.tv_nsec / 1000;
 }
 
-void Say(const std::string& text) {
-  // Unbuffered, so the driver sees it at once.
-  [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
-}
-
-int Usage() {
-  std::cerr << "usage: station-child [--slow-writes MICROSECONDS] NAME COUNT\n";
-  return 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace peklar;
-  const int first = slow::ReadCommandLine(argc, argv);
-  if (first == 0) return Usage();
+  return child::RunChild(argc, argv, "station-child", [](const child::ChildCommand& command) {
+    child::Say("L");
+    char go = 0;
+    if (::read(STDIN_FILENO, &go, 1) != 1) return 1;
 
-  VirtualHost host;  // a writable medium with room to spare: the probe lets the save go ahead
-  InstallHost(&host);
-  LoadTopTen();
-  Say("L");
-  char go = 0;
-  if (::read(STDIN_FILENO, &go, 1) != 1) return 1;
-
-  const ScopedSystemCalls slowed(slow::Calls());
-  Participant who;
-  who.name = argv[first];
-  who.birthDate = "1980-01-01";
-  const auto count = static_cast<std::int16_t>(std::atoi(argv[first + 1]));
-  InsertResult(who, count);
-  TestOutcome test;
-  test.correctCount = count;
-  Say("A " + std::to_string(Microseconds()) + "\n");
-  AppendResultsRecord(who, test, TestScore{});
-  SaveTopTen();
-  Say("D " + std::to_string(Microseconds()) + "\n");
-  return 0;
+    const ScopedSystemCalls slowed(child::SlowedCalls(command.slowWrites));
+    Participant who;
+    who.name = command.name;
+    who.birthDate = "1980-01-01";
+    InsertResult(who, command.count);
+    TestOutcome test;
+    test.correctCount = command.count;
+    child::Say("A " + std::to_string(Microseconds()) + "\n");
+    AppendResultsRecord(who, test, TestScore{});
+    SaveTopTen();
+    child::Say("D " + std::to_string(Microseconds()) + "\n");
+    return 0;
+  });
 }

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +36,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tools/child/StartChild.h"
 
 namespace {
 
@@ -60,34 +63,11 @@ struct Station {
 };
 
 void Start(Station& s, const std::string& program, const fs::path& directory, long slow) {
-  int in[2], out[2];
-  if (::pipe(in) != 0 || ::pipe(out) != 0) {
-    std::perror("stations: pipe");
-    std::exit(1);
-  }
-  const std::string slowText = std::to_string(slow);
-  const std::string countText = std::to_string(s.count);
-  s.pid = ::fork();
-  if (s.pid < 0) {
-    std::perror("stations: fork");
-    std::exit(1);
-  }
-  if (s.pid == 0) {
-    ::dup2(in[0], STDIN_FILENO);
-    ::dup2(out[1], STDOUT_FILENO);
-    ::close(in[0]);
-    ::close(in[1]);
-    ::close(out[0]);
-    ::close(out[1]);
-    if (::chdir(directory.c_str()) != 0) ::_exit(126);
-    ::execl(program.c_str(), program.c_str(), "--slow-writes", slowText.c_str(), s.name.c_str(),
-            countText.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  ::close(in[0]);
-  ::close(out[1]);
-  s.input = in[1];
-  s.output = out[0];
+  const peklar::child::ChildProcess child = peklar::child::StartChild(
+      program, directory, {slow, s.name, static_cast<std::int16_t>(s.count)}, {.input = true});
+  s.pid = child.pid;
+  s.input = child.input;
+  s.output = child.output;
 }
 
 // Reads from the station until `until` returns true or its output ends.
