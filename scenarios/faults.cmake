@@ -3,33 +3,20 @@
 # a medium that is full (fault-medium.sh). Every run starts from a seeded top-ten list and
 # results record, so each check can tell whether what was saved before survived.
 #
-# peklar_fault_scenario(NAME FAULT fault [MEDIUM readonly-dir|full] [SCRIPT file] [CHECK file]
-#                       [EXPECT_STATUS n] [ARGS arg...])
-# As peklar_scenario; FAULT names a row of fault_apply (none for no fault). A MEDIUM that this
-# system cannot make (no mount namespace for the superuser, no user namespace for an ordinary
-# user) is reported as skipped.
+# peklar_fault_scenario(NAME FAULT fault [MEDIUM readonly-dir|full] <peklar_scenario options>)
+# As peklar_scenario, run through fault-run.sh; FAULT names a row of fault_apply (none for no
+# fault). A MEDIUM that this system cannot make (no mount namespace for the superuser, no user
+# namespace for an ordinary user) is reported as skipped.
 function(peklar_fault_scenario name)
-  cmake_parse_arguments(S "" "FAULT;MEDIUM;SCRIPT;CHECK;EXPECT_STATUS" "ARGS" ${ARGN})
-  if(S_UNPARSED_ARGUMENTS OR NOT S_FAULT)
-    message(FATAL_ERROR "peklar_fault_scenario(${name}): bad arguments ${ARGN}")
+  cmake_parse_arguments(F "" "FAULT;MEDIUM" "" ${ARGN})
+  if(NOT F_FAULT)
+    message(FATAL_ERROR "peklar_fault_scenario(${name}): no FAULT in ${ARGN}")
   endif()
-  set(command bash ${CMAKE_CURRENT_SOURCE_DIR}/fault-run.sh --fault ${S_FAULT}
-    --headless $<TARGET_FILE:peklar-headless> --data ${PEKLAR_DATA_DIR}
-    --work ${CMAKE_CURRENT_BINARY_DIR}/${name})
-  if(S_MEDIUM)
-    list(APPEND command --fault-medium ${S_MEDIUM})
+  set(runner bash ${CMAKE_CURRENT_SOURCE_DIR}/fault-run.sh --fault ${F_FAULT})
+  if(F_MEDIUM)
+    list(APPEND runner --fault-medium ${F_MEDIUM})
   endif()
-  if(S_SCRIPT)
-    list(APPEND command --script ${CMAKE_CURRENT_SOURCE_DIR}/${S_SCRIPT})
-  endif()
-  if(S_CHECK)
-    list(APPEND command --check ${CMAKE_CURRENT_SOURCE_DIR}/${S_CHECK})
-  endif()
-  if(DEFINED S_EXPECT_STATUS)
-    list(APPEND command --status ${S_EXPECT_STATUS})
-  endif()
-  add_test(NAME scenario.${name} COMMAND ${command} -- ${S_ARGS})
-  set_tests_properties(scenario.${name} PROPERTIES LABELS "scenario;fault" SKIP_RETURN_CODE 77)
+  peklar_scenario_test(${name} RUNNER ${runner} LABELS scenario fault ${F_UNPARSED_ARGUMENTS})
 endfunction()
 
 set(fault_script fault-test.script)
