@@ -60,6 +60,18 @@ std::string TodayYearFirst() {
   return today;
 }
 
+// An accepted date answer (month first, as ParseDate gives it) in its year-first form after
+// ": " at column 22 of its row, once the prompt and the typed line have been erased. Returns the
+// year-first date.
+std::string EchoDateAnswer(int row, std::string date) {
+  ReorderDate(date);
+  Locate(row, 22);
+  Blanks(27);
+  Locate(row, 22);
+  PrintText(": " + date, LineEnd::Yes);
+  return date;
+}
+
 void DrawFrame() {
   ClearScreen();
   SetBackground(1);
@@ -164,12 +176,7 @@ void AskBirthDate() {
     if (birth != "ERROR") break;
     Beep();
   }
-  ReorderDate(birth);
-  participant.birthDate = birth;
-  Locate(13, 22);
-  Blanks(27);
-  Locate(13, 22);
-  PrintText(": " + birth, LineEnd::Yes);
+  participant.birthDate = EchoDateAnswer(13, birth);
 }
 
 void AskTestDate() {
@@ -197,11 +204,7 @@ void AskTestDate() {
     }
     Beep();
   }
-  ReorderDate(date);
-  Locate(15, 22);
-  Blanks(27);
-  Locate(15, 22);
-  PrintText(": " + date, LineEnd::Yes);
+  EchoDateAnswer(15, date);
 }
 
 bool Confirmed() {
