@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Configures and builds into the given build directory: build.sh DIR [cmake options...]
+# Configures and builds one of the presets of CMakePresets.json (default in build/, release in
+# build-release/, sanitize in build-sanitize/, fuzz in build-fuzz/):
+#   build.sh PRESET [cmake options...]
 set -euo pipefail
-dir=$1; shift
-top=$(cd "$(dirname "$0")/.." && pwd)
-cmake -S "$top" -B "$dir" "$@" >/dev/null
-cmake --build "$dir" -j "$(nproc)"
+preset=$1; shift
+cd "$(dirname "$0")/.."
+cmake --preset "$preset" "$@" >/dev/null
+cmake --build --preset "$preset" -j "$(nproc)"

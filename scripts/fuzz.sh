@@ -8,14 +8,14 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-30}
-dir="$top/build-fuzz"
+dir="$top/build-fuzz"  # the folder of the fuzz preset (CMakePresets.json)
 "$top/scripts/install-packages.sh"
-CC=clang CXX=clang++ cmake -S "$top" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPEKLAR_FUZZ=ON \
-  -DPEKLAR_WERROR="${PEKLAR_WERROR:-OFF}" >/dev/null
-targets=$(cmake --build "$dir" --target help | sed -n 's/^\.\.\. \([A-Za-z]*Fuzzer\)$/\1/p' | sort -u)
+cd "$top"
+cmake --preset fuzz -DPEKLAR_WERROR="${PEKLAR_WERROR:-OFF}" >/dev/null
+targets=$(cmake --build --preset fuzz --target help | sed -n 's/^\.\.\. \([A-Za-z]*Fuzzer\)$/\1/p' | sort -u)
 [ -n "$targets" ] || { echo "no fuzz targets"; exit 1; }
 # shellcheck disable=SC2086
-cmake --build "$dir" -j "$(nproc)" --target $targets
+cmake --build --preset fuzz -j "$(nproc)" --target $targets
 status=0
 passed=0
 failed=0

@@ -7,13 +7,10 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-packages.sh"
 werror=(-DPEKLAR_WERROR="${PEKLAR_WERROR:-OFF}")
-if [ "${1:-}" = "--sanitize" ]; then
-  dir="$top/build-sanitize"
-  "$top/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=Debug -DPEKLAR_SANITIZE=ON "${werror[@]}"
-  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-else
-  dir="$top/build"
-  "$top/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${werror[@]}"
-fi
-ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" --timeout 600
+# The presets of CMakePresets.json: default in build/, sanitize in build-sanitize/ (whose test
+# preset sets the sanitizers' options).
+preset=default
+if [ "${1:-}" = "--sanitize" ]; then preset=sanitize; fi
+"$top/scripts/build.sh" "$preset" "${werror[@]}"
+cd "$top"
+ctest --preset "$preset" -j "$(nproc)"
