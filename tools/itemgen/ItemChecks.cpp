@@ -224,9 +224,9 @@ void CheckDesign(const Item& item, const DecodedFigure& figure, ItemCheck& check
     }
     // Every wrong piece of the pattern is visibly out of step with the answer, by the pattern's
     // repeats; and those are the pattern's own, as the matrix shows it.
-    const Rect& v = matrix.visible;
-    const Rect core{v.x1 + kRepeatMargin, v.y1 + kRepeatMargin, v.x2 - kRepeatMargin,
-                    v.y2 - kRepeatMargin};
+    const Rect& seen = matrix.visible;
+    const Rect core{seen.x1 + kRepeatMargin, seen.y1 + kRepeatMargin, seen.x2 - kRepeatMargin,
+                    seen.y2 - kRepeatMargin};
     const LayoutShape& shape = Shape(m.layout);
     for (const std::string& p : RepeatsUnlike(m.repeats, matrix.screen, core, matrix.hole,
                                               shape.cellWidth, shape.cellHeight)) {

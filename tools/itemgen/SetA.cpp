@@ -212,14 +212,14 @@ Item A4() {
 Item A5() {
   // Rows of zig-zags of 45-degree strokes; a stroke spans `step` pixels across.
   // The zig-zag repeats every four strokes across.
-  constexpr int stroke = 6, rows = 18;
+  constexpr int kStroke = 6, kRows = 18;
   return Make({5,
                "rows of zig-zag lines",
                {"stroke", "row spacing"},
-               {stroke, rows},
+               {kStroke, kRows},
                Both({0, -6, -9, -12, -15, -18}, {0, -6, -9, -12}),
                {},
-               {{Axis::Across, 4 * stroke}, {Axis::Down, rows}}},
+               {{Axis::Across, 4 * kStroke}, {Axis::Down, kRows}}},
               [](const Values& v) {
                 std::vector<Stroke> out;
                 const int a = v[0], rows = v[1];
@@ -240,15 +240,15 @@ Item A11() {
   // Courses `course` pixels high with a joint every `length` pixels; every other course moved on
   // by `stagger` pixels.
   // A course down is the next course's joints: moved on by the stagger.
-  constexpr int course = 10, length = 20, stagger = 10;
+  constexpr int kCourse = 10, kLength = 20, kStagger = 10;
   return Make({11,
                "a brick wall",
                {"course height", "brick length", "stagger"},
-               {course, length, stagger},
+               {kCourse, kLength, kStagger},
                Both({0, -6, -10, -14}, {0, -3, -7, -10}),
-               {{{course, length, 0}, "the joints of all courses in line"},
-                {{course, length, 5}, "every other course moved on a quarter brick"}},
-               {{Axis::Down, course}, {Axis::Across, length, -stagger, course}}},
+               {{{kCourse, kLength, 0}, "the joints of all courses in line"},
+                {{kCourse, kLength, 5}, "every other course moved on a quarter brick"}},
+               {{Axis::Down, kCourse}, {Axis::Across, kLength, -kStagger, kCourse}}},
               [](const Values& v) {
                 std::vector<Stroke> out;
                 const int course = v[0], length = v[1], stagger = v[2];
@@ -298,12 +298,13 @@ Item A8() {
                {{Axis::Down, rows}, {Axis::Across, wave, -wave / 4, rows}}},
               [](const Values& v) {
                 std::vector<Stroke> out;
-                const double wave = v[0];
+                const double length = v[0];
                 int row = 0;
                 for (int centre = 60; centre <= 230; centre += v[1], ++row) {
                   Stroke w;
                   for (int x = kLeft; x <= kRight; x += 2) {
-                    const double phase = 2 * std::numbers::pi * (x - v[2] * row * wave / 4) / wave;
+                    const double phase =
+                        2 * std::numbers::pi * (x - v[2] * row * length / 4) / length;
                     w.push_back({x, Round(centre + 3.2 * std::sin(phase))});
                   }
                   out.push_back(w);
@@ -391,16 +392,16 @@ void Motif(std::vector<Stroke>& out, int kind, int x, int y) {
 Item A10() {
   // Motifs at the points of a grid 20 x 14 pixels, two kinds in a chequer.
   // A motif on, across or down, is of the other kind.
-  constexpr int across = 20, down = 15;
+  constexpr int kAcross = 20, kDown = 15;
   return Make(
       {10,
        "crosses and rings in a chequer",
        {"across", "down", "first motif", "second motif"},
-       {across, down, 0, 1},
+       {kAcross, kDown, 0, 1},
        Both({0, -10, -20, -30}, {0, -7, -15}),
-       {{{across, down, 0, 2}, "boxes in place of the rings"},
-        {{across, down, 3, 1}, "diagonal crosses in place of the upright ones"}},
-       {{Axis::Across, across}, {Axis::Down, down}, {Axis::Across, 2 * across, across, down}}},
+       {{{kAcross, kDown, 0, 2}, "boxes in place of the rings"},
+        {{kAcross, kDown, 3, 1}, "diagonal crosses in place of the upright ones"}},
+       {{Axis::Across, kAcross}, {Axis::Down, kDown}, {Axis::Across, 2 * kAcross, kAcross, kDown}}},
       [](const Values& v) {
         std::vector<Stroke> out;
         const int across = v[0], down = v[1];
@@ -417,15 +418,15 @@ Item A10() {
 Item A9() {
   // Rows of small triangles 16 pixels apart pointing right; every other row points left and is
   // moved on by half a step; the rows repeat every second row.
-  constexpr int step = 16, rows = 12;
+  constexpr int kStep = 16, kRows = 12;
   return Make({9,
                "rows of pointers, every other row turned back",
                {"step", "row spacing", "second rows"},
-               {step, rows, 1},
+               {kStep, kRows, 1},
                Both({0, -4, -8, -12}, {0, -6, -12}),
-               {{{step, rows, 0}, "every row pointing right"},
-                {{step, rows, 2}, "the turned rows not moved on"}},
-               {{Axis::Across, step}, {Axis::Down, 2 * rows}}},
+               {{{kStep, kRows, 0}, "every row pointing right"},
+                {{kStep, kRows, 2}, "the turned rows not moved on"}},
+               {{Axis::Across, kStep}, {Axis::Down, 2 * kRows}}},
               [](const Values& v) {
                 std::vector<Stroke> out;
                 const int step = v[0], rows = v[1];
