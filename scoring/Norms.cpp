@@ -63,9 +63,9 @@ std::int16_t GuardedPercentile(const NormsAnchors& anchors, std::int16_t score) 
 
 }  // namespace
 
-std::int16_t RawScore(std::int16_t correctCount) {
+std::int16_t RawScore(std::int16_t correct) {
   // The product is a 16-bit integer, as the count itself is.
-  const int product = correctCount * kFullScale;
+  const int product = correct * kFullScale;
   if (product < -32768 || product > 32767) Raise(kOverflow);
   return RoundHalfEven(static_cast<double>(product) / kItemsPerTest);
 }
@@ -156,9 +156,9 @@ int AbilityBand(std::int16_t iq) {
   return 0;
 }
 
-TestScore ScoreTest(std::int16_t correctCount, float decimalAge) {
+TestScore ScoreTest(std::int16_t correct, float decimalAge) {
   TestScore score;
-  score.rawScore = RawScore(correctCount);
+  score.rawScore = RawScore(correct);
   const NormsLine line = ReadNormsLine(NormsRow(decimalAge));
   score.percentile = GuardedPercentile(line.anchors, score.rawScore);
   score.iq = IqFromPercentile(score.percentile);

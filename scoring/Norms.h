@@ -23,7 +23,7 @@ constexpr std::array<std::string_view, 7> kBandLabels{"超优", "优秀", "中�
                                                       "中下", "低能", "缺陷"};
 
 // 4 x the correct count of the 15 items.
-std::int16_t RawScore(std::int16_t correctCount);
+std::int16_t RawScore(std::int16_t correct);
 
 // The norms line, 3 to 32, for a decimal age.
 int NormsRow(float decimalAge);
@@ -61,6 +61,6 @@ struct TestScore {
   int band = 0;
   bool normsRead = false;  // false: the norms could not be read; the figures mean nothing
 };
-TestScore ScoreTest(std::int16_t correctCount, float decimalAge);
+TestScore ScoreTest(std::int16_t correct, float decimalAge);
 
 }  // namespace peklar
