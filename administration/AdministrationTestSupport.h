@@ -46,7 +46,7 @@ namespace peklar::testing {
 // known. The number glyphs get patterns of their own.
 inline GlyphBitmap MarkerBitmap() {
   GlyphBitmap glyph{};
-  for (int r = 1; r < 15; ++r) {
+  for (std::size_t r = 1; r < 15; ++r) {
     glyph[2 * r] = 0x7F;
     glyph[2 * r + 1] = 0xFE;
   }
@@ -64,7 +64,8 @@ inline void WriteTestGlyphStore() {
     entries[GlyphRecordNumber(lead, trail)] = static_cast<std::int16_t>(bitmaps.size());
   };
   add(kMarkerGlyph, MarkerBitmap());
-  for (int i = 0; i < 8; ++i) add(Gb(kNumberGlyphs[i]), PatternGlyph(static_cast<std::uint8_t>(i)));
+  for (std::uint8_t i = 0; i < kNumberGlyphs.size(); ++i)
+    add(Gb(kNumberGlyphs[i]), PatternGlyph(i));
   WriteStore(entries, bitmaps);
 }
 
@@ -111,7 +112,7 @@ inline std::string CellText(const DisplayState& display, int row, int column, in
       bool same = true;
       for (int r = 0; r < kCellHeight && same; ++r) {
         for (int c = 0; c < kCellWidth && same; ++c) {
-          const bool ink = (font[ch * kFontRows + r] & (0x80 >> c)) != 0;
+          const bool ink = (font[static_cast<std::size_t>(ch * kFontRows + r)] & (0x80 >> c)) != 0;
           same = ink == (pixel(x0 + c, y0 + r) != 0);
         }
       }
@@ -202,7 +203,9 @@ class HoldWatchingHost : public ForwardingHost {
 inline std::vector<int> Region(const DisplayState& d, int x1, int y1, int x2, int y2) {
   std::vector<int> pixels;
   for (int y = y1; y <= y2; ++y) {
-    for (int x = x1; x <= x2; ++x) pixels.push_back(d.pixels[y * kScreenWidth + x]);
+    for (int x = x1; x <= x2; ++x) {
+      pixels.push_back(d.pixels[static_cast<std::size_t>(y * kScreenWidth + x)]);
+    }
   }
   return pixels;
 }

@@ -1,5 +1,6 @@
 #include "administration/DrawItem.h"
 
+#include <numeric>
 #include <span>
 #include <utility>
 #include <vector>
@@ -18,7 +19,8 @@ constexpr int kFirstEightOptionItem = 25;
 constexpr int kShuffleSwaps = 100;
 
 SlotOrigin OriginOfSlot(int item, int slot) {
-  return item < kFirstEightOptionItem ? kSixOptionSlots[slot] : kEightOptionSlots[slot];
+  const auto index = static_cast<std::size_t>(slot);
+  return item < kFirstEightOptionItem ? kSixOptionSlots[index] : kEightOptionSlots[index];
 }
 
 // Where the last clearing box of the current layout ended: the last point drawn before the
@@ -37,14 +39,14 @@ int SlotCount(int item) {
 
 SlotMap ShuffleSlots(int n) {
   SlotMap slots{};
-  for (int k = 0; k <= n; ++k) slots[k] = k;
+  std::iota(slots.begin(), slots.begin() + n + 1, 0);
   // Rounded draws from 1 to n - 1; the end values come half as often. Products of a
   // single-precision draw and a small integer are exact in double and never fall on a half.
   auto draw = [n] { return RoundHalfEven(static_cast<double>(Random()) * (n - 2) + 1); };
   for (int i = 0; i < kShuffleSwaps; ++i) {
     const int p = draw();
     const int q = draw();
-    std::swap(slots[p], slots[q]);
+    std::swap(slots[static_cast<std::size_t>(p)], slots[static_cast<std::size_t>(q)]);
   }
   return slots;
 }
@@ -54,14 +56,14 @@ int PickFigureColour() {
   do {
     index = WholePart(static_cast<double>(Random()) * 9);
   } while (index == 0);
-  return kFigureColours[index];
+  return kFigureColours[static_cast<std::size_t>(index)];
 }
 
 std::optional<int> SlotForSubPicture(int item, int k, const SlotMap& slots) {
   const int n = SlotCount(item);
   if (item >= kFirstEightOptionItem) k = RenumberSubPicture(k);
   if (k < 1 || k > n) return std::nullopt;
-  return slots[k];
+  return slots[static_cast<std::size_t>(k)];
 }
 
 int DrawItem(int item) {
@@ -74,7 +76,7 @@ int DrawItem(int item) {
 
   // The correct option, already in option numbering; a number beyond the table is malformed.
   const int answerNumber = DecodeFigureRecord(records[0]).x;
-  const int answer = answerNumber <= n ? slots[answerNumber] : 0;
+  const int answer = answerNumber <= n ? slots[static_cast<std::size_t>(answerNumber)] : 0;
 
   SlotOrigin origin{0, 0};
   Point pen = PenAfterClearMarkers();

@@ -52,17 +52,18 @@ class DrawItemTest : public TestAdministrationTest {
 TEST(ShuffleSlotsTest, EndsStayAndTheRestIsAPermutationReachingEverySlot) {
   SeedRandom(99);
   for (int n : {7, 9}) {
-    std::vector<std::set<int>> seenAt(static_cast<std::size_t>(n));
+    const auto last = static_cast<std::size_t>(n);
+    std::vector<std::set<int>> seenAt(last);
     for (int i = 0; i < 3000; ++i) {
       const SlotMap slots = ShuffleSlots(n);
       ASSERT_EQ(slots[0], 0);
-      ASSERT_EQ(slots[n], n);
+      ASSERT_EQ(slots[last], n);
       std::vector<int> middle(slots.begin() + 1, slots.begin() + n);
-      for (int k = 1; k < n; ++k) seenAt[k].insert(slots[k]);
+      for (std::size_t k = 1; k < last; ++k) seenAt[k].insert(slots[k]);
       std::sort(middle.begin(), middle.end());
-      for (int k = 1; k < n; ++k) ASSERT_EQ(middle[k - 1], k);
+      for (int k = 1; k < n; ++k) ASSERT_EQ(middle[static_cast<std::size_t>(k - 1)], k);
     }
-    for (int k = 1; k < n; ++k) EXPECT_EQ(seenAt[k].size(), static_cast<std::size_t>(n - 1));
+    for (std::size_t k = 1; k < last; ++k) EXPECT_EQ(seenAt[k].size(), last - 1);
   }
 }
 
@@ -137,7 +138,7 @@ TEST_F(DrawItemTest, OneRecordDrawsNothingAndAnswersTheSlotOfItsOption) {
       const std::vector<int> before = WholeScreen();
       const Prediction p = Predict(item);
       const int answer = DrawItem(item);
-      EXPECT_EQ(answer, p.slots[k]) << item << " " << k;
+      EXPECT_EQ(answer, p.slots[static_cast<std::size_t>(k)]) << item << " " << k;
       EXPECT_GE(answer, 1);
       EXPECT_LE(answer, n - 1);
       EXPECT_EQ(WholeScreen(), before);
@@ -197,7 +198,7 @@ TEST_F(DrawItemTest, SubPicturesGoToTheirShuffledSlots) {
   struct Case {
     int item, k;
     int slotOfK;  // 0: the slot is SlotMap(slotIndex) of the prediction
-    int slotIndex;
+    std::size_t slotIndex;
   };
   const std::vector<Case> cases = {
       {30, 7, 9, 0}, {30, 9, 0, 7}, {30, 10, 0, 8}, {30, 8, 0, 8},
@@ -208,7 +209,8 @@ TEST_F(DrawItemTest, SubPicturesGoToTheirShuffledSlots) {
     PrepareScreen(c.item);
     const Prediction p = Predict(c.item);
     const int slot = c.slotOfK != 0 ? c.slotOfK : p.slots[c.slotIndex];
-    const SlotOrigin o = c.item < 25 ? kSixOptionSlots[slot] : kEightOptionSlots[slot];
+    const auto index = static_cast<std::size_t>(slot);
+    const SlotOrigin o = c.item < 25 ? kSixOptionSlots[index] : kEightOptionSlots[index];
     DrawItem(c.item);
     const Point at = ScreenPoint(0, 0, o);
     EXPECT_EQ(PixelAttribute(at.x, at.y), p.colour) << c.item << " " << c.k;

@@ -60,8 +60,9 @@ TEST(SlotTablesTest, OriginsAreTheLowerLeftCornersOfTheFrames) {
   for (OptionLayout layout : {OptionLayout::Six, OptionLayout::Eight}) {
     const LayoutGeometry& g = Layout(layout);
     for (int slot = 1; slot <= 2 * g.rows; ++slot) {
+      const auto at = static_cast<std::size_t>(slot);
       const SlotOrigin o =
-          layout == OptionLayout::Six ? kSixOptionSlots[slot] : kEightOptionSlots[slot];
+          layout == OptionLayout::Six ? kSixOptionSlots[at] : kEightOptionSlots[at];
       const Box box = OptionBox(g, (slot - 1) % 2, (slot - 1) / 2);
       EXPECT_EQ(ScreenPoint(0, 0, o), (Point{box.x1, box.y2})) << layout << " " << slot;
     }
@@ -70,7 +71,7 @@ TEST(SlotTablesTest, OriginsAreTheLowerLeftCornersOfTheFrames) {
 }
 
 TEST(FigureColoursTest, EightColoursNoneOfThemExcluded) {
-  for (int i = 1; i <= 8; ++i) {
+  for (std::size_t i = 1; i <= 8; ++i) {
     for (int excluded : {0, 2, 3, 7, 10, 11, 14, 15}) EXPECT_NE(kFigureColours[i], excluded);
   }
 }

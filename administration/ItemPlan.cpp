@@ -26,10 +26,10 @@ std::array<int, 3> PickThree() {
 }
 
 void MakeItemPlan() {
+  std::size_t position = 1;
   for (int s = 1; s <= kSets; ++s) {
-    const std::array<int, 3> picked = PickThree();
-    for (int k = 0; k < 3; ++k) {
-      itemPlan[3 * s - 2 + k] = static_cast<std::int16_t>(kItemsPerSet * (s - 1) + picked[k]);
+    for (const int picked : PickThree()) {
+      itemPlan[position++] = static_cast<std::int16_t>(kItemsPerSet * (s - 1) + picked);
     }
   }
 }

@@ -50,11 +50,9 @@ TEST(PickThreeRandomTest, ThreeDifferentAscendingNumbersFromOneToTwelve) {
     ASSERT_LT(a, b);
     ASSERT_LT(b, c);
     ASSERT_LE(c, 12);
-    ++seen[a];
-    ++seen[b];
-    ++seen[c];
+    for (const int picked : {a, b, c}) ++seen[static_cast<std::size_t>(picked)];
   }
-  for (int k = 1; k <= 12; ++k) EXPECT_GT(seen[k], 0) << k;
+  for (std::size_t k = 1; k <= 12; ++k) EXPECT_GT(seen[k], 0) << k;
 }
 
 TEST(MakeItemPlanTest, ThreeAscendingItemsOfEachSetInOrder) {
@@ -64,12 +62,13 @@ TEST(MakeItemPlanTest, ThreeAscendingItemsOfEachSetInOrder) {
     for (int s = 1; s <= 5; ++s) {
       const int low = 12 * (s - 1) + 1;
       const int high = 12 * s;
-      for (int k = 3 * s - 2; k <= 3 * s; ++k) {
+      const auto first = static_cast<std::size_t>(3 * s - 2);  // the set's three positions
+      for (std::size_t k = first; k < first + 3; ++k) {
         EXPECT_GE(itemPlan[k], low) << "seed " << seed << " position " << k;
         EXPECT_LE(itemPlan[k], high) << "seed " << seed << " position " << k;
       }
-      EXPECT_LT(itemPlan[3 * s - 2], itemPlan[3 * s - 1]);
-      EXPECT_LT(itemPlan[3 * s - 1], itemPlan[3 * s]);
+      EXPECT_LT(itemPlan[first], itemPlan[first + 1]);
+      EXPECT_LT(itemPlan[first + 1], itemPlan[first + 2]);
     }
   }
 }

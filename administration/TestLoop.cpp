@@ -76,9 +76,9 @@ void SwitchToEightOptions() {
   Step([] { FillBox(334, 56, 634, 306, 0); });
   DrawOptionFrames();
   const LayoutGeometry& g = Layout(OptionLayout::Eight);
-  for (int p = 1; p <= 8; ++p) {
-    const int r = (p - 1) / 2;
-    const int c = (p - 1) % 2;
+  for (std::size_t p = 1; p <= kNumberGlyphs.size(); ++p) {
+    const std::size_t r = (p - 1) / 2;
+    const std::size_t c = (p - 1) % 2;
     Step([&] {
       PaintAt(g.numberRow[r], g.numberColumn[c], kNumberGlyphAttr, Gb(kNumberGlyphs[p - 1]));
     });
@@ -116,7 +116,8 @@ bool RunTest() {
     PrintCounter(kCorrectCounter, correctCount);
     Step([] { ClockLine(); });
 
-    const int item = itemPlan[position];
+    const auto at = static_cast<std::size_t>(position);
+    const int item = itemPlan[at];
     const int answer = DrawItem(item);
     const double drawnAt = Timer();
 
@@ -129,8 +130,8 @@ bool RunTest() {
       // Upper-cased, "Y" quits; any other key asks again for the same item.
       if (IsYesKey(WaitKey())) return false;
     }
-    itemRecords[position] = {static_cast<std::int16_t>(item), static_cast<std::int16_t>(answer),
-                             static_cast<std::int16_t>(choice), SecondsBetween(drawnAt, Timer())};
+    itemRecords[at] = {static_cast<std::int16_t>(item), static_cast<std::int16_t>(answer),
+                       static_cast<std::int16_t>(choice), SecondsBetween(drawnAt, Timer())};
 
     Step([] { ClockLine(); });
     ClearPromptBar();

@@ -51,12 +51,12 @@ Prediction Predict() {
   SeedRandom(kSeed);
   MakeItemPlan();
   Prediction p;
-  for (int position = 1; position <= 15; ++position) {
+  for (std::size_t position = 1; position <= 15; ++position) {
     p.item[position] = itemPlan[position];
     p.background[position] = RoundHalfEven(static_cast<double>(Random()) * 9 + 6);
     const SlotMap slots = ShuffleSlots(SlotCount(p.item[position]));
     PickFigureColour();
-    p.answer[position] = slots[CorrectOption(p.item[position])];
+    p.answer[position] = slots[static_cast<std::size_t>(CorrectOption(p.item[position]))];
   }
   itemPlan = {};
   SeedRandom(kSeed);
@@ -116,7 +116,7 @@ class TestLoopTest : public TestAdministrationTest {
   std::array<int, 16> Script(const Prediction& p, const std::vector<Turn>& turns) {
     std::array<int, 16> choice{};
     for (std::size_t i = 0; i < turns.size(); ++i) {
-      const int position = static_cast<int>(i) + 1;
+      const std::size_t position = i + 1;
       const int options = OptionCount(p.item[position]);
       const int answer = p.answer[position];
       choice[position] = turns[i].right ? answer : answer % options + 1;
@@ -170,7 +170,7 @@ TEST_F(TestLoopTest, FifteenItemsCountedWithSweepsCountersAndTheLayoutSwitch) {
   EXPECT_EQ(optionLayout, OptionLayout::Eight);
 
   // The plan, and for every position what was drawn, chosen and how long it took.
-  for (int position = 1; position <= 15; ++position) {
+  for (std::size_t position = 1; position <= 15; ++position) {
     EXPECT_EQ(itemPlan[position], p.item[position]);
     const ItemRecord& r = itemRecords[position];
     EXPECT_EQ(r.item, p.item[position]) << position;
@@ -185,10 +185,10 @@ TEST_F(TestLoopTest, FifteenItemsCountedWithSweepsCountersAndTheLayoutSwitch) {
   // Six tones of one tick per answer, rising for a right one and falling for a wrong one.
   const std::vector<SoundLogEntry> sweeps = Sweeps();
   ASSERT_GE(sweeps.size(), 90u);
-  for (int position = 1; position <= 15; ++position) {
+  for (std::size_t position = 1; position <= 15; ++position) {
     const auto& expected = turns[position - 1].right ? kRising : kFalling;
-    for (int k = 0; k < 6; ++k) {
-      const SoundLogEntry& e = sweeps[static_cast<std::size_t>(6 * (position - 1) + k)];
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+      const SoundLogEntry& e = sweeps[6 * (position - 1) + k];
       EXPECT_EQ(e.frequency, expected[k]) << position << " " << k;
       EXPECT_NEAR(e.seconds, kClockTickSeconds, 1e-9);
       if (k > 0) {
@@ -201,13 +201,14 @@ TEST_F(TestLoopTest, FifteenItemsCountedWithSweepsCountersAndTheLayoutSwitch) {
   ASSERT_GE(spy.snapshots.size(), 15u);
   int countBefore = 0;
   for (int position = 1; position <= 15; ++position) {
-    const DisplayState& d = spy.snapshots[static_cast<std::size_t>(position - 1)];
+    const auto at = static_cast<std::size_t>(position);
+    const DisplayState& d = spy.snapshots[at - 1];
     EXPECT_EQ(CellText(d, 19, 17, 2), "15") << position;
     EXPECT_EQ(CellText(d, 19, 35, 2), TwoColumns(position)) << position;
     EXPECT_EQ(CellText(d, 21, 24, 2), TwoColumns(countBefore)) << position;
-    countBefore += turns[position - 1].right;
+    countBefore += turns[at - 1].right;
     const int background = d.palette[0];
-    EXPECT_EQ(background, p.background[position]) << position;
+    EXPECT_EQ(background, p.background[at]) << position;
     EXPECT_GE(background, 6);
     EXPECT_LE(background, 15);
     EXPECT_EQ(d.pixels[305 * 640 + 71], 14) << "the prompt bar is cleared for the message";
@@ -225,8 +226,8 @@ TEST_F(TestLoopTest, FifteenItemsCountedWithSweepsCountersAndTheLayoutSwitch) {
 
     // The chosen option fills the answer cell.
     const LayoutGeometry& g = Layout(eight ? OptionLayout::Eight : OptionLayout::Six);
-    const int c = (choice[position] - 1) % 2;
-    const int r = (choice[position] - 1) / 2;
+    const int c = (choice[at] - 1) % 2;
+    const int r = (choice[at] - 1) / 2;
     EXPECT_EQ(BoxPixels(d, g.answerCell), BoxPixels(d, OptionBox(g, c, r))) << position;
   }
 }
@@ -279,7 +280,7 @@ TEST_F(TestLoopTest, WithoutFigureFilesEveryAnswerIsWrong) {
   const std::vector<SoundLogEntry> sweeps = Sweeps();
   ASSERT_GE(sweeps.size(), 90u);
   for (std::size_t i = 0; i < 90; ++i) EXPECT_EQ(sweeps[i].frequency, kFalling[i % 6]) << i;
-  for (int position = 1; position <= 15; ++position) {
+  for (std::size_t position = 1; position <= 15; ++position) {
     EXPECT_EQ(itemRecords[position].answerPosition, 0);
     EXPECT_EQ(itemRecords[position].choice, 1);
   }
@@ -301,7 +302,7 @@ TEST_F(TestLoopTest, AnAnswerNumberNamingTheMatrixIsKeptAsItsPosition) {
   }
   RunTest();
   EXPECT_EQ(correctCount, 0);
-  for (int position = 1; position <= 15; ++position) {
+  for (std::size_t position = 1; position <= 15; ++position) {
     EXPECT_EQ(itemRecords[position].answerPosition, position <= 6 ? 7 : 9) << position;
     EXPECT_EQ(itemRecords[position].choice, 1) << position;
   }

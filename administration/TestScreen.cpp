@@ -77,14 +77,14 @@ const LayoutGeometry& CurrentLayout() {
 }
 
 Box OptionBox(const LayoutGeometry& g, int c, int r) {
-  const int x = g.boxX[c];
-  const int y = g.boxY[r];
+  const int x = g.boxX[static_cast<std::size_t>(c)];
+  const int y = g.boxY[static_cast<std::size_t>(r)];
   return {x, y, x + g.boxWidth - 1, y + g.boxHeight - 1};
 }
 
 Box OptionShadow(const LayoutGeometry& g, int c, int r) {
-  const int x = g.boxX[c];
-  const int y = g.boxY[r];
+  const int x = g.boxX[static_cast<std::size_t>(c)];
+  const int y = g.boxY[static_cast<std::size_t>(r)];
   return {x + kShadowOffsetX, y + kShadowOffsetY, x + g.shadowRight, y + g.shadowBottom};
 }
 

@@ -88,8 +88,8 @@ TEST_F(TestScreenTest, DrawsFrameHeaderMatrixLinesAndAnswerCell) {
 TEST_F(TestScreenTest, PaintsTheSixNumberGlyphsAtTheirCells) {
   DrawTestScreen();
   const LayoutGeometry& g = Layout(OptionLayout::Six);
-  for (int r = 0; r < 3; ++r) {
-    for (int c = 0; c < 2; ++c) {
+  for (std::size_t r = 0; r < 3; ++r) {
+    for (std::size_t c = 0; c < 2; ++c) {
       // A 1 x 1 glyph XOR colour 12 on colour 0: its ink shows as 12.
       const int x0 = 8 * g.numberColumn[c] - 8;
       const int y0 = 14 * g.numberRow[r] - 16;

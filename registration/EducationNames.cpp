@@ -21,7 +21,7 @@ std::string Trimmed(std::string_view piece) {
 void FillEducationNames() {
   const std::string list = Gb(kEducationList);
   std::string_view rest = list;
-  for (int k = 1; k <= 6; ++k) {
+  for (std::size_t k = 1; k <= 6; ++k) {
     const auto comma = rest.find(',');
     educationNames[k] = Trimmed(rest.substr(0, comma));
     rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);

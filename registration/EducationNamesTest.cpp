@@ -15,7 +15,7 @@ TEST(EducationNamesTest, SixNamesInOrderWithoutBlanks) {
   FillEducationNames();
   const std::array<const char*, 6> expected = {"小学及以下", "初中", "高中",
                                                "大专",       "大学", "研究生及以上"};
-  for (int k = 1; k <= 6; ++k) {
+  for (std::size_t k = 1; k <= 6; ++k) {
     SCOPED_TRACE(k);
     EXPECT_EQ(educationNames[k], Gb(expected[k - 1]));
     ASSERT_FALSE(educationNames[k].empty());

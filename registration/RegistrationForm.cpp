@@ -132,7 +132,7 @@ void AskEducation() {
     PrintNumber(k, LineEnd::No);
     PrintText(":  ", LineEnd::No);
     textAttr = 1511;
-    PaintText(educationNames[k]);
+    PaintText(educationNames[static_cast<std::size_t>(k)]);
   }
   Paint(23, 15, 1411, "用光标箭头键选择右边提示栏里的年级，然后按回车键确认。");
   Paint(11, 10, 1511, "3. 文化程度 ?");
@@ -155,7 +155,7 @@ void AskEducation() {
   }
   participant.education = choice;
   textAttr = 1411;
-  PaintSame(11, 22, Gb(": ") + educationNames[choice]);
+  PaintSame(11, 22, Gb(": ") + educationNames[static_cast<std::size_t>(choice)]);
   Pause(1);
   ClearHintBar();
   FillBox(412, 54, 625, 284, 0);  // the right panel below its heading line

@@ -79,8 +79,8 @@ struct Pass {
 
 // How many times the program blocks to read these keys: once per key, the two bytes of a GB2312
 // character being delivered together.
-int Reads(const Keys& keys) {
-  int reads = 0;
+std::size_t Reads(const Keys& keys) {
+  std::size_t reads = 0;
   bool lead = false;
   for (const std::string& k : keys) {
     const bool high = k.size() == 1 && static_cast<unsigned char>(k[0]) >= 0x80;
@@ -196,17 +196,15 @@ struct FormRun {
   }
   // The screen as the first key of a question of the first pass was read.
   const DisplayState& AtName() const { return probe.atRead.at(0); }
-  const DisplayState& AtSex(const Pass& p) const {
-    return probe.atRead.at(static_cast<std::size_t>(Reads(p.name)));
-  }
+  const DisplayState& AtSex(const Pass& p) const { return probe.atRead.at(Reads(p.name)); }
   const DisplayState& AtBirth(const Pass& p) const {
-    return probe.atRead.at(static_cast<std::size_t>(Reads(p.name + p.sex)));
+    return probe.atRead.at(Reads(p.name + p.sex));
   }
   const DisplayState& AtTestDate(const Pass& p) const {
-    return probe.atRead.at(static_cast<std::size_t>(Reads(p.name + p.sex + p.birth)));
+    return probe.atRead.at(Reads(p.name + p.sex + p.birth));
   }
   const DisplayState& AtConfirm(const Pass& p) const {
-    return probe.atRead.at(static_cast<std::size_t>(Reads(p.name + p.sex + p.birth + p.testDate)));
+    return probe.atRead.at(Reads(p.name + p.sex + p.birth + p.testDate));
   }
 
   ScopedVirtualHost host;
@@ -221,7 +219,7 @@ class RegistrationFormTest : public ::testing::Test {
   void SetUp() override {
     CopyProgramGlyphStore(directory_);
     SetFailureMode(FailureMode::SkipFailures);
-    for (int k = 1; k <= 6; ++k) educationNames[k] = Gb(kEducationUtf8[k]);
+    for (std::size_t k = 1; k <= 6; ++k) educationNames[k] = Gb(kEducationUtf8[k]);
     participant = Participant{};
   }
   void TearDown() override { SetFailureMode(FailureMode::AdapterPage); }
@@ -320,7 +318,7 @@ TEST_F(RegistrationFormTest, ARefusedSexAnswerIsErasedAndThePromptStays) {
   EXPECT_TRUE(ShowsAt(sex, 13, 62, 1511, Gb("２：女性")));
   EXPECT_TRUE(HintIs(sex, 26, "若为男性则输入１，女性则输入２。"));
   // As the second and the third answer are begun: the prompt, and nothing of the answer before.
-  const std::size_t second = static_cast<std::size_t>(Reads(pass.name) + 7);
+  const std::size_t second = Reads(pass.name) + 7;
   EXPECT_EQ(CellText(run.probe.atRead.at(second), 9, 22, 10), "?         ");
   EXPECT_EQ(CellText(run.probe.atRead.at(second + 2), 9, 22, 10), "?         ");
   EXPECT_TRUE(ShowsAt(run.AtBirth(pass), 9, 22, 1411, Gb(": 女")));
@@ -360,8 +358,9 @@ TEST_F(RegistrationFormTest, EducationChoiceWithCursorAndDigitKeys) {
         EXPECT_TRUE(BlankRegion(chosen, 424, 28 * k + 54, 439, 28 * k + 69));
       }
     }
-    EXPECT_TRUE(ShowsAt(chosen, 11, 22, 1411, Gb(": ") + educationNames[c.choice]));
-    EXPECT_TRUE(ShowsAt(run.AtBirth(pass), 11, 22, 1411, Gb(": ") + educationNames[c.choice]));
+    const std::string& name = educationNames[static_cast<std::size_t>(c.choice)];
+    EXPECT_TRUE(ShowsAt(chosen, 11, 22, 1411, Gb(": ") + name));
+    EXPECT_TRUE(ShowsAt(run.AtBirth(pass), 11, 22, 1411, Gb(": ") + name));
     EXPECT_EQ(participant.education, c.choice);
   }
 }
@@ -375,7 +374,7 @@ TEST_F(RegistrationFormTest, EducationListOffersTheSixNames) {
     // " k :  " in colour 15 from column 57, the name from column 63.
     EXPECT_EQ(CellText(list, 2 * k + 5, 57, 6), " " + std::to_string(k) + " :  ");
     EXPECT_EQ(InkColours(list, 2 * k + 5, 57, 6), std::set<int>{15});
-    EXPECT_TRUE(ShowsAt(list, 2 * k + 5, 63, 1511, educationNames[k]));
+    EXPECT_TRUE(ShowsAt(list, 2 * k + 5, 63, 1511, educationNames[static_cast<std::size_t>(k)]));
   }
   EXPECT_TRUE(BlankRegion(list, 412, 14 * 19 - 16, 625, 284));  // no seventh row
   EXPECT_TRUE(ShowsAt(list, 11, 10, 1511, Gb("3. 文化程度 ?").substr(0, 12)));
@@ -473,7 +472,7 @@ TEST_F(RegistrationFormTest, TestDateShowsTodayAndNothingIsErasedBetweenAttempts
   }
   // The second attempt begins on the row of the first; "1970-1-1" has covered most of the
   // default, whose last two characters still show.
-  const std::size_t second = static_cast<std::size_t>(Reads(pass.name + pass.sex + pass.birth) + 9);
+  const std::size_t second = Reads(pass.name + pass.sex + pass.birth) + 9;
   EXPECT_EQ(CellText(run.probe.atRead.at(second), 15, 22, 12), "? 1970-1-117");
 }
 
@@ -514,7 +513,7 @@ TEST_F(RegistrationFormTest, ConfirmationAcceptsYOnly) {
     // The second pass begins with the left panel emptied, the date set by the first pass as the
     // new default, and the pointer on the first name again.
     const std::size_t secondStart =
-        static_cast<std::size_t>(Reads(first.name + first.sex + first.birth + first.testDate) + 1);
+        Reads(first.name + first.sex + first.birth + first.testDate) + 1;
     const DisplayState& again = run.probe.atRead.at(secondStart);
     EXPECT_TRUE(BlankRegion(again, 15, 14 * 7, 390, 282));  // below the name's row
     EXPECT_TRUE(ShowsAt(again, 7, 10, 1511, Gb("1. 姓    名")));

@@ -79,7 +79,7 @@ TEST_F(FarewellTest, ShowsThePageWipesItAndEndsInTextMode) {
   EXPECT_EQ(probe.pauses[1].ticks, 91);
   const DisplayState& page = probe.pauses[0].display;
   EXPECT_EQ(page.palette[0], 1);
-  for (int i = 0; i <= 7; ++i) {
+  for (std::size_t i = 0; i <= 7; ++i) {
     EXPECT_EQ(page.pixels[i * kScreenWidth + i], 9);
     EXPECT_EQ(page.pixels[(349 - i) * kScreenWidth + 639 - i], 9);
   }

@@ -155,7 +155,7 @@ struct KeyCase {
   int keyAfterDrawing = 0;
   int keyAtSoundWait = 0;
   std::vector<TitleProbe::PausePress> pausePresses = {};
-  int repetitions = 1;
+  std::size_t repetitions = 1;
   bool firstPauseCut = false;  // the first repetition's one-second pause ended early
   std::string pending = "";    // what is left to read after the show
 };
@@ -191,7 +191,7 @@ TEST_F(TitleTest, EndsOnlyAtTheEndOfARepetitionWithAKeyPending) {
 
     ShowTitle();
 
-    ASSERT_EQ(probe.pauses.size(), static_cast<std::size_t>(c.repetitions));
+    ASSERT_EQ(probe.pauses.size(), c.repetitions);
     const double first = probe.pauses.front().end - probe.pauses.front().start;
     if (c.firstPauseCut) {
       EXPECT_NEAR(first, 0.5, 1e-6);

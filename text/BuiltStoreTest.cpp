@@ -30,8 +30,8 @@ struct BuiltStore {
 
   long Records() const { return static_cast<long>(bitmaps.size()) / kBitmapRecordLength; }
   std::int16_t Entry(int lead, int trail) const {
-    const long k = GlyphRecordNumber(lead, trail);
-    return static_cast<std::int16_t>(index[2 * (k - 1)] | index[2 * (k - 1) + 1] << 8);
+    const auto at = static_cast<std::size_t>(2 * (GlyphRecordNumber(lead, trail) - 1));
+    return static_cast<std::int16_t>(index[at] | index[at + 1] << 8);
   }
   GlyphBitmap Glyph(int lead, int trail) const {
     GlyphBitmap glyph{};
@@ -77,7 +77,8 @@ TEST(BuiltStore, MarkersArePresentWithTheirTopTwoRowsBlank) {
   for (const int trail : {0xBC, 0xB9}) {
     const GlyphBitmap glyph = store.Glyph(0xA6, trail);
     EXPECT_FALSE(IsBlank(glyph)) << std::hex << trail;
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(glyph[i], 0) << std::hex << trail << " byte " << i;
+    for (std::size_t i = 0; i < 4; ++i)
+      EXPECT_EQ(glyph[i], 0) << std::hex << trail << " byte " << i;
   }
 }
 
@@ -93,7 +94,7 @@ GlyphBitmap UnifontGlyph(char32_t code, bool& found) {
     if (line.rfind(prefix, 0) != 0) continue;
     const std::string digits = line.substr(std::string(prefix).size());
     const bool wide = digits.size() == 64;
-    for (int r = 0; r < 16; ++r) {
+    for (std::size_t r = 0; r < 16; ++r) {
       if (wide) {
         glyph[2 * r] = static_cast<std::uint8_t>(std::stoi(digits.substr(4 * r, 2), nullptr, 16));
         glyph[2 * r + 1] =

@@ -72,7 +72,7 @@ TEST_F(GlyphStoreTest, EmptyIndexFileIsInitialisedLikeAMissingOne) {
 TEST_F(GlyphStoreTest, IndexOfNonZeroLengthNeverDeletesTheBitmapFile) {
   for (const long indexBytes : {1L, 2L, 16494L, 20000L}) {
     const std::vector<std::uint8_t> bitmaps(100, 0xEE);
-    WriteBytes(kGlyphIndexFile, std::vector<std::uint8_t>(indexBytes, 0));
+    WriteBytes(kGlyphIndexFile, std::vector<std::uint8_t>(static_cast<std::size_t>(indexBytes), 0));
     WriteBytes(kGlyphBitmapFile, bitmaps);
     OpenGlyphStore();
     CloseGlyphStore();
@@ -164,7 +164,8 @@ TEST_F(GlyphStoreTest, NewRecordNumberRoundsTheFileLength) {
   constexpr Case kCases[] = {{0, 1}, {32, 2}, {40, 2}, {48, 2}, {56, 3}, {80, 4}, {112, 4}};
   for (const Case& c : kCases) {
     WriteStore({}, {});
-    WriteBytes(kGlyphBitmapFile, std::vector<std::uint8_t>(c.length, 0xEE));
+    WriteBytes(kGlyphBitmapFile,
+               std::vector<std::uint8_t>(static_cast<std::size_t>(c.length), 0xEE));
     GlyphBitmap bitmap{};
     OpenGlyphStore();
     FetchGlyph(0xB0, 0xA1, bitmap);

@@ -24,7 +24,7 @@ constexpr std::array<int, kGlyphSize> kMagnifiedColumnOrder = {7,  6,  5,  4,  3
                                                                15, 14, 13, 12, 11, 10, 9, 8};
 
 bool IsInk(const GlyphBitmap& bitmap, int row, int column) {
-  return (bitmap[2 * row + column / 8] & (0x80 >> (column % 8))) != 0;
+  return (bitmap[static_cast<std::size_t>(2 * row + column / 8)] & (0x80 >> (column % 8))) != 0;
 }
 
 struct Painter {

@@ -42,12 +42,13 @@ GlyphBitmap SampleGlyph() {
 
 GlyphBitmap SecondGlyph() {
   GlyphBitmap glyph{};
-  for (int r = 0; r < 16; ++r) glyph[2 * r + r / 8] = static_cast<std::uint8_t>(0x80 >> (r % 8));
+  for (std::size_t r = 0; r < 16; ++r)
+    glyph[2 * r + r / 8] = static_cast<std::uint8_t>(0x80 >> (r % 8));
   return glyph;
 }
 
 bool Ink(const GlyphBitmap& glyph, int r, int c) {
-  return (glyph[2 * r + c / 8] & (0x80 >> (c % 8))) != 0;
+  return (glyph[static_cast<std::size_t>(2 * r + c / 8)] & (0x80 >> (c % 8))) != 0;
 }
 
 class PaintTextTest : public testing::TextTest {
@@ -243,7 +244,8 @@ class RecordingHost : public VirtualHost {
   void Present(const DisplayState& display, bool force) override {
     VirtualHost::Present(display, force);
     for (int i = 0; i < kScreenWidth * kScreenHeight; ++i) {
-      if (display.pixels[i] != last_[i]) {
+      const auto at = static_cast<std::size_t>(i);
+      if (display.pixels[at] != last_[at]) {
         boxes_.emplace_back(i % kScreenWidth, i / kScreenWidth);
         break;
       }

@@ -64,8 +64,9 @@ inline void WriteStore(const std::map<long, std::int16_t>& entries,
   std::vector<std::uint8_t> index(static_cast<std::size_t>(indexRecords) * kIndexRecordLength, 0);
   for (const auto& [k, entry] : entries) {
     const auto bits = static_cast<std::uint16_t>(entry);
-    index[(k - 1) * kIndexRecordLength] = static_cast<std::uint8_t>(bits & 0xFF);
-    index[(k - 1) * kIndexRecordLength + 1] = static_cast<std::uint8_t>(bits >> 8);
+    const auto at = static_cast<std::size_t>((k - 1) * kIndexRecordLength);
+    index[at] = static_cast<std::uint8_t>(bits & 0xFF);
+    index[at + 1] = static_cast<std::uint8_t>(bits >> 8);
   }
   WriteBytes(kGlyphIndexFile, index);
   std::vector<std::uint8_t> data;

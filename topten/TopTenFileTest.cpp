@@ -219,9 +219,10 @@ TEST_F(TopTenFile, WhatIsSavedReadsBackAsWritten) {
     std::string name = saved.Row(r).name, date = saved.Row(r).date;
     std::replace(name.begin(), name.end(), '"', '\'');
     std::replace(date.begin(), date.end(), '"', '\'');
-    EXPECT_EQ(back[r - 1].name, name) << r;
-    EXPECT_EQ(back[r - 1].count, saved.Row(r).count) << r;
-    EXPECT_EQ(back[r - 1].date, date) << r;
+    const TopTenRow& row = back[static_cast<std::size_t>(r - 1)];
+    EXPECT_EQ(row.name, name) << r;
+    EXPECT_EQ(row.count, saved.Row(r).count) << r;
+    EXPECT_EQ(row.date, date) << r;
   }
   EXPECT_EQ(back[2].name, "A\0B"s);
   // The list loads again, the long name whole; the negative count ranked below the rows of 0
@@ -372,9 +373,10 @@ TEST_F(TopTenFile, HostileFilesLoadAtMostTenRowsAndSaveReadably) {
       std::string name = topTenTable.Row(r).name, date = topTenTable.Row(r).date;
       std::replace(name.begin(), name.end(), '"', '\'');
       std::replace(date.begin(), date.end(), '"', '\'');
-      EXPECT_EQ(back[r - 1].name, name) << c.what << " row " << r;
-      EXPECT_EQ(back[r - 1].count, topTenTable.Row(r).count) << c.what << " row " << r;
-      EXPECT_EQ(back[r - 1].date, date) << c.what << " row " << r;
+      const TopTenRow& row = back[static_cast<std::size_t>(r - 1)];
+      EXPECT_EQ(row.name, name) << c.what << " row " << r;
+      EXPECT_EQ(row.count, topTenTable.Row(r).count) << c.what << " row " << r;
+      EXPECT_EQ(row.date, date) << c.what << " row " << r;
     }
   }
 }

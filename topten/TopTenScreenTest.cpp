@@ -104,7 +104,8 @@ TEST_F(TopTenScreenTest, TenDefaultRowsInTheFramedTable) {
         Point{250, 148, 0},  Point{187, 119, 11}, Point{187, 299, 11}, Point{187, 250, 11},
         Point{186, 250, 0},  Point{188, 250, 0},  Point{315, 250, 11}, Point{443, 250, 11},
         Point{443, 100, 0},  Point{315, 300, 0}}) {
-    EXPECT_EQ(shown.pixels[p.y * kScreenWidth + p.x], p.colour) << p.x << "," << p.y;
+    EXPECT_EQ(shown.pixels[static_cast<std::size_t>(p.y * kScreenWidth + p.x)], p.colour)
+        << p.x << "," << p.y;
   }
 
   ExpectPainted(shown, 7, 21, 1431, Gb("十  佳  排  行  榜"));

@@ -77,7 +77,7 @@ TEST_F(TopTenUnprivileged, AReadOnlyDirectoryKeepsTheOldListAndIsReported) {
 // A list whose owner has no write permission on it is left alone although the directory would
 // let a rename replace it, whatever the group's or the others' bits say.
 TEST_F(TopTenUnprivileged, AListThisUserMayNotWriteIsNotReplaced) {
-  for (const mode_t mode : {0444, 0464, 0446}) {
+  for (const mode_t mode : {0444u, 0464u, 0446u}) {
     ASSERT_EQ(::chmod("PEKLAR.B10", mode), 0);
     SaveTopTen();
     EXPECT_EQ(Contents("PEKLAR.B10"), kOldList) << std::oct << mode;
