@@ -96,7 +96,7 @@ class ResultsRecordTest : public ::testing::Test {
     educationNames[5] = Gb("大学");
     test_.correctCount = 10;
     test_.elapsedSeconds = 754;
-    for (int p = 1; p <= kItemsPerTest; ++p) test_.items[p] = kItems[p - 1];
+    for (std::size_t p = 1; p <= kItemsPerTest; ++p) test_.items[p] = kItems[p - 1];
   }
   void TearDown() override { SetFailureMode(FailureMode::AdapterPage); }
 

@@ -126,7 +126,7 @@ TEST_F(ResultsScreenTest, ShowsTheTextsAndTheFiguresInTheirGaps) {
   const DisplayState shown = Show();
 
   // The border: eight frames of light cyan, the ninth pixel inward still background.
-  for (int i = 0; i <= 7; ++i) {
+  for (std::size_t i = 0; i <= 7; ++i) {
     EXPECT_EQ(shown.pixels[i * kScreenWidth + i], 11) << i;
     EXPECT_EQ(shown.pixels[(349 - i) * kScreenWidth + 320], 11) << i;
     EXPECT_EQ(shown.pixels[175 * kScreenWidth + 639 - i], 11) << i;
