@@ -142,17 +142,18 @@ int GainStep(int value) {
 std::vector<Found> FindSounds(const std::vector<std::int16_t>& s) {
   std::vector<Found> found;
   const auto n = static_cast<std::int64_t>(s.size());
+  const auto sample = s.cbegin();  // indexed by signed sample positions
   std::int64_t i = 0;
   while (i < n) {
-    while (i < n && s[i] == 0) ++i;
+    while (i < n && sample[i] == 0) ++i;
     if (i >= n) break;
     const std::int64_t first = i;
     // The sound and its ramp down: non-zero samples, with at most one zero at an edge.
     std::int64_t last = i;
     while (i < n) {
-      if (s[i] != 0) {
+      if (sample[i] != 0) {
         last = i++;
-      } else if (i + 1 < n && s[i + 1] != 0) {
+      } else if (i + 1 < n && sample[i + 1] != 0) {
         ++i;
       } else {
         break;
@@ -164,7 +165,7 @@ std::vector<Found> FindSounds(const std::vector<std::int16_t>& s) {
     // most common answer among the last samples wins, which leaves out the edge samples.
     std::map<std::int64_t, int> votes;
     for (std::int64_t j = last; j > last - 2 * kRamp && j > first; --j) {
-      int k = GainStep(s[j]);
+      int k = GainStep(sample[j]);
       if (k > 0 && k < kRamp) ++votes[j - (kRamp - 1) + k];
     }
     std::int64_t end = last + 1;
@@ -178,7 +179,7 @@ std::vector<Found> FindSounds(const std::vector<std::int16_t>& s) {
     long crossings = 0;
     int sign = 0;
     for (std::int64_t j = first; j < end; ++j) {
-      int now = s[j] > 0 ? 1 : s[j] < 0 ? -1 : 0;
+      int now = sample[j] > 0 ? 1 : sample[j] < 0 ? -1 : 0;
       if (now != 0 && sign != 0 && now != sign) ++crossings;
       if (now != 0) sign = now;
     }
@@ -271,7 +272,8 @@ int main(int argc, char** argv) {
       // The exact silence before the next note: this note's own, plus any rests that open the
       // next tune.
       const Expected& next = cycle[(i + 1) % cycle.size()];
-      double exactSilence = e.silence + (next.tune != e.tune ? leadingRest[next.tune] : 0);
+      double exactSilence =
+          e.silence + (next.tune != e.tune ? leadingRest[static_cast<std::size_t>(next.tune)] : 0);
       silenceDeviation = silenceSamples - exactSilence * rate;
       if (silenceDeviation > 1 && next.tune != e.tune) {
         // The queue ran dry between two tunes: a gap, not a length.
@@ -296,7 +298,8 @@ int main(int argc, char** argv) {
     }
     // The next note's exact start in this stretch; a gap begins a new stretch.
     const Expected& next = cycle[(i + 1) % cycle.size()];
-    stretchSeconds += e.sound + e.silence + (next.tune != e.tune ? leadingRest[next.tune] : 0);
+    stretchSeconds += e.sound + e.silence +
+                      (next.tune != e.tune ? leadingRest[static_cast<std::size_t>(next.tune)] : 0);
     if (gap) {
       stretchStart = sounds[i + 1].start;
       stretchSeconds = 0;

@@ -16,6 +16,7 @@ namespace {
 using namespace peklar;
 
 constexpr std::size_t kFramePixels = static_cast<std::size_t>(kScreenWidth) * kScreenHeight;
+constexpr std::int64_t kFrameBytes = kFramePixels * sizeof(std::uint32_t);  // of the texture
 
 // A busy page: every attribute, in runs of different lengths.
 std::unique_ptr<DisplayState> BusyPage() {
@@ -36,7 +37,7 @@ void BM_PageThroughPalette(benchmark::State& state) {
     benchmark::DoNotOptimize(texture.data());
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFramePixels * 4));
+  state.SetBytesProcessed(state.iterations() * kFrameBytes);
 }
 BENCHMARK(BM_PageThroughPalette);
 
@@ -51,7 +52,7 @@ void BM_TextScreen(benchmark::State& state) {
     benchmark::DoNotOptimize(texture.data());
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFramePixels * 4));
+  state.SetBytesProcessed(state.iterations() * kFrameBytes);
 }
 BENCHMARK(BM_TextScreen);
 
@@ -63,7 +64,7 @@ void BM_CopyFrameFloor(benchmark::State& state) {
     benchmark::DoNotOptimize(texture.data());
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFramePixels * 4));
+  state.SetBytesProcessed(state.iterations() * kFrameBytes);
 }
 BENCHMARK(BM_CopyFrameFloor);
 

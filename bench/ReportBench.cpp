@@ -36,7 +36,8 @@ std::string RecordOf(int sessions) {
     const int ability = static_cast<int>(random() % 10);
     for (int n = 1; n <= kItemsPerTest; ++n) {
       ItemRecord& item = test.items[static_cast<std::size_t>(n)];
-      item.item = static_cast<std::int16_t>(12 * ((n - 1) / 3) + 1 + random() % 12);
+      item.item =
+          static_cast<std::int16_t>(12 * ((n - 1) / 3) + 1 + static_cast<int>(random() % 12));
       item.answerPosition = static_cast<std::int16_t>(1 + random() % 6);
       const bool right = static_cast<int>(random() % 15) < ability + 15 - n;
       item.choice =

@@ -27,7 +27,7 @@ constexpr std::size_t kFramePixels = static_cast<std::size_t>(kScreenWidth) * kS
 
 SdlVideo::Path videoPath = SdlVideo::Path::Automatic;
 
-std::unique_ptr<DisplayState> BusyPage(int shift) {
+std::unique_ptr<DisplayState> BusyPage(std::size_t shift) {
   auto display = std::make_unique<DisplayState>();
   display->mode = DisplayMode::Graphics;
   display->palette = kDefaultPalette;
