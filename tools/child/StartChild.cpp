@@ -35,10 +35,10 @@ ChildProcess StartChild(const std::string& program, const std::filesystem::path&
   const pid_t pid = ::fork();
   if (pid < 0) Fail("fork");
   if (pid == 0) {
-    if (how.processor >= 0) {
+    if (how.processor) {
       cpu_set_t cpus;
       CPU_ZERO(&cpus);
-      CPU_SET(how.processor, &cpus);
+      CPU_SET(*how.processor, &cpus);
       ::sched_setaffinity(0, sizeof cpus, &cpus);
     }
     if (how.input) {

@@ -3,7 +3,9 @@
 // How the drivers of the file tests (killsave, stations) start a child program.
 #include <sys/types.h>
 
+#include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "tools/child/ChildCommand.h"
@@ -18,7 +20,7 @@ struct ChildProcess {
 
 struct ChildStart {
   bool input = false;  // give the child a pipe for its standard input
-  int processor = -1;  // run the child on this processor alone; -1: wherever it may
+  std::optional<std::size_t> processor = std::nullopt;  // run the child on this processor alone
 };
 
 // Starts `program` in `directory` with the command line of `command`, its standard output going

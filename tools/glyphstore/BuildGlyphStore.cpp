@@ -103,8 +103,9 @@ int Build(const std::string& unifontPath, const std::string& outputDirectory) {
         return 1;
       }
       const auto record = static_cast<std::uint16_t>(bitmaps.size() / kBitmapRecordLength + 1);
-      index[(k - 1) * kIndexRecordLength] = static_cast<std::uint8_t>(record & 0xFF);
-      index[(k - 1) * kIndexRecordLength + 1] = static_cast<std::uint8_t>(record >> 8);
+      const auto at = static_cast<std::size_t>((k - 1) * kIndexRecordLength);
+      index[at] = static_cast<std::uint8_t>(record & 0xFF);
+      index[at + 1] = static_cast<std::uint8_t>(record >> 8);
       bitmaps.insert(bitmaps.end(), glyph->begin(), glyph->end());
     }
   }

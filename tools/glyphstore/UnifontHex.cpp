@@ -37,7 +37,7 @@ std::optional<std::pair<char32_t, GlyphBitmap>> ParseUnifontLine(std::string_vie
   if (!wide && digits.size() != 32) return std::nullopt;
 
   GlyphBitmap bitmap{};
-  for (int row = 0; row < 16; ++row) {
+  for (std::size_t row = 0; row < 16; ++row) {
     if (wide) {
       const auto left = HexByte(digits, 4 * row);
       const auto right = HexByte(digits, 4 * row + 2);

@@ -112,22 +112,24 @@ void WaitMicroseconds(long microseconds) {
 }
 
 // The driver and the child on processors of their own where there are two, so that the
-// driver's waiting never holds up the child: the processor for the child, or -1.
-int SeparateProcessors() {
+// driver's waiting never holds up the child: the processor for the child, or nothing.
+std::optional<std::size_t> SeparateProcessors() {
   cpu_set_t allowed;
   CPU_ZERO(&allowed);
-  if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2) return -1;
-  std::vector<int> cpus;
-  for (int cpu = 0; cpu < CPU_SETSIZE && cpus.size() < 2; ++cpu) {
+  if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2) {
+    return std::nullopt;
+  }
+  std::vector<std::size_t> cpus;
+  for (std::size_t cpu = 0; cpu < CPU_SETSIZE && cpus.size() < 2; ++cpu) {
     if (CPU_ISSET(cpu, &allowed)) cpus.push_back(cpu);
   }
   cpu_set_t mine;
   CPU_ZERO(&mine);
   CPU_SET(cpus[0], &mine);
-  if (::sched_setaffinity(0, sizeof mine, &mine) != 0) return -1;
+  if (::sched_setaffinity(0, sizeof mine, &mine) != 0) return std::nullopt;
   return cpus[1];
 }
-int childProcessor = -1;
+std::optional<std::size_t> childProcessor;
 
 using peklar::child::ChildProcess;
 
@@ -358,8 +360,8 @@ int main(int argc, char** argv) {
     }
     if (!problem.empty()) {
       ++counts.bad;
-      std::cerr << "killsave: run " << run << " (" << kTimingNames[static_cast<int>(timing)] << ", "
-                << delay << " us, " << listName << "): " << problem << "\n";
+      std::cerr << "killsave: run " << run << " (" << kTimingNames[static_cast<std::size_t>(timing)]
+                << ", " << delay << " us, " << listName << "): " << problem << "\n";
     }
   }
 

@@ -75,8 +75,8 @@ TEST(NormsFileText, PutsTheAnchorsWhereTheProgramReadsThem) {
   EXPECT_EQ(lines[0], "title");
   EXPECT_EQ(lines[1], "Age       5 10 25 50 75 90 95");
   EXPECT_EQ(lines[2], "<6        0  1  3  9 20 29 30");
-  for (int g = 0; g < 30; ++g) {
-    EXPECT_EQ(ProgramAnchors(lines[static_cast<std::size_t>(g) + 2]), anchors[g]) << g;
+  for (std::size_t g = 0; g < 30; ++g) {
+    EXPECT_EQ(ProgramAnchors(lines[g + 2]), anchors[g]) << g;
   }
 }
 
