@@ -146,7 +146,9 @@ Shares KeyShares(const FeatureTable& table, const std::vector<int>& chosen, int 
   const std::size_t n = chosen.size();
   const std::size_t k =
       static_cast<std::size_t>(std::find(chosen.begin(), chosen.end(), key) - chosen.begin());
-  auto option = [&](std::size_t i) -> const OptionFeatures& { return table.options[chosen[i]]; };
+  auto option = [&](std::size_t i) -> const OptionFeatures& {
+    return table.options[static_cast<std::size_t>(chosen[i])];
+  };
   std::vector<double> agreement(n, 0), distance(n, 0), ink(n), nearness(n);
   for (std::size_t i = 0; i < n; ++i) {
     ink[i] = option(i).ink;
@@ -156,7 +158,8 @@ Shares KeyShares(const FeatureTable& table, const std::vector<int>& chosen, int 
       const Values& a = option(i).values;
       const Values& b = option(j).values;
       for (std::size_t f = 0; f < a.size() && f < b.size(); ++f) agreement[i] += a[f] == b[f];
-      distance[i] += table.distance[chosen[i]][chosen[j]];
+      distance[i] +=
+          table.distance[static_cast<std::size_t>(chosen[i])][static_cast<std::size_t>(chosen[j])];
     }
   }
   std::vector<double> sorted = ink;
@@ -174,7 +177,9 @@ Shares KeyShares(const FeatureTable& table, const std::vector<int>& chosen, int 
     plain[i] = notCopy[i] && !option(i).absent;
   }
   Shares s{};
-  auto set = [&](Strategy strategy, double share) { s[static_cast<int>(strategy)] = share; };
+  auto set = [&](Strategy strategy, double share) {
+    s[static_cast<std::size_t>(strategy)] = share;
+  };
   set(Strategy::CommonestValues, Highest(agreement, k));
   set(Strategy::Medoid, Lowest(distance, k));
   set(Strategy::OddOneOut, Highest(distance, k));
@@ -290,7 +295,9 @@ OptionFeatures FeaturesOf(const ItemModel& model, const MatrixPixels& matrix, co
       shown = shown || model.cells[c][a] == values[a];
     if (!shown) f.absent = true;
   }
-  for (int n : matrix.neighbours) f.nearness += JaccardDistance(option, matrix.cells[n]);
+  for (int n : matrix.neighbours) {
+    f.nearness += JaccardDistance(option, matrix.cells[static_cast<std::size_t>(n)]);
+  }
   return f;
 }
 
@@ -324,14 +331,14 @@ BankAudit SummariseAudit(const std::vector<int>& items, const std::vector<Shares
       it = audit.sets.end() - 1;
     }
     ++counts[static_cast<std::size_t>(it - audit.sets.begin())];
-    for (int s = 0; s < kStrategyCount; ++s) it->rate[s] += shares[i][s];
+    for (std::size_t s = 0; s < kStrategyCount; ++s) it->rate[s] += shares[i][s];
   }
   for (std::size_t k = 0; k < audit.sets.size(); ++k) {
     SetAudit& set = audit.sets[k];
     for (double& r : set.rate) r /= counts[k];
     if (counts[k] != kSetItems) continue;
     for (Strategy s : kStrategies) {
-      const double rate = set.rate[static_cast<int>(s)];
+      const double rate = set.rate[static_cast<std::size_t>(s)];
       const bool exempt = set.set == 'A' && ExemptForPatterns(s);
       char text[160];
       if (!exempt && rate > kAuditLimit * set.chance + kTie) {

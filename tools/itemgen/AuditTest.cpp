@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 #include "tools/itemgen/Build.h"
 #include "tools/itemgen/FigureCell.h"
 #include "tools/itemgen/Geometry.h"
@@ -10,7 +12,7 @@ namespace peklar::itemgen {
 namespace {
 
 double ShareOf(const Shares& s, Strategy strategy) {
-  return s[static_cast<int>(strategy)];
+  return s[static_cast<std::size_t>(strategy)];
 }
 
 // A table of options given by their ink, values and flags; distances from the values' first
@@ -41,8 +43,8 @@ OptionFeatures Option(int value, int ink, bool copy = false, bool foreign = fals
 }
 
 std::vector<int> All(int n) {
-  std::vector<int> all(n);
-  for (int i = 0; i < n; ++i) all[i] = i;
+  std::vector<int> all(static_cast<std::size_t>(n));
+  std::iota(all.begin(), all.end(), 0);
   return all;
 }
 
@@ -89,16 +91,18 @@ TEST(SummariseAudit, HoldsEverySetToItsLimitButSetAsNearestNeighbours) {
   // of set B where the medoid shares it in seven.
   std::vector<Shares> shares(24, Shares{});
   for (Shares& s : shares) s.fill(1.0 / 6);
-  for (int i = 0; i < 12; ++i) shares[i][static_cast<int>(Strategy::NearestNeighbours)] = 1;
-  for (int i = 12; i < 24; ++i) {
-    shares[i][static_cast<int>(Strategy::Medoid)] = i % 2 == 1 || i == 12 ? 0.5 : 0;
+  for (std::size_t i = 0; i < 12; ++i) {
+    shares[i][static_cast<std::size_t>(Strategy::NearestNeighbours)] = 1;
+  }
+  for (std::size_t i = 12; i < 24; ++i) {
+    shares[i][static_cast<std::size_t>(Strategy::Medoid)] = i % 2 == 1 || i == 12 ? 0.5 : 0;
   }
   std::vector<int> items(24);
-  for (int i = 0; i < 24; ++i) items[i] = i + 1;
+  std::iota(items.begin(), items.end(), 1);
   const BankAudit audit = SummariseAudit(items, shares);
   ASSERT_EQ(audit.sets.size(), 2u);
   EXPECT_EQ(audit.sets[0].set, 'A');
-  EXPECT_NEAR(audit.sets[1].rate[static_cast<int>(Strategy::Medoid)], 3.5 / 12, 1e-12);
+  EXPECT_NEAR(audit.sets[1].rate[static_cast<std::size_t>(Strategy::Medoid)], 3.5 / 12, 1e-12);
   ASSERT_EQ(audit.problems.size(), 1u);
   EXPECT_NE(audit.problems.front().find("set B: \"medoid\""), std::string::npos);
 }
@@ -107,11 +111,12 @@ TEST(SummariseAudit, WantsSetEsAnswerAtTheMedianInkNoMoreThanByChance) {
   std::vector<Shares> shares(12, Shares{});
   for (Shares& s : shares) s.fill(1.0 / 8);
   // Four items with the answer one of the two options of median ink: 2 / 12, over 1/8.
-  for (int i = 0; i < 4; ++i) shares[i][static_cast<int>(Strategy::MedianInk)] = 0.5;
-  for (int i = 4; i < 12; ++i) shares[i][static_cast<int>(Strategy::MedianInk)] = 0;
+  for (std::size_t i = 0; i < 4; ++i)
+    shares[i][static_cast<std::size_t>(Strategy::MedianInk)] = 0.5;
+  for (std::size_t i = 4; i < 12; ++i) shares[i][static_cast<std::size_t>(Strategy::MedianInk)] = 0;
   auto from = [](int first) {
     std::vector<int> items(12);
-    for (int i = 0; i < 12; ++i) items[i] = first + i;
+    std::iota(items.begin(), items.end(), first);
     return items;
   };
   const BankAudit e = SummariseAudit(from(49), shares);

@@ -86,9 +86,10 @@ TEST(GenerateBank, RefusesABankWithABadItemAndWritesNothing) {
   std::vector<Item> bank = {TheBank()[0], TheBank()[1]};
   // Item 2 gets a second option like its answer.
   ItemModel& m = bank[1].model;
-  const int other = m.answer % 6;
-  bank[1].options[other] = bank[1].options[m.answer - 1];
-  m.options[other] = m.options[m.answer - 1];
+  const auto other = static_cast<std::size_t>(m.answer % 6);
+  const auto answer = static_cast<std::size_t>(m.answer - 1);
+  bank[1].options[other] = bank[1].options[answer];
+  m.options[other] = m.options[answer];
   const BankCheck result = GenerateBank(bank, target);
   ASSERT_FALSE(result.Passed());
   auto names = [&](const std::string& who) {

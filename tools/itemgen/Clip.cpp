@@ -13,7 +13,8 @@ namespace {
 void AppendRun(Stroke& piece, const std::vector<Point>& pixels, std::size_t first,
                std::size_t last) {
   const std::vector<Point> redrawn = LinePixels(pixels[first], pixels[last]);
-  const bool same = std::equal(redrawn.begin(), redrawn.end(), pixels.begin() + first);
+  const bool same = std::equal(redrawn.begin(), redrawn.end(),
+                               pixels.begin() + static_cast<std::ptrdiff_t>(first));
   if (same || last - first <= 1) {
     if (piece.empty() || piece.back() != pixels[first]) piece.push_back(pixels[first]);
     if (last != first) piece.push_back(pixels[last]);

@@ -29,7 +29,7 @@ void DrawText(Image& image, int x, int y, const std::string& text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto code = static_cast<unsigned char>(text[i]);
     for (int row = 0; row < kFontRows; ++row) {
-      const std::uint8_t bits = font[code * kFontRows + row];
+      const std::uint8_t bits = font[static_cast<std::size_t>(code * kFontRows + row)];
       for (int col = 0; col < 8; ++col) {
         if (bits & (0x80 >> col)) image.Set(x + 8 * static_cast<int>(i) + col, y + row, kTextRgb);
       }
@@ -74,7 +74,8 @@ void Stretch(Image& image, int ox, int oy, const Rendering& r, const Rect& area,
       for (int sy = static_cast<int>(top); sy < bottom && sy < area.Height(); ++sy) {
         const double weight = std::min<double>(sy + 1, bottom) - std::max<double>(sy, top);
         const int a = At(r.drawn, area.x1 + x, area.y1 + sy);
-        const std::uint32_t rgb = figureRgb && a == r.colour ? *figureRgb : Rgb(r.palette[a]);
+        const std::uint32_t rgb =
+            figureRgb && a == r.colour ? *figureRgb : Rgb(r.palette[static_cast<std::size_t>(a)]);
         for (int c = 0; c < 3; ++c) sum[c] += weight * ((rgb >> (16 - 8 * c)) & 0xFF);
       }
       std::uint32_t mixed = 0;

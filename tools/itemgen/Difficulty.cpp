@@ -41,17 +41,18 @@ std::string Number(double v) {
 
 bool Varies(const ItemModel& m, int attribute) {
   std::set<int> values;
-  for (const Values& c : m.cells) values.insert(c[attribute]);
+  for (const Values& c : m.cells) values.insert(c[static_cast<std::size_t>(attribute)]);
   return values.size() > 1;
 }
 
 // Whether attribute b's value follows from attribute a's in every cell and back.
 bool Lockstep(const ItemModel& m, int a, int b) {
   std::map<int, int> forward, backward;
+  const auto i = static_cast<std::size_t>(a), j = static_cast<std::size_t>(b);
   for (const Values& c : m.cells) {
-    auto [f, fNew] = forward.insert({c[a], c[b]});
-    auto [g, gNew] = backward.insert({c[b], c[a]});
-    if ((!fNew && f->second != c[b]) || (!gNew && g->second != c[a])) return false;
+    auto [f, fNew] = forward.insert({c[i], c[j]});
+    auto [g, gNew] = backward.insert({c[j], c[i]});
+    if ((!fNew && f->second != c[j]) || (!gNew && g->second != c[i])) return false;
   }
   return true;
 }

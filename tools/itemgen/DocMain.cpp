@@ -18,7 +18,9 @@ int main(int argc, char** argv) {
   try {
     const std::vector<Item> bank = Bank();
     std::array<int, 61> answers{};
-    for (const Item& item : bank) answers[item.model.number] = item.model.answer;
+    for (const Item& item : bank) {
+      answers[static_cast<std::size_t>(item.model.number)] = item.model.answer;
+    }
     const PositionCounts positions = MeasureAnswerPositions(answers, kOpeningDraws);
     std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
     out << ItemsMarkdown(bank, positions);

@@ -141,18 +141,20 @@ namespace peklar::itemgen {
 
 Picture DrawWith(const FigureFields& f, const std::vector<int>& v, int width, int height) {
   FigureGroup g = f.base;
-  if (f.shape >= 0) g.shape = static_cast<ShapeKind>(v[f.shape]);
-  if (f.radius >= 0) g.radius = v[f.radius];
-  if (f.count >= 0) g.count = v[f.count];
-  if (f.turn >= 0) g.rotation = v[f.turn];
-  if (f.mirror >= 0) g.mirror = v[f.mirror] != 0;
+  // The value of a field of f that is set (not -1).
+  auto value = [&v](int field) { return v[static_cast<std::size_t>(field)]; };
+  if (f.shape >= 0) g.shape = static_cast<ShapeKind>(value(f.shape));
+  if (f.radius >= 0) g.radius = value(f.radius);
+  if (f.count >= 0) g.count = value(f.count);
+  if (f.turn >= 0) g.rotation = value(f.turn);
+  if (f.mirror >= 0) g.mirror = value(f.mirror) != 0;
   if (f.line >= 0) {
-    g.style = v[f.line] == 3 ? LineStyle::Solid : static_cast<LineStyle>(v[f.line]);
-    g.doubled = v[f.line] == 3;
+    g.style = value(f.line) == 3 ? LineStyle::Solid : static_cast<LineStyle>(value(f.line));
+    g.doubled = value(f.line) == 3;
   }
-  if (f.inner >= 0) g.inner = static_cast<ShapeKind>(v[f.inner]);
-  if (f.du >= 0) g.du = v[f.du];
-  if (f.dw >= 0) g.dw = v[f.dw];
+  if (f.inner >= 0) g.inner = static_cast<ShapeKind>(value(f.inner));
+  if (f.du >= 0) g.du = value(f.du);
+  if (f.dw >= 0) g.dw = value(f.dw);
   if (f.spacingPerRadius > 0) {
     const double s = f.spacingPerRadius * g.radius + f.spacingExtra;
     g.spacing = 2 * std::round(s / 2);

@@ -130,14 +130,15 @@ Bytes EncodeDrawing(const ItemDrawing& drawing) {
   AppendPicture(bytes, layout, shape.matrixSlot, drawing.matrix, kMatrixArea);
   for (int k = 1; k <= shape.options; ++k) {
     const Rect box = OptionBox(layout, k);
-    AppendPicture(bytes, layout, k, Translated(drawing.options[k - 1], box.x1, box.y1), box);
+    const Picture& option = drawing.options[static_cast<std::size_t>(k - 1)];
+    AppendPicture(bytes, layout, k, Translated(option, box.x1, box.y1), box);
   }
   return bytes;
 }
 
 DecodedFigure DecodeDrawing(Layout layout, const Bytes& bytes) {
   DecodedFigure figure;
-  const int slots = SlotCount(layout);
+  const auto slots = static_cast<std::size_t>(SlotCount(layout));
   figure.slots.assign(slots + 1, {});
   figure.selectsPerSlot.assign(slots + 1, 0);
   const std::vector<FigureRecord> records = DecodeRecords(bytes);
@@ -155,14 +156,14 @@ DecodedFigure DecodeDrawing(Layout layout, const Bytes& bytes) {
         const Point p = slot == 0 ? Point{PixelOffsetX(r.x), 350 - 24 - PixelOffsetY(r.y)}
                                   : ScreenPoint(layout, slot, r.x, r.y);
         if (r.command == 0) {
-          figure.slots[slot].push_back({p});
+          figure.slots[static_cast<std::size_t>(slot)].push_back({p});
           penPlaced = true;
         } else if (!penPlaced) {
           figure.problems.push_back(where + ": line from a pen outside its sub-picture");
-          figure.slots[slot].push_back({p});
+          figure.slots[static_cast<std::size_t>(slot)].push_back({p});
           penPlaced = true;
         } else {
-          figure.slots[slot].back().push_back(p);
+          figure.slots[static_cast<std::size_t>(slot)].back().push_back(p);
         }
         break;
       }
@@ -174,7 +175,7 @@ DecodedFigure DecodeDrawing(Layout layout, const Bytes& bytes) {
           break;
         }
         slot = s;
-        ++figure.selectsPerSlot[s];
+        ++figure.selectsPerSlot[static_cast<std::size_t>(s)];
         penPlaced = false;
         break;
       }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 #include "administration/DrawItem.h"
 #include "administration/FigureFile.h"
 #include "tools/itemgen/FigureUnits.h"
@@ -76,7 +78,7 @@ TEST(FigureUnits, ScreenPointsAgreeWithTheProgram) {
 
 TEST(SubPictureNumbers, TheProgramSelectsTheSlotTheGeneratorMeant) {
   SlotMap identity{};
-  for (int k = 0; k < 10; ++k) identity[k] = k;
+  std::iota(identity.begin(), identity.end(), 0);
   struct Case {
     Layout layout;
     int item;
@@ -123,14 +125,14 @@ TEST(EncodeDrawing, WritesTheAnswerThenEachSubPictureOnce) {
   d.layout = Layout::Eight;
   d.answer = 7;
   d.options.assign(8, Picture{});
-  for (int k = 0; k < 8; ++k) d.options[k].Add({{k, 1}, {k + 10, 20}});
+  for (int k = 0; k < 8; ++k) d.options[static_cast<std::size_t>(k)].Add({{k, 1}, {k + 10, 20}});
   d.matrix.Add({{50, 100}, {60, 110}});
   const Bytes bytes = EncodeDrawing(d);
   const std::vector<FigureRecord> records = DecodeRecords(bytes);
   EXPECT_EQ(records.front(), (FigureRecord{0, 7, 0}));  // option numbering, not renumbered
   const DecodedFigure figure = DecodeDrawing(Layout::Eight, bytes);
   EXPECT_TRUE(figure.problems.empty());
-  for (int slot = 1; slot <= 9; ++slot) EXPECT_EQ(figure.selectsPerSlot[slot], 1);
+  for (std::size_t slot = 1; slot <= 9; ++slot) EXPECT_EQ(figure.selectsPerSlot[slot], 1);
   const Rect box7 = OptionBox(Layout::Eight, 7);
   ASSERT_EQ(figure.slots[7].size(), 1u);
   EXPECT_EQ(figure.slots[7][0], (Stroke{{box7.x1 + 6, box7.y1 + 1}, {box7.x1 + 16, box7.y1 + 20}}));

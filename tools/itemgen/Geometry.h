@@ -42,7 +42,8 @@ constexpr const LayoutShape& Shape(Layout layout) {
 }
 
 constexpr SlotOrigin Origin(Layout layout, int slot) {  // slot 1..7 or 1..9
-  return layout == Layout::Six ? kSixOptionSlots[slot] : kEightOptionSlots[slot];
+  const auto index = static_cast<std::size_t>(slot);
+  return layout == Layout::Six ? kSixOptionSlots[index] : kEightOptionSlots[index];
 }
 
 // The screen rectangle of option slot 1..n: its lower-left corner is the slot origin.

@@ -117,8 +117,8 @@ TEST(CheckFileAndModel, CatchesBrokenFiles) {
 TEST(CheckFileAndModel, CatchesAModelWithTwoRightOptions) {
   Item item = Samples()[2];
   // Option values that repeat the answer's: two options keep every rule.
-  const int other = item.model.answer % 8;
-  item.model.options[other] = item.model.options[item.model.answer - 1];
+  const auto other = static_cast<std::size_t>(item.model.answer % 8);
+  item.model.options[other] = item.model.options[static_cast<std::size_t>(item.model.answer - 1)];
   ItemCheck check;
   CheckFileAndModel(item, Encoded(item), check);
   EXPECT_TRUE(Mentions(check, "satisfying every rule"));
@@ -127,7 +127,7 @@ TEST(CheckFileAndModel, CatchesAModelWithTwoRightOptions) {
 
 TEST(CheckFileAndModel, CatchesOptionsTooAlike) {
   Item item = Samples()[1];
-  const int a = item.model.answer % 6;
+  const auto a = static_cast<std::size_t>(item.model.answer % 6);
   item.options[a] = item.options[(a + 1) % 6];
   item.options[a].Add({{20, 20}, {40, 20}});  // 21 pixels more than its neighbour
   ItemCheck check;

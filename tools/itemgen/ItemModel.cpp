@@ -35,7 +35,7 @@ std::string KindText(RuleKind kind) {
 std::string RuleText(const ItemModel& model, const Rule& rule) {
   std::string text = KindText(rule.kind);
   if (rule.attribute >= 0 && rule.attribute < static_cast<int>(model.attributes.size())) {
-    text += " of " + model.attributes[rule.attribute];
+    text += " of " + model.attributes[static_cast<std::size_t>(rule.attribute)];
   }
   if (IsSetRule(rule.kind) && !rule.elements.empty()) {
     text += " of the " + std::to_string(rule.elements.size()) + " strokes";
@@ -51,8 +51,9 @@ bool IsSetRule(RuleKind kind) {
 }
 
 AttributeKind KindOf(const ItemModel& model, int attribute) {
-  return attribute >= 0 && attribute < static_cast<int>(model.kinds.size()) ? model.kinds[attribute]
-                                                                            : AttributeKind::Other;
+  return attribute >= 0 && attribute < static_cast<int>(model.kinds.size())
+             ? model.kinds[static_cast<std::size_t>(attribute)]
+             : AttributeKind::Other;
 }
 
 std::string SetName(int item) {

@@ -85,7 +85,7 @@ Rendering RenderScreen(const std::string& directory, int item, double seed) {
   DrawOptionFrames();
   if (layout == Layout::Eight) {
     const LayoutGeometry& g = peklar::Layout(OptionLayout::Eight);
-    for (int p = 1; p <= 8; ++p) {
+    for (std::size_t p = 1; p <= kNumberGlyphs.size(); ++p) {
       PaintAt(g.numberRow[(p - 1) / 2], g.numberColumn[(p - 1) % 2], kNumberGlyphAttr,
               Gb(kNumberGlyphs[p - 1]));
     }

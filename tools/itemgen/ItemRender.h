@@ -33,7 +33,7 @@ Rendering RenderItem(const std::string& directory, int item, double seed);
 Rendering RenderScreen(const std::string& directory, int item, double seed);
 
 inline int At(const Screen& s, int x, int y) {
-  return s[static_cast<std::size_t>(y) * kScreenWidth + x];
+  return s[static_cast<std::size_t>(y * kScreenWidth + x)];
 }
 
 }  // namespace peklar::itemgen

@@ -23,7 +23,9 @@ class Lcg {
 
 template <class T>
 void Shuffle(std::vector<T>& v, Lcg& rng) {
-  for (std::size_t i = v.size(); i > 1; --i) std::swap(v[i - 1], v[rng.Below(static_cast<int>(i))]);
+  for (std::size_t i = v.size(); i > 1; --i) {
+    std::swap(v[i - 1], v[static_cast<std::size_t>(rng.Below(static_cast<int>(i)))]);
+  }
 }
 
 }  // namespace peklar::itemgen

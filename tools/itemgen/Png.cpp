@@ -23,7 +23,7 @@ bool WritePng(const Image& image, const std::string& path) {
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = 0; y < image.height; ++y) {
-    png_write_row(png, &image.rgb[3 * static_cast<std::size_t>(y) * image.width]);
+    png_write_row(png, &image.rgb[static_cast<std::size_t>(3 * y * image.width)]);
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);

@@ -12,10 +12,11 @@ struct Image {
   std::vector<std::uint8_t> rgb;  // 3 bytes a pixel, row by row
 
   Image() = default;
-  Image(int w, int h, std::uint8_t grey = 0) : width(w), height(h), rgb(3 * w * h, grey) {}
+  Image(int w, int h, std::uint8_t grey = 0)
+      : width(w), height(h), rgb(static_cast<std::size_t>(3 * w * h), grey) {}
   void Set(int x, int y, std::uint32_t colour) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
-    std::uint8_t* p = &rgb[3 * (static_cast<std::size_t>(y) * width + x)];
+    std::uint8_t* p = &rgb[static_cast<std::size_t>(3 * (y * width + x))];
     p[0] = static_cast<std::uint8_t>(colour >> 16);
     p[1] = static_cast<std::uint8_t>(colour >> 8);
     p[2] = static_cast<std::uint8_t>(colour);

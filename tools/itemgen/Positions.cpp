@@ -34,13 +34,13 @@ PositionCounts MeasureAnswerPositions(const std::array<int, 61>& answers, int dr
     SeedRandom(static_cast<double>(tick) * kClockTickSeconds);
     for (int i = 0; i < drawsBefore; ++i) Random();
     MakeItemPlan();
-    for (int position = 1; position <= kItemsPerTest; ++position) {
+    for (std::size_t position = 1; position <= kItemsPerTest; ++position) {
       Random();  // the item's background colour
       const int item = itemPlan[position];
       const SlotMap slots = ShuffleSlots(SlotCount(item));
       PickFigureColour();
-      const int slot = slots[answers[item]];
-      ++(item < 25 ? counts.six : counts.eight)[slot];
+      const int slot = slots[static_cast<std::size_t>(answers[static_cast<std::size_t>(item)])];
+      ++(item < 25 ? counts.six : counts.eight)[static_cast<std::size_t>(slot)];
     }
   }
   counts.seeds = readings;

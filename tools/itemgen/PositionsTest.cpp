@@ -15,12 +15,14 @@ TEST(ChiSquare, MeasuresHowFarCountsAreFromEqual) {
 // answer of each lands in a slot of its layout.
 TEST(MeasureAnswerPositions, CountsEveryItemOfEveryTestInItsLayout) {
   std::array<int, 61> answers{};
-  for (int item = 1; item <= 60; ++item) answers[item] = (item - 1) % (item < 25 ? 6 : 8) + 1;
+  for (std::size_t item = 1; item <= 60; ++item) {
+    answers[item] = static_cast<int>((item - 1) % (item < 25 ? 6 : 8) + 1);
+  }
   const PositionCounts counts = MeasureAnswerPositions(answers, kOpeningDraws, 2000);
   EXPECT_EQ(counts.seeds, 2000);
   long six = 0, eight = 0;
-  for (int k = 1; k <= 6; ++k) six += counts.six[k];
-  for (int k = 1; k <= 8; ++k) eight += counts.eight[k];
+  for (std::size_t k = 1; k <= 6; ++k) six += counts.six[k];
+  for (std::size_t k = 1; k <= 8; ++k) eight += counts.eight[k];
   EXPECT_EQ(six, 6 * 2000);
   EXPECT_EQ(eight, 9 * 2000);
   EXPECT_EQ(counts.six[0], 0);

@@ -13,19 +13,21 @@ namespace peklar::itemgen {
 
 class Bitmap {
  public:
-  Bitmap(int width, int height) : width_(width), height_(height), bits_(width * height, 0) {}
+  Bitmap(int width, int height)
+      : width_(width), height_(height), bits_(static_cast<std::size_t>(width * height), 0) {}
 
   int Width() const { return width_; }
   int Height() const { return height_; }
-  bool At(int x, int y) const { return Inside(x, y) && bits_[y * width_ + x] != 0; }
+  bool At(int x, int y) const { return Inside(x, y) && bits_[Index(x, y)] != 0; }
   void Set(int x, int y) {
-    if (Inside(x, y)) bits_[y * width_ + x] = 1;
+    if (Inside(x, y)) bits_[Index(x, y)] = 1;
   }
   bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
   int Count() const;
   friend bool operator==(const Bitmap&, const Bitmap&) = default;
 
  private:
+  std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y * width_ + x); }
   int width_, height_;
   std::vector<std::uint8_t> bits_;
 };

@@ -1,6 +1,7 @@
 #include "tools/itemgen/Rules.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace peklar::itemgen {
@@ -14,24 +15,26 @@ int Modulo(int value, int modulus) {
 }
 
 // The lines of a grid along rows or columns: each a list of cell indices.
-std::vector<std::vector<int>> Lines(int grid, Along along) {
-  std::vector<std::vector<int>> lines(grid);
-  for (int a = 0; a < grid; ++a) {
-    for (int b = 0; b < grid; ++b)
-      lines[a].push_back(along == Along::Rows ? a * grid + b : b * grid + a);
+std::vector<std::vector<std::size_t>> Lines(int grid, Along along) {
+  const auto n = static_cast<std::size_t>(grid);
+  std::vector<std::vector<std::size_t>> lines(n);
+  for (std::size_t a = 0; a < n; ++a) {
+    for (std::size_t b = 0; b < n; ++b)
+      lines[a].push_back(along == Along::Rows ? a * n + b : b * n + a);
   }
   return lines;
 }
 
 bool AttributeRule(RuleKind kind, int attribute, int modulus, bool sameStep, int grid, Along along,
                    const std::vector<Values>& cells) {
-  auto value = [&](int cell) { return cells[cell][attribute]; };
+  const auto a = static_cast<std::size_t>(attribute);
+  auto value = [&](std::size_t cell) { return cells[cell][a]; };
   const auto lines = Lines(grid, along);
   switch (kind) {
     case RuleKind::Constant:
       return std::all_of(lines.begin(), lines.end(), [&](const auto& line) {
         return std::all_of(line.begin(), line.end(),
-                           [&](int c) { return value(c) == value(line.front()); });
+                           [&](std::size_t c) { return value(c) == value(line.front()); });
       });
     case RuleKind::Progression: {
       std::set<int> steps;
@@ -46,11 +49,11 @@ bool AttributeRule(RuleKind kind, int attribute, int modulus, bool sameStep, int
     }
     case RuleKind::Distribution3: {
       std::multiset<int> first;
-      for (int c : lines.front()) first.insert(value(c));
+      for (std::size_t c : lines.front()) first.insert(value(c));
       if (std::set<int>(first.begin(), first.end()).size() != lines.front().size()) return false;
       return std::all_of(lines.begin(), lines.end(), [&](const auto& line) {
         std::multiset<int> held;
-        for (int c : line) held.insert(value(c));
+        for (std::size_t c : line) held.insert(value(c));
         return held == first;
       });
     }
@@ -73,7 +76,8 @@ bool SetRule(RuleKind kind, const std::vector<int>& elements, int grid, Along al
   if (grid != 3) return false;
   const std::vector<int> group = elements.empty() ? AllAttributes(cells) : elements;
   for (const auto& line : Lines(grid, along)) {
-    for (int e : group) {
+    for (const int element : group) {
+      const auto e = static_cast<std::size_t>(element);
       const bool a = cells[line[0]][e] != 0, b = cells[line[1]][e] != 0, c = cells[line[2]][e] != 0;
       bool ok = false;
       switch (kind) {
@@ -141,7 +145,7 @@ bool WholeGroupReading(const std::vector<int>& group, int grid, const std::vecto
   std::vector<Values> seen;
   for (const Values& c : cells) {
     Values part;
-    for (int e : group) part.push_back(c[e]);
+    for (int e : group) part.push_back(c[static_cast<std::size_t>(e)]);
     auto it = std::find(seen.begin(), seen.end(), part);
     if (it == seen.end()) {
       seen.push_back(part);
@@ -214,7 +218,7 @@ bool Defensible(const ItemModel& model, const Values& candidate) {
   const std::vector<std::vector<int>> groups = ElementGroups(model);
   std::vector<bool> inGroup(model.attributes.size(), false);
   for (const auto& group : groups) {
-    for (int e : group) inGroup[e] = true;
+    for (int e : group) inGroup[static_cast<std::size_t>(e)] = true;
     bool fits = WholeGroupReading(group, model.grid, cells);
     for (RuleKind kind : {RuleKind::Addition, RuleKind::Subtraction, RuleKind::Intersection,
                           RuleKind::ExclusiveUnion, RuleKind::Distribution2}) {
@@ -250,13 +254,14 @@ std::vector<int> DefensibleOptions(const ItemModel& model) {
 
 std::vector<PoseReadings> AnalogyPoseReadings(const ItemModel& model) {
   if (model.grid != 2) return {};
-  int turn = -1, mirror = -1;
+  std::optional<std::size_t> turnAt, mirrorAt;
   for (std::size_t a = 0; a < model.attributes.size(); ++a) {
-    if (KindOf(model, static_cast<int>(a)) == AttributeKind::Turn) turn = static_cast<int>(a);
-    if (KindOf(model, static_cast<int>(a)) == AttributeKind::Mirror) mirror = static_cast<int>(a);
+    if (KindOf(model, static_cast<int>(a)) == AttributeKind::Turn) turnAt = a;
+    if (KindOf(model, static_cast<int>(a)) == AttributeKind::Mirror) mirrorAt = a;
   }
-  if (turn < 0 || mirror < 0) return {};
-  auto pose = [&](int cell) {
+  if (!turnAt || !mirrorAt) return {};
+  const std::size_t turn = *turnAt, mirror = *mirrorAt;
+  auto pose = [&](std::size_t cell) {
     return Pose{Modulo(model.cells[cell][turn], 360), model.cells[cell][mirror] != 0};
   };
   // The row's change takes cell 0 to cell 1: T = P1 P0^-1, applied to cell 2. The column's

@@ -98,8 +98,9 @@ int IndexOf(const std::vector<Stroke3>& vocabulary, Stroke3 s) {
 // Values: the small figure first, then one per stroke of the vocabulary.
 Values CellValues(const StrokeItemDesign& s, int cell) {
   Values v(s.vocabulary.size() + 1, 0);
-  v[0] = s.figure[cell];
-  for (Stroke3 k : s.cells[cell]) v[1 + IndexOf(s.vocabulary, k)] = 1;
+  const auto at = static_cast<std::size_t>(cell);
+  v[0] = s.figure[at];
+  for (Stroke3 k : s.cells[at]) v[1 + static_cast<std::size_t>(IndexOf(s.vocabulary, k))] = 1;
   return v;
 }
 
@@ -128,7 +129,7 @@ std::vector<Candidate> Candidates(const StrokeItemDesign& s, const ItemModel& m)
       if (figure != key[0]) c.note = s.side == Side::Shapes ? "small figure wrong" : "dots wrong";
       for (std::size_t i = 0; i < n; ++i) {
         if ((mask & (1u << i)) == 0) continue;
-        const int e = changing[i];
+        const auto e = static_cast<std::size_t>(changing[i]);
         c.values[e] = 1 - key[e];
         c.note += (c.note.empty() ? "" : ", ") + std::string(key[e] ? "no " : "a ") +
                   StrokeName(s.vocabulary[e - 1]);
