@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Cp437Font.h"
+#include "platform/DisplayState.h"
 #include "platform/sdl/SdlVideo.h"
 
 namespace peklar {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Cp437Font.h"
+#include "platform/DisplayState.h"
 #include "platform/sdl/FramePicture.h"
 #include "platform/sdl/SdlVideo.h"
 #include "platform/sdl/SharpScaler.h"

@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/DisplayState.h"
 #include "platform/sdl/SdlVideo.h"
 
 namespace peklar {

@@ -9,10 +9,12 @@
 
 #include "platform/Clock.h"
 #include "platform/Display.h"
+#include "platform/Drawing.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/Keyboard.h"
 #include "platform/PairGlyphs.h"
+#include "platform/TextOutput.h"
 #include "platform/sdl/SdlHost.h"
 
 namespace {
