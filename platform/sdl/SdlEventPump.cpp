@@ -141,8 +141,9 @@ void SdlHost::State::WaitForEvents(Clock::time_point until, int descriptor) {
   pollfd fds[3] = {{connection, POLLIN, 0}, {StopDescriptor(), POLLIN, 0}, {descriptor, POLLIN, 0}};
   const auto left = std::max<Clock::duration>(until - Clock::now(), Clock::duration::zero());
   const auto whole = std::chrono::duration_cast<std::chrono::seconds>(left);
-  const timespec timeout{static_cast<time_t>(whole.count()),
-                         static_cast<long>(std::chrono::nanoseconds(left - whole).count())};
+  timespec timeout{};
+  timeout.tv_sec = whole.count();
+  timeout.tv_nsec = std::chrono::duration_cast<std::chrono::nanoseconds>(left - whole).count();
   const int ready = ::ppoll(fds, descriptor >= 0 ? 3 : 2, &timeout, nullptr);
   if ((ready > 0 && (fds[0].revents & POLLIN) != 0) ||
       (textInput && Clock::now() - lastPump >= kTextInputPumpInterval)) {

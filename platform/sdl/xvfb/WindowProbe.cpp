@@ -27,7 +27,8 @@ void Say(const std::string& line) {
 
 std::string Hex(const std::string& bytes) {
   std::string text;
-  for (unsigned char c : bytes) {
+  for (const char byte : bytes) {
+    const auto c = static_cast<unsigned char>(byte);
     char buffer[4];
     std::snprintf(buffer, sizeof buffer, "%s%02X", text.empty() ? "" : " ", c);
     text += buffer;
