@@ -2,8 +2,8 @@
 
 #include "platform/Clock.h"
 #include "platform/Display.h"
-#include "platform/Files.h"
 #include "platform/Keyboard.h"
+#include "platform/NumberedFiles.h"
 #include "platform/Numbers.h"
 #include "platform/Sound.h"
 
