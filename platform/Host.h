@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/DisplayState.h"
-#include "platform/Files.h"
+#include "platform/MediumState.h"
 
 // What only the host can do. Two hosts implement it: platform/sdl (a real window, keyboard and
 // audio device, the wall clock) and platform/virtual (a memory framebuffer, scripted keys, a

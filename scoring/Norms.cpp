@@ -5,8 +5,10 @@
 
 #include "core/Failure.h"
 #include "platform/Failure.h"
-#include "platform/Files.h"
+#include "platform/InputFiles.h"
+#include "platform/NumberedFiles.h"
 #include "platform/Numbers.h"
+#include "platform/RunDirectory.h"
 #include "registration/Participant.h"
 
 namespace peklar {
