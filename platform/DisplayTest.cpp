@@ -1,4 +1,7 @@
+#include "platform/Blocks.h"
 #include "platform/Display.h"
+#include "platform/Drawing.h"
+#include "platform/TextOutput.h"
 
 #include <gtest/gtest.h>
 

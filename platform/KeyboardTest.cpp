@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "platform/Display.h"
+#include "platform/Drawing.h"
 #include "platform/PairGlyphs.h"
+#include "platform/TextOutput.h"
 #include "platform/virtual/VirtualHost.h"
 
 namespace peklar {

@@ -2,6 +2,7 @@
 #include "core/Failure.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
+#include "platform/Drawing.h"
 #include "platform/Failure.h"
 #include "platform/Pacing.h"
 #include "screens/ScreenSteps.h"

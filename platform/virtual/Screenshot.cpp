@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Display.h"
+#include "platform/DisplayState.h"
 #include "platform/virtual/VirtualHost.h"
 
 #include "platform/Cp437Font.h"
