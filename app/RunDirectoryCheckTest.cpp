@@ -19,9 +19,10 @@
 #include <vector>
 
 #include "app/MainSequence.h"
-#include "platform/Display.h"
+#include "platform/DisplayState.h"
 #include "platform/FileSystemCalls.h"
-#include "platform/Files.h"
+#include "platform/MediumState.h"
+#include "platform/RunDirectoryLock.h"
 #include "platform/virtual/ForwardingHostTestSupport.h"
 #include "platform/virtual/VirtualHost.h"
 #include "text/TextTestSupport.h"
