@@ -1,4 +1,4 @@
-// peklar-report on a record of 200 sessions: the group report (with the workbook) and the whole
+// peklar-report on a record of 200 sessions: the group report with the workbook, and the whole
 // command (200 participant reports as well). The record is made by the program's own row
 // builder, with answers and times drawn from a fixed generator, so every run reads the same file.
 
@@ -16,10 +16,7 @@
 #include "registration/Participant.h"
 #include "scoring/Norms.h"
 #include "scoring/ResultsRecord.h"
-#include "tools/record/ResultsFile.h"
-#include "tools/report/GroupStats.h"
 #include "tools/report/ReportCommand.h"
-#include "tools/report/Reports.h"
 
 namespace {
 
@@ -59,14 +56,14 @@ std::string RecordOf(int sessions) {
 
 void BM_GroupReportAndWorkbookOf200(benchmark::State& state) {
   ScratchDirectory scratch;
-  const std::string csv = RecordOf(200);
+  const std::filesystem::path record = scratch.path() / "RESULTS.CSV";
+  std::ofstream(record, std::ios::binary) << RecordOf(200);
   for (auto _ : state) {
-    const record::ReadOutcome read = record::ReadResultsFile(csv);
-    const report::GroupStats stats = report::ComputeGroupStats(read.sessions);
-    if (!report::WriteGroupReport(read.sessions, stats, "all", 0,
-                                  (scratch.path() / "group.pdf").string()) ||
-        !report::WriteWorkbook(read.sessions, (scratch.path() / "results.xlsx").string())) {
-      state.SkipWithError("a report could not be written");
+    std::ostringstream out, err;
+    if (report::RunReport(
+            {"--group", "--workbook", "--out", (scratch.path() / "out").string(), record.string()},
+            out, err) != 0) {
+      state.SkipWithError(err.str().c_str());
     }
   }
 }

@@ -41,7 +41,7 @@ bool WriteParticipantReport(const record::Session& s, const std::string& path) {
                           " 岁 years）";
   pdf.Text(kMargin, y, "被试 Participant", TextStyle{12, true});
   y += 20;
-  rows({{ColumnLabel("name"), Or(s.name, "—")},
+  rows({{ColumnLabel("name"), Or(Printable(s.name), "—")},
         {ColumnLabel("sex"), Or(s.sex, s.version == 1 ? "未记录 not recorded" : "—")},
         {ColumnLabel("education"), Or(s.education, s.version == 1 ? "未记录 not recorded" : "—")},
         {ColumnLabel("birth date"), Or(s.birthDate, "—")},
@@ -90,6 +90,15 @@ bool WriteParticipantReport(const record::Session& s, const std::string& path) {
     const record::Position& p = s.positions[static_cast<std::size_t>(n - 1)];
     const TextStyle cell{9};
     pdf.Text(kMargin, y, std::to_string(n), cell);
+    if (n > s.positionsAnswered) {
+      // The test ended before this position was answered.
+      pdf.Text(kMargin + 55, y, "— 未作答 not answered", TextStyle{9, false, kGrey});
+      y += 14;
+      seconds.push_back(std::nullopt);
+      colours.push_back(kGrey);
+      labels.push_back(std::to_string(n));
+      continue;
+    }
     pdf.Text(kMargin + 55, y, ItemName(p.item), cell);
     pdf.Text(kMargin + 115, y,
              p.correctOption ? std::to_string(p.correctOption) : "— 缺图 no figure", cell);
@@ -123,9 +132,9 @@ bool WriteParticipantReport(const record::Session& s, const std::string& path) {
   chart.tickDecimals = 0;
   DrawBarChart(pdf, chart, kMargin, kMargin, kPageWidth - 2 * kMargin, 300);
   double yy = kMargin + 320;
-  for (int n = 1; n <= record::kPositions; n += 5) {
+  for (int n = 1; n <= s.positionsAnswered; n += 5) {
     std::string line;
-    for (int k = n; k < n + 5; ++k) {
+    for (int k = n; k < n + 5 && k <= s.positionsAnswered; ++k) {
       const record::Position& p = s.positions[static_cast<std::size_t>(k - 1)];
       line += std::to_string(k) + ". " + ItemName(p.item) + " " + Fixed(p.seconds, 1) + " 秒   ";
     }
