@@ -65,10 +65,11 @@ bool CsvReader::Next(CsvLine& row) {
     const auto bad = [&](std::string why) {
       if (row.problem.empty()) row.problem = std::move(why);
     };
-    const auto add = [&](char c) {
-      if (field.size() < limits_.fieldBytes) {
-        field += c;
-      } else {
+    // Bytes of a field, as far as the limit lets them in.
+    const auto add = [&](const char* bytes, std::size_t count) {
+      const std::size_t room = limits_.fieldBytes - std::min(limits_.fieldBytes, field.size());
+      field.append(bytes, std::min(count, room));
+      if (count > room) {
         bad("field " + std::to_string(row.fields.size() + 1) + " is longer than " +
             std::to_string(limits_.fieldBytes) + " bytes");
       }
@@ -88,11 +89,27 @@ bool CsvReader::Next(CsvLine& row) {
         endField();
         break;
       }
+      // The run of bytes up to the next one that matters, taken at once.
+      const char* from = buffer_.data() + at_;
+      const char* stop = from;
+      const char* const end = buffer_.data() + size_;
+      if (quoted) {
+        while (stop != end && *stop != '"' && *stop != '\n') ++stop;
+      } else {
+        while (stop != end && *stop != ',' && *stop != '\r' && *stop != '\n' && *stop != '"') {
+          ++stop;
+        }
+      }
+      if (stop != from) {
+        add(from, static_cast<std::size_t>(stop - from));
+        at_ += static_cast<std::size_t>(stop - from);
+        continue;
+      }
       const char c = buffer_[at_++];
       if (quoted) {
         if (c == '"') {
           if (Fill(1) == 1 && buffer_[at_] == '"') {
-            add('"');
+            add("\"", 1);
             ++at_;
           } else {
             quoted = false;
@@ -111,7 +128,7 @@ bool CsvReader::Next(CsvLine& row) {
             }
           }
         }
-        add(c);
+        add(&c, 1);
       } else if (c == '"' && Trimmed(field).empty()) {
         quoted = fieldWasQuoted = true;
         field.clear();
@@ -123,7 +140,7 @@ bool CsvReader::Next(CsvLine& row) {
         ++line_;
         break;
       } else {
-        add(c);
+        add(&c, 1);
       }
     }
     row.end = offset_ + at_;

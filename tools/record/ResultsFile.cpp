@@ -53,6 +53,12 @@ bool IsSha256OrEmpty(std::string_view text) {
 // a status.
 using Value = std::variant<std::string, int, std::optional<int>, double, RecordStatus>;
 
+// A field as a message shows it: between quotes, bytes that are not UTF-8 as U+FFFD.
+std::string Quoted(std::string text) {
+  MendUtf8(text);
+  return "\"" + text + "\"";
+}
+
 int Whole(const PlacedColumn& at, const std::string& text) {
   const int lowest = static_cast<int>(at.column->lowest);
   const int highest = static_cast<int>(at.column->highest);
@@ -60,20 +66,44 @@ int Whole(const PlacedColumn& at, const std::string& text) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < lowest ||
       value > highest) {
-    throw BadRow(at.name + " is \"" + text + "\", not a whole number from " +
+    throw BadRow(at.name + " is " + Quoted(text) + ", not a whole number from " +
                  std::to_string(lowest) + " to " + std::to_string(highest));
   }
   return value;
+}
+
+// A real as the record writes it, digits, a point and two decimals: its hundredths divided by
+// 100, which is the nearest double to it, as from_chars would give.
+std::optional<double> TwoDecimalsValue(std::string_view text) {
+  const bool negative = !text.empty() && text.front() == '-';
+  if (negative) text.remove_prefix(1);
+  if (text.size() < 4 || text.size() > 12 || text[text.size() - 3] != '.' ||
+      !Digits(text.substr(0, text.size() - 3)) || !Digits(text.substr(text.size() - 2))) {
+    return std::nullopt;
+  }
+  std::int64_t hundredths = 0;
+  for (const char c : text) {
+    if (c != '.') hundredths = hundredths * 10 + (c - '0');
+  }
+  return static_cast<double>(negative ? -hundredths : hundredths) / 100.0;
 }
 
 double Real(const PlacedColumn& at, const std::string& text) {
   const double lowest = at.column->lowest;
   const double highest = at.column->highest;
   double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  const char* end = text.data() + text.size();
+  std::errc error{};
+  if (const std::optional<double> quick = TwoDecimalsValue(text)) {
+    value = *quick;
+  } else {
+    const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value);
+    end = parsed.ptr;
+    error = parsed.ec;
+  }
   if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
       !std::isfinite(value) || value < lowest || value > highest) {
-    throw BadRow(at.name + " is \"" + text + "\", not a number from " +
+    throw BadRow(at.name + " is " + Quoted(text) + ", not a number from " +
                  std::to_string(static_cast<int>(lowest)) + " to " +
                  std::to_string(static_cast<int>(highest)));
   }
@@ -82,7 +112,7 @@ double Real(const PlacedColumn& at, const std::string& text) {
 
 const std::string& Matching(const PlacedColumn& at, const std::string& text,
                             bool (*matches)(std::string_view), std::string_view what) {
-  if (!matches(text)) throw BadRow(at.name + " is \"" + text + "\", not " + std::string(what));
+  if (!matches(text)) throw BadRow(at.name + " is " + Quoted(text) + ", not " + std::string(what));
   return text;
 }
 
@@ -113,7 +143,7 @@ Value Checked(const PlacedColumn& at, const std::string& text) {
       for (std::size_t i = 0; i < kRecordStatusNames.size(); ++i) {
         if (text == kRecordStatusNames[i]) return static_cast<RecordStatus>(i);
       }
-      throw BadRow(at.name + " is \"" + text + "\", not completed, abandoned or interrupted");
+      throw BadRow(at.name + " is " + Quoted(text) + ", not completed, abandoned or interrupted");
   }
   throw std::logic_error("column " + at.name + " has no form");
 }
@@ -133,7 +163,7 @@ void ReadField(const PlacedColumn& at, const std::string& text, Session& s) {
   // The positions after those answered are empty; their values stay at zero.
   if (at.position > s.positionsAnswered) {
     if (!text.empty()) {
-      throw BadRow(at.name + " is \"" + text + "\", but only " +
+      throw BadRow(at.name + " is " + Quoted(text) + ", but only " +
                    std::to_string(s.positionsAnswered) + " positions were answered");
     }
     return;
@@ -334,7 +364,8 @@ bool RecordReader::Next(RecordRow& row) {
   row.end = line_.end;
   row.mended.clear();
   row.why.clear();
-  row.fields = std::move(line_.fields);
+  // The two rows trade their fields, so that neither gives up what it has taken of the heap.
+  std::swap(row.fields, line_.fields);
   const std::string where = "line " + std::to_string(row.line) + ": ";
   if (!line_.problem.empty()) {
     row.kind = RecordRow::Kind::Skipped;
@@ -354,13 +385,17 @@ bool RecordReader::Next(RecordRow& row) {
                    "\")");
     }
     // Texts whose bytes are not UTF-8 are read with U+FFFD in their place, and named; the other
-    // forms take only ASCII, so a field of theirs that is mended fails its own check.
+    // forms take only ASCII, so a field of theirs with such bytes fails its own check (and is
+    // shown mended in the message).
+    const std::vector<PlacedColumn>& columns = RecordColumnsOf(version);
     std::vector<std::size_t> mended;
-    for (std::size_t i = 0; i < row.fields.size(); ++i) {
-      if (MendUtf8(row.fields[i])) mended.push_back(i);
+    for (std::size_t i = 0; i < row.fields.size() && i < columns.size(); ++i) {
+      const ColumnForm form = columns[i].column->form;
+      if ((form == ColumnForm::Text || form == ColumnForm::DateOrText) && MendUtf8(row.fields[i])) {
+        mended.push_back(i);
+      }
     }
     ReadSession(row.line, version, row.fields, row.session);
-    const std::vector<PlacedColumn>& columns = RecordColumnsOf(version);
     for (const std::size_t i : mended) {
       row.mended.push_back(where + columns[i].name +
                            " holds bytes that are not UTF-8; read with U+FFFD in their place");

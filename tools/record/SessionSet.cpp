@@ -8,18 +8,24 @@ namespace peklar::record {
 
 namespace {
 
-// FNV-1a over the bytes, from `seed`, finished by SplitMix64's mixer.
+// SplitMix64's mixer: every bit in moves every bit out, so that ids alike in most of their
+// digits (sessions numbered in order) spread over the table.
+std::uint64_t Mixed(std::uint64_t x) {
+  x ^= x >> 30;
+  x *= 0xbf58476d1ce4e5b9ULL;
+  x ^= x >> 27;
+  x *= 0x94d049bb133111ebULL;
+  return x ^ (x >> 31);
+}
+
+// FNV-1a over the bytes, from `seed`, mixed.
 std::uint64_t Digest(std::string_view bytes, std::uint64_t seed) {
   std::uint64_t h = seed;
   for (const char c : bytes) {
     h ^= static_cast<unsigned char>(c);
     h *= 0x100000001b3ULL;
   }
-  h ^= h >> 30;
-  h *= 0xbf58476d1ce4e5b9ULL;
-  h ^= h >> 27;
-  h *= 0x94d049bb133111ebULL;
-  return h ^ (h >> 31);
+  return Mixed(h);
 }
 
 std::uint64_t HexValue(std::string_view hex) {
@@ -37,7 +43,8 @@ SessionKey KeyOf(const RecordRow& row) {
   const std::string& id = row.session.sessionId;
   if (IsSessionId(id)) {
     // 8-4-4 and 4-12 hexadecimal digits: 64 bits each.
-    return {HexValue(std::string_view(id).substr(0, 18)), HexValue(std::string_view(id).substr(19))};
+    return {HexValue(std::string_view(id).substr(0, 18)),
+            HexValue(std::string_view(id).substr(19))};
   }
   std::string joined;
   for (const std::string& field : row.fields) {
@@ -53,7 +60,7 @@ SessionKey KeyOfText(std::string_view text) {
 
 std::size_t SessionSet::IndexOf(const SessionKey& key) const {
   const std::size_t mask = slots_.size() - 1;
-  std::size_t i = static_cast<std::size_t>((key.high * 0x9e3779b97f4a7c15ULL) ^ key.low) & mask;
+  std::size_t i = static_cast<std::size_t>(Mixed(key.high ^ Mixed(key.low))) & mask;
   while (slots_[i].used && (slots_[i].high != key.high || slots_[i].low != key.low)) {
     i = (i + 1) & mask;
   }

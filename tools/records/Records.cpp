@@ -18,10 +18,10 @@
 #include "platform/Failure.h"
 #include "platform/Files.h"
 #include "scoring/ResultsRecord.h"
-#include "topten/TopTenTable.h"
 #include "tools/record/ResultsFile.h"
 #include "tools/record/SessionSet.h"
 #include "tools/records/ListLines.h"
+#include "topten/TopTenTable.h"
 
 namespace peklar::records {
 
@@ -89,8 +89,8 @@ std::string IdOf(const record::Session& s) {
 }
 
 std::string Described(const record::Session& s) {
-  std::string words = s.date + " " + s.time + ", " + Shown(s.name) + ", " +
-                      std::string(StatusText(s.status));
+  std::string words =
+      s.date + " " + s.time + ", " + Shown(s.name) + ", " + std::string(StatusText(s.status));
   if (s.Completed()) words += ", " + std::to_string(s.numberCorrect) + " correct";
   return words;
 }
@@ -352,7 +352,8 @@ int Erase(const std::vector<std::string>& ids, std::ostream& out) {
     newList.emplace(kListPrefix, *list);
     for (std::size_t i = 0; i < listed; ++i) {
       const ListLine& line = (*lines)[i];
-      if (!removed[i]) newList->Write(std::string_view(listBytes).substr(line.begin, line.end - line.begin));
+      if (!removed[i])
+        newList->Write(std::string_view(listBytes).substr(line.begin, line.end - line.begin));
     }
     newList->Finish();
     // The old list as it is, so that it can be put back by a rename alone.
@@ -400,7 +401,8 @@ int Merge(const std::vector<std::string>& others, std::ostream& out, std::ostrea
     record::RecordReader reader(in);
     record::RecordRow row;
     while (reader.Next(row)) {
-      if (row.kind == record::RecordRow::Kind::Session) seen.Insert(record::KeyOf(row), {0, row.line});
+      if (row.kind == record::RecordRow::Kind::Session)
+        seen.Insert(record::KeyOf(row), {0, row.line});
     }
     if (in.bad()) throw Refused(std::string("cannot read ") + kResultsRecordFileName);
     lastByte = LastByteOf(kResultsRecordFileName).value_or('\n');

@@ -19,8 +19,8 @@
 #include "registration/EducationNames.h"
 #include "scoring/ResultsRecord.h"
 #include "text/FaultCallsTestSupport.h"
-#include "topten/TopTenTable.h"
 #include "tools/records/ListLines.h"
+#include "topten/TopTenTable.h"
 
 namespace peklar::records {
 namespace {
@@ -52,8 +52,8 @@ Ran Records(const std::vector<std::string>& args) {
   return {status, out.str(), err.str()};
 }
 
-// A test as the record keeps it: its id's last digits, the participant's name, how many right (positions
-// 1 to `correct`), how it ended and how many positions it answered.
+// A test as the record keeps it: its id's last digits, the participant's name, how many right
+// (positions 1 to `correct`), how it ended and how many positions it answered.
 struct Sitting {
   int id;
   std::string name;
@@ -134,16 +134,24 @@ const std::string kStart = ResultsRecordStart();
 TEST_F(RecordsTest, EraseTakesTheSessionsOutOfTheRecordAndTheirEntriesOutOfTheList) {
   struct Case {
     const char* what;
-    std::vector<int> erase;         // indices into the tests
+    std::vector<int> erase;          // indices into the tests
     std::vector<int> listLinesGone;  // lines of the saved list, from 0
     std::vector<const char*> said;
   };
   // The list ranks by count: A 15, B 12, D 12, C 9, E 9 (equal counts keep their order), F 3,
   // then four default rows (count 0); G was quit and never ranked.
-  const std::vector<Sitting> tests{{1, "A", 15}, {2, "B", 12}, {3, "C", 9}, {4, "D", 12},
-                                {5, "E", 9},  {6, "F", 3},  {7, "G", 4, RecordStatus::Abandoned, 6}};
+  const std::vector<Sitting> tests{{1, "A", 15},
+                                   {2, "B", 12},
+                                   {3, "C", 9},
+                                   {4, "D", 12},
+                                   {5, "E", 9},
+                                   {6, "F", 3},
+                                   {7, "G", 4, RecordStatus::Abandoned, 6}};
   const Case cases[] = {
-      {"a session that entered the list", {1}, {1}, {"erased session " , "removed line 2 (\"B\",12,"}},
+      {"a session that entered the list",
+       {1},
+       {1},
+       {"erased session ", "removed line 2 (\"B\",12,"}},
       {"two sessions", {0, 4}, {0, 4}, {"removed line 1 (\"A\",15,", "removed line 5 (\"E\",9,"}},
       {"a test not completed: the list is not looked at", {6}, {}, {"G, abandoned"}},
   };
@@ -158,7 +166,8 @@ TEST_F(RecordsTest, EraseTakesTheSessionsOutOfTheRecordAndTheirEntriesOutOfTheLi
     std::vector<std::string> args{"erase"};
     std::vector<std::string> keptRows;
     for (std::size_t t = 0; t < tests.size(); ++t) {
-      const bool gone = std::find(c.erase.begin(), c.erase.end(), static_cast<int>(t)) != c.erase.end();
+      const bool gone =
+          std::find(c.erase.begin(), c.erase.end(), static_cast<int>(t)) != c.erase.end();
       if (gone) args.push_back(IdOf(tests[t].id));
       if (!gone) keptRows.push_back(rows[t]);
     }
@@ -191,12 +200,26 @@ TEST_F(RecordsTest, EntriesAreKnownByNameCountAndDateAndTheCommandSaysWhenThatIs
   };
   const Case cases[] = {
       {"two alike, both erased", {{1, "LI", 9}, {2, "LI", 9}}, {0, 1}, 0, "removed line 2"},
-      {"two alike, one erased", {{1, "LI", 9}, {2, "LI", 9}}, {0}, 1,
+      {"two alike, one erased",
+       {{1, "LI", 9}, {2, "LI", 9}},
+       {0},
+       1,
        "2 entries are alike, one is removed; 1 session(s) staying in the record"},
-      {"a result that did not rank", {{1, "X", 15}, {2, "X", 15}, {3, "X", 15}, {4, "X", 15},
-                                      {5, "X", 15}, {6, "X", 15}, {7, "X", 15}, {8, "X", 15},
-                                      {9, "X", 15}, {10, "X", 15}, {11, "LI", 9}},
-       {10}, 0, "no entry \"LI\",9,\"1996-05-17\" for session"},
+      {"a result that did not rank",
+       {{1, "X", 15},
+        {2, "X", 15},
+        {3, "X", 15},
+        {4, "X", 15},
+        {5, "X", 15},
+        {6, "X", 15},
+        {7, "X", 15},
+        {8, "X", 15},
+        {9, "X", 15},
+        {10, "X", 15},
+        {11, "LI", 9}},
+       {10},
+       0,
+       "no entry \"LI\",9,\"1996-05-17\" for session"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -237,7 +260,7 @@ TEST_F(RecordsTest, AFailureLeavesBothFilesAsTheyWere) {
     std::vector<std::string> args;
     const char* said;
   };
-  for (const Refusal& r : {Refusal{{"erase", IdOf(1), IdOf(9)}, "no session " },
+  for (const Refusal& r : {Refusal{{"erase", IdOf(1), IdOf(9)}, "no session "},
                            Refusal{{"erase", "line-2"}, "no session line-2"}}) {
     const Ran ran = Records(r.args);
     EXPECT_EQ(ran.status, 1);
@@ -258,16 +281,15 @@ TEST_F(RecordsTest, AFailureLeavesBothFilesAsTheyWere) {
   // replaced, the new record, the new list, the old list kept to be put back. The writes and
   // the flushes: the record, the new list, the old list. The renames: the list, the record.
   for (const Fault& fault :
-       {Fault{Call::Lock, 0, ENOLCK},          Fault{Call::OpenForWriting, 0, EACCES},
+       {Fault{Call::Lock, 0, ENOLCK}, Fault{Call::OpenForWriting, 0, EACCES},
         Fault{Call::OpenForWriting, 1, EROFS}, Fault{Call::OpenForWriting, 2, EACCES},
         Fault{Call::OpenForWriting, 3, ENOSPC}, Fault{Call::OpenForWriting, 4, EMFILE},
         Fault{Call::OpenForWriting, 5, ENOSPC}, Fault{Call::Write, 0, ENOSPC},
-        Fault{Call::Write, 0, EIO, 100},       Fault{Call::Write, 1, ENOSPC},
-        Fault{Call::Write, 2, EDQUOT},         Fault{Call::Fsync, 0, EIO},
-        Fault{Call::Fsync, 1, EIO},            Fault{Call::Fsync, 2, EIO},
-        Fault{Call::Rename, 0, EIO},           Fault{Call::Rename, 1, EXDEV}}) {
-    const std::string what = std::string(testing::CallName(fault.call)) + " " +
-                             std::to_string(fault.occurrence);
+        Fault{Call::Write, 0, EIO, 100}, Fault{Call::Write, 1, ENOSPC},
+        Fault{Call::Write, 2, EDQUOT}, Fault{Call::Fsync, 0, EIO}, Fault{Call::Fsync, 1, EIO},
+        Fault{Call::Fsync, 2, EIO}, Fault{Call::Rename, 0, EIO}, Fault{Call::Rename, 1, EXDEV}}) {
+    const std::string what =
+        std::string(testing::CallName(fault.call)) + " " + std::to_string(fault.occurrence);
     Ran ran;
     {
       const FaultyCalls faulty({fault});
@@ -301,8 +323,9 @@ TEST_F(RecordsTest, TheFilesReplacedKeepTheirModes) {
 // it is now; every session is one line of the list, its name escaped where it holds a control
 // character.
 TEST_F(RecordsTest, ListNamesEverySessionOnALineOfItsOwn) {
-  std::string v1 = "date,time,name,birth date,age years,age months,age days,decimal age,"
-                   "number correct,raw score,percentile,iq,band,elapsed seconds";
+  std::string v1 =
+      "date,time,name,birth date,age years,age months,age days,decimal age,"
+      "number correct,raw score,percentile,iq,band,elapsed seconds";
   std::string row = "1996-01-02,10:00:00,ZHANG,1980-01-01,16,0,1,16.00,15,60,110,141,超优,300";
   for (int n = 1; n <= 15; ++n) {
     v1 += ",item " + std::to_string(n) + ",answer " + std::to_string(n) + ",choice " +
@@ -366,9 +389,8 @@ TEST_F(RecordsTest, MergeAddsTheSessionsThisRecordLacks) {
 }
 
 TEST(RecordsCommand, ABadCommandLineIsStatus2) {
-  for (const std::vector<std::string>& args :
-       std::vector<std::vector<std::string>>{{}, {"erase"}, {"merge"}, {"list", "x"}, {"drop", "x"},
-                                             {"--dir"}}) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {}, {"erase"}, {"merge"}, {"list", "x"}, {"drop", "x"}, {"--dir"}}) {
     std::ostringstream out, err;
     EXPECT_EQ(RunRecords(args, out, err), 2);
     EXPECT_NE(err.str().find("usage: peklar-records"), std::string::npos);
