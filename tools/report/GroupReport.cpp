@@ -5,6 +5,7 @@
 
 #include "tools/report/Page.h"
 #include "tools/report/Reports.h"
+#include "tools/report/Scales.h"
 #include "tools/report/Texts.h"
 
 namespace peklar::report {
@@ -59,12 +60,13 @@ void DrawListing(PdfDocument& pdf, const SessionListing& listing) {
     return;
   }
   const std::vector<ListedSession> sorted = listing.Sorted();
-  const std::vector<std::pair<std::string, double>> heads{{"测验日期 Date", 0},
-                                                          {"时间 Time", 80},
-                                                          {"姓名 Name", 140},
-                                                          {"答对题数 Correct", 300},
-                                                          {"状态 Status", 380}};
   const auto table = [&](const std::string& title, bool completed) {
+    const std::vector<std::pair<std::string, double>> heads{
+        {"测验日期 Date", 0},
+        {"时间 Time", 80},
+        {"姓名 Name", 140},
+        {completed ? "答对题数 Correct" : "答对/已答 Right/done", 300},
+        {"状态 Status", 405}};
     std::size_t rows = 0;
     for (const ListedSession& s : sorted)
       rows += (s.status == RecordStatus::Completed) == completed;
@@ -96,9 +98,7 @@ void DrawListing(PdfDocument& pdf, const SessionListing& listing) {
                std::to_string(s.numberCorrect) +
                    (completed ? " / 15" : " / " + std::to_string(s.positionsAnswered)),
                cell);
-      std::string status = StatusLabel(s.status);
-      if (!completed) status += "，答了 " + std::to_string(s.positionsAnswered) + " 题 answered";
-      pdf.Text(kMargin + 380, y, status, cell);
+      pdf.Text(kMargin + 405, y, StatusLabel(s.status), cell);
       y += 12;
     }
     pdf.Line(kMargin, y, kPageWidth - kMargin, y);
@@ -111,12 +111,15 @@ void DrawListing(PdfDocument& pdf, const SessionListing& listing) {
 }  // namespace
 
 bool WriteGroupReport(const GroupStats& g, const SessionListing& listing,
-                      const GroupReading& reading, const std::string& path) {
+                      const GroupReading& reading, const Reliability& reliability,
+                      const std::string& path) {
   PdfDocument pdf(path, "团体报告 Group report");
   double y = pdf.Heading("PEKLAR 团体报告", "Matrix-reasoning test: group summary");
+  // A row of label and value, as high as the higher of the two.
   const auto row = [&](const std::string& label, const std::string& value) {
-    pdf.Text(kMargin, y, label, TextStyle{9.5, false, kGrey});
-    y += std::max(pdf.Text(kMargin + 200, y, value, TextStyle{10, false, kBlack, 290}), 14.0) + 3;
+    const double left = pdf.Text(kMargin, y, label, TextStyle{9.5, false, kGrey, 195});
+    const double right = pdf.Text(kMargin + 200, y, value, TextStyle{10, false, kBlack, 290});
+    y += std::max({left, right, 14.0}) + 3;
   };
   std::string records;
   for (const std::string& name : reading.records) {
@@ -155,6 +158,9 @@ bool WriteGroupReport(const GroupStats& g, const SessionListing& listing,
   row("KR-20 信度 reliability",
       Maybe(g.kr20, 3) +
           (g.kr20 ? "" : "（少于 2 个会话或分数无变异 fewer than 2 sessions or no spread）"));
+  row("个人报告 90 % 区间的信度 Reliability of the participant reports' 90 % bands",
+      reliability.value ? Fixed(*reliability.value, 3) + "，" + reliability.source
+                        : "无 none: " + reliability.source);
   row("常模 Norms", std::to_string(g.illustrativeNorms) + " 示例常模 illustrative, " +
                         std::to_string(g.otherNorms) + " 其他 other, " +
                         std::to_string(g.normsUnknown) + " 未记录 not recorded (version 1)");

@@ -11,7 +11,8 @@ namespace peklar::report {
 
 bool MakePrivateFolder(const std::filesystem::path& folder, std::string& why) {
   std::error_code error;
-  if (!folder.parent_path().empty()) std::filesystem::create_directories(folder.parent_path(), error);
+  if (!folder.parent_path().empty())
+    std::filesystem::create_directories(folder.parent_path(), error);
   if (::mkdir(folder.c_str(), S_IRWXU) == 0) {
     // The mode asked for may have been narrowed by the umask, never widened; set it exactly.
     ::chmod(folder.c_str(), S_IRWXU);

@@ -1,6 +1,7 @@
 #include "tools/report/ReportCommand.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "tools/report/GroupStats.h"
 #include "tools/report/Outputs.h"
 #include "tools/report/Reports.h"
+#include "tools/report/Scales.h"
 
 namespace peklar::report {
 
@@ -21,7 +23,7 @@ namespace fs = std::filesystem;
 constexpr const char* kUsage =
     "usage: peklar-report [--out DIR] [--participants] [--group] [--workbook]\n"
     "                     [--session ID]... [--from YYYY-MM-DD] [--to YYYY-MM-DD]\n"
-    "                     RESULTS.CSV...\n";
+    "                     [--reliability R] RESULTS.CSV...\n";
 
 // Beyond this many sessions the participant reports are written only when asked for.
 constexpr std::size_t kParticipantReportsByDefault = 500;
@@ -34,8 +36,19 @@ struct Options {
   bool participantsAsked = false;  // --participants given
   std::vector<std::string> named;  // --session
   std::string from, to;
+  std::optional<double> reliability;  // --reliability, from the norms' documentation
   std::vector<std::string> inputs;
 };
+
+// A reliability between 0 and 1, exclusive.
+std::optional<double> ReliabilityValue(const std::string& text) {
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !(value > 0) || !(value < 1)) {
+    return std::nullopt;
+  }
+  return value;
+}
 
 // The command line; nothing when it is not one.
 std::optional<Options> ParsedOptions(const std::vector<std::string>& args) {
@@ -53,6 +66,8 @@ std::optional<Options> ParsedOptions(const std::vector<std::string>& args) {
       o.workbook = true;
     } else if (arg == "--session" && hasValue) {
       o.named.push_back(args[++a]);
+    } else if (arg == "--reliability" && hasValue && ReliabilityValue(args[a + 1])) {
+      o.reliability = ReliabilityValue(args[++a]);
     } else if ((arg == "--from" || arg == "--to") && hasValue &&
                record::IsRecordDate(args[a + 1])) {
       (arg == "--from" ? o.from : o.to) = args[++a];
@@ -112,7 +127,7 @@ class Run {
       status_ = 1;
     }
   }
-  void WriteParticipant(const record::Session& s);
+  void WriteParticipant(const record::Session& s, const Reliability& reliability);
 
   const Options& o_;
   std::ostream& out_;
@@ -169,7 +184,7 @@ bool Run::ReadRecords(bool firstPass, Take&& take) {
   return true;
 }
 
-void Run::WriteParticipant(const record::Session& s) {
+void Run::WriteParticipant(const record::Session& s, const Reliability& reliability) {
   // Two sessions of the same second may share their short id, and two version 1 rows of two
   // records their line: the name is made longer until no report of this run has it.
   std::string name = ReportFileName(s, false);
@@ -181,10 +196,11 @@ void Run::WriteParticipant(const record::Session& s) {
     }
   }
   const fs::path path = o_.out / name;
-  Written(
-      WritePrivately(
-          path, [&](const std::string& temporary) { return WriteParticipantReport(s, temporary); }),
-      path);
+  Written(WritePrivately(path,
+                         [&](const std::string& temporary) {
+                           return WriteParticipantReport(s, reliability, temporary);
+                         }),
+          path);
 }
 
 int Run::Go() {
@@ -222,10 +238,9 @@ int Run::Go() {
   std::size_t sessions = 0;
   const bool ok = ReadRecords(true, [&](const record::Session& s, std::size_t) {
     ++sessions;
-    if (o_.group) {
-      group.Add(s);
-      listing.Add(s);
-    }
+    // The group's figures give the participant reports their reliability too.
+    group.Add(s);
+    if (o_.group) listing.Add(s);
     if (workbook) workbook->Add(s);
     if (!o_.participants || !WantsReport(s)) return;
     for (const std::string& name : o_.named) {
@@ -245,6 +260,8 @@ int Run::Go() {
     return 1;
   }
 
+  const GroupStats stats = group.Result();
+  const Reliability reliability = ReliabilityOf(o_.reliability, stats.sessions, stats.kr20);
   if (o_.participants) {
     if (reportsOverflow && o_.named.empty() && !o_.participantsAsked) {
       err_ << "peklar-report: " << sessions << " sessions: the participant reports are written "
@@ -252,10 +269,10 @@ int Run::Go() {
            << " sessions; give --participants to write them all, or --session ID for some\n";
     } else if (reportsOverflow) {
       ReadRecords(false, [&](const record::Session& s, std::size_t) {
-        if (WantsReport(s)) WriteParticipant(s);
+        if (WantsReport(s)) WriteParticipant(s, reliability);
       });
     } else {
-      for (const record::Session& s : reports) WriteParticipant(s);
+      for (const record::Session& s : reports) WriteParticipant(s, reliability);
     }
     for (const std::string& name : o_.named) {
       if (found_.count(name)) continue;
@@ -266,10 +283,10 @@ int Run::Go() {
   }
   if (o_.group) {
     const fs::path path = o_.out / "group.pdf";
-    const GroupStats stats = group.Result();
     Written(WritePrivately(path,
                            [&](const std::string& temporary) {
-                             return WriteGroupReport(stats, listing, reading_, temporary);
+                             return WriteGroupReport(stats, listing, reading_, reliability,
+                                                     temporary);
                            }),
             path);
   }

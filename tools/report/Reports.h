@@ -12,9 +12,14 @@
 // The two PDF reports and the workbook. Each returns false when the file could not be written.
 namespace peklar::report {
 
-// One participant's session: the form's answers, the result and the norms it rests on, the 15
-// positions, and a chart of the seconds per position.
-bool WriteParticipantReport(const record::Session& session, const std::string& path);
+struct Reliability;
+
+// One participant's session: the form's answers, the examiner and the site; the result: the
+// percentile, the program's IQ figure with its formula, the deviation IQ of the same percentile,
+// the 90 % band where the reliability is known (or why there is none), the band, the norms'
+// age group and file; the 15 positions and a chart of the seconds per position.
+bool WriteParticipantReport(const record::Session& session, const Reliability& reliability,
+                            const std::string& path);
 
 // A session as the group report lists it.
 struct ListedSession {
@@ -57,7 +62,8 @@ struct GroupReading {
 // A group of sessions: the completed tests' figures, the tests not completed apart, the list of
 // the sessions.
 bool WriteGroupReport(const GroupStats& stats, const SessionListing& listing,
-                      const GroupReading& reading, const std::string& path);
+                      const GroupReading& reading, const Reliability& reliability,
+                      const std::string& path);
 
 // The workbook, one session at a time in constant memory (libxlsxwriter's constant_memory mode,
 // its temporary files in `temporaryFolder`): every session one row in the columns of the newest

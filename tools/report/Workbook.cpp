@@ -2,13 +2,16 @@
 
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "tools/report/Reports.h"
+#include "tools/report/Scales.h"
 #include "tools/report/Texts.h"
 
 namespace peklar::report {
@@ -130,65 +133,178 @@ struct Sheet {
   lxw_row_t rows = 0;
 };
 
-// A sheet prints well: landscape on A4, as wide as the page, its head row on every page.
-void PrintSetUp(lxw_worksheet* sheet) {
+// How a kind of sheet is laid out and printed.
+struct SheetKind {
+  std::string name;  // "记录 Records"; its next sheets "记录 Records 2", ...
+  std::vector<std::pair<std::string, double>> heads;  // head and width of each column
+  double headHeight;
+  bool fitToWidth;  // printed as wide as the page (else the first two columns repeat)
+};
+
+// Every sheet prints landscape on A4, its head row on every page, with the sheet's name and the
+// page in the footer. A sheet of a few columns is printed as wide as the page; the record's
+// hundred columns would be too small to read so, and go on over the pages across with the
+// date and time on each.
+void PrintSetUp(lxw_worksheet* sheet, bool fitToWidth) {
   worksheet_set_landscape(sheet);
   worksheet_set_paper(sheet, 9);  // A4
-  worksheet_fit_to_pages(sheet, 1, 0);
   worksheet_repeat_rows(sheet, 0, 0);
+  if (fitToWidth) {
+    worksheet_fit_to_pages(sheet, 1, 0);
+  } else {
+    worksheet_repeat_columns(sheet, 1, 2);
+  }
   worksheet_set_footer(sheet, "&L&A&R&P / &N");
 }
 
+// A sheet's name: the kind's, numbered from the second on.
+std::string SheetName(const SheetKind& kind, std::size_t number) {
+  return kind.name + (number == 1 ? "" : " " + std::to_string(number));
+}
+
+// The kinds: the sessions at a glance (to print), the record's every column, the answers.
+const SheetKind& SessionsKind() {
+  static const SheetKind kind{"会话 Sessions",
+                              {{"测验日期 Date", 11},
+                               {"时间 Time", 9},
+                               {"会话 Session", 10},
+                               {"姓名 Name", 14},
+                               {"状态 Status", 11},
+                               {"已答题数 Answered", 9},
+                               {"答对题数 Correct", 9},
+                               {"百分位 Percentile", 10},
+                               {"程序的智商数 Program's IQ", 12},
+                               {"离差智商 Deviation IQ", 12},
+                               {"智力等级 Band", 9},
+                               {"常模行 Norms line", 9},
+                               {"主试 Examiner", 14},
+                               {"地点 Site", 14}},
+                              30,
+                              true};
+  return kind;
+}
+const SheetKind& RecordsKind() {
+  static const SheetKind kind = [] {
+    SheetKind k{"记录 Records", {}, 45, false};
+    for (const PlacedColumn& column : RecordColumnsOf(kResultsRecordVersion)) {
+      k.heads.emplace_back(ColumnHead(column), WidthOf(*column.column));
+    }
+    return k;
+  }();
+  return kind;
+}
+const SheetKind& AnswersKind() {
+  static const SheetKind kind{"作答 Answers",
+                              {{"会话编号 Session id", 38},
+                               {"测验日期 Date", 12},
+                               {"姓名 Name", 12},
+                               {"序号 Position", 12},
+                               {"题目 Item", 12},
+                               {"正确选项 Correct option", 12},
+                               {"所选选项 Chosen option", 12},
+                               {"对错 Right", 12},
+                               {"用时·秒 Seconds", 12}},
+                              30,
+                              true};
+  return kind;
+}
+
+// The cells of a session in the sheet of the sessions at a glance.
+std::vector<Cell> SessionCells(const record::Session& s) {
+  const auto optional = [](const std::optional<int>& v) { return Optional(v); };
+  Cell deviation = std::monostate{};
+  if (s.percentile) {
+    const DeviationIq iq = DeviationIqOf(*s.percentile);
+    deviation = iq.kind == DeviationIq::Kind::Value ? Cell{static_cast<double>(iq.Rounded())}
+                                                    : Cell{iq.Text()};
+  }
+  static const PlacedColumn& time = [] {
+    for (const PlacedColumn& column : RecordColumnsOf(kResultsRecordVersion)) {
+      if (column.name == "time") return std::cref(column);
+    }
+    throw std::logic_error("the record has no time column");
+  }();
+  return {ParsedDate(s.date).value(),
+          CellOf(s, time),
+          Cell{s.sessionId.empty() ? s.Key() : s.sessionId.substr(0, 8)},
+          TextOrEmpty(s.name),
+          Cell{std::string(StatusText(s.status))},
+          Cell{static_cast<double>(s.positionsAnswered)},
+          Cell{static_cast<double>(s.numberCorrect)},
+          optional(s.percentile),
+          optional(s.iq),
+          deviation,
+          TextOrEmpty(s.band),
+          Cell{static_cast<double>(AgeGroupOf(s.decimalAge).line)},
+          TextOrEmpty(s.examiner),
+          TextOrEmpty(s.site)};
+}
+
 }  // namespace
+
+// The sheets of one kind, the last one being filled.
+struct Series {
+  const SheetKind* kind;
+  std::vector<Sheet> sheets;
+};
 
 struct Workbook::State {
   lxw_workbook* book = nullptr;
   lxw_row_t rowLimit = LXW_ROW_MAX;
   Formats f{};
-  std::vector<Sheet> records;
-  Sheet answers;
+  Series sessions, records, answers;
   bool answersFull = false;
-  std::size_t sessions = 0;
+  std::size_t added = 0;
   bool failed = false;
 };
 
 namespace {
 
-const std::vector<std::string>& AnswerHeads() {
-  static const std::vector<std::string> heads{
-      "会话编号 Session id",    "测验日期 Date", "姓名 Name",
-      "序号 Position",          "题目 Item",     "正确选项 Correct option",
-      "所选选项 Chosen option", "对错 Right",    "用时·秒 Seconds"};
-  return heads;
-}
-
-// The sheets of the session rows: "记录 Records", then "记录 Records 2" and so on.
-std::string RecordsSheetName(std::size_t number) {
-  return "记录 Records" + (number == 1 ? "" : " " + std::to_string(number));
-}
-
-Sheet NewRecordsSheet(Workbook::State& w) {
-  const std::string name = RecordsSheetName(w.records.size() + 1);
+// Adds the next sheet of a series, its head row written.
+void NewSheet(Workbook::State& w, Series& series) {
+  const SheetKind& kind = *series.kind;
+  const std::string name = SheetName(kind, series.sheets.size() + 1);
   Sheet s{workbook_add_worksheet(w.book, name.c_str()), 1};
   if (s.sheet == nullptr) {
     w.failed = true;
-    return s;
+    return;
   }
-  const std::vector<PlacedColumn>& columns = RecordColumnsOf(kResultsRecordVersion);
   // One width per column: overlapping column ranges are not valid in a workbook, and
   // LibreOffice then keeps only the first width given.
-  for (std::size_t c = 0; c < columns.size(); ++c) {
+  for (std::size_t c = 0; c < kind.heads.size(); ++c) {
     worksheet_set_column(s.sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
-                         WidthOf(*columns[c].column), nullptr);
+                         kind.heads[c].second, nullptr);
   }
-  worksheet_set_row(s.sheet, 0, 45, nullptr);
-  for (std::size_t c = 0; c < columns.size(); ++c) {
-    worksheet_write_string(s.sheet, 0, static_cast<lxw_col_t>(c), ColumnHead(columns[c]).c_str(),
+  worksheet_set_row(s.sheet, 0, kind.headHeight, nullptr);
+  for (std::size_t c = 0; c < kind.heads.size(); ++c) {
+    worksheet_write_string(s.sheet, 0, static_cast<lxw_col_t>(c), kind.heads[c].first.c_str(),
                            w.f.head);
   }
   worksheet_freeze_panes(s.sheet, 1, 0);
-  PrintSetUp(s.sheet);
-  return s;
+  PrintSetUp(s.sheet, kind.fitToWidth);
+  series.sheets.push_back(s);
+}
+
+// A session's row in a series that goes on in a new sheet when the last is full.
+void AddRow(Workbook::State& w, Series& series, const std::vector<Cell>& cells,
+            const std::function<bool(std::size_t)>& twoDecimals, const record::Session& s,
+            std::vector<std::string>& notes) {
+  if (series.sheets.back().rows >= w.rowLimit) {
+    NewSheet(w, series);
+    if (w.failed) return;
+    const std::size_t n = series.sheets.size();
+    notes.push_back("the workbook's sheet \"" + SheetName(*series.kind, n - 1) + "\" is full at " +
+                    std::to_string(w.rowLimit - 1) + " sessions; session " +
+                    std::to_string(w.added) + " (" + s.Key() + ") and those after it go on in \"" +
+                    SheetName(*series.kind, n) + "\"");
+  }
+  Sheet& sheet = series.sheets.back();
+  for (std::size_t c = 0; c < cells.size(); ++c) {
+    if (!Write(sheet.sheet, sheet.rows, static_cast<lxw_col_t>(c), cells[c], w.f, twoDecimals(c))) {
+      w.failed = true;
+    }
+  }
+  ++sheet.rows;
 }
 
 }  // namespace
@@ -218,24 +334,13 @@ Workbook::Workbook(const std::string& path, const std::string& temporaryFolder, 
   format_set_num_format(w.f.date, "yyyy-mm-dd");
   format_set_num_format(w.f.time, "hh:mm:ss");
   format_set_num_format(w.f.decimals, "0.00");
-
-  w.records.push_back(NewRecordsSheet(w));
-  // One row per answered position, for analyses by item.
-  w.answers = {workbook_add_worksheet(w.book, "作答 Answers"), 1};
-  if (w.answers.sheet == nullptr) {
-    w.failed = true;
-    return;
+  w.sessions.kind = &SessionsKind();
+  w.records.kind = &RecordsKind();
+  w.answers.kind = &AnswersKind();
+  for (Series* series : {&w.sessions, &w.records, &w.answers}) {
+    NewSheet(w, *series);
+    if (w.failed) return;
   }
-  const std::vector<std::string>& heads = AnswerHeads();
-  worksheet_set_column(w.answers.sheet, 0, 0, 38, nullptr);
-  worksheet_set_column(w.answers.sheet, 1, 8, 12, nullptr);
-  worksheet_set_row(w.answers.sheet, 0, 30, nullptr);
-  for (std::size_t c = 0; c < heads.size(); ++c) {
-    worksheet_write_string(w.answers.sheet, 0, static_cast<lxw_col_t>(c), heads[c].c_str(),
-                           w.f.head);
-  }
-  worksheet_freeze_panes(w.answers.sheet, 1, 0);
-  PrintSetUp(w.answers.sheet);
 }
 
 Workbook::~Workbook() {
@@ -246,40 +351,33 @@ Workbook::~Workbook() {
 void Workbook::Add(const record::Session& s) {
   State& w = *state_;
   if (w.failed) return;
-  ++w.sessions;
-  if (w.records.back().rows >= w.rowLimit) {
-    w.records.push_back(NewRecordsSheet(w));
-    if (w.failed) return;
-    notes_.push_back(
-        "the workbook's sheet \"" + RecordsSheetName(w.records.size() - 1) + "\" is full at " +
-        std::to_string(w.rowLimit - 1) + " sessions; session " + std::to_string(w.sessions) + " (" +
-        s.Key() + ") and those after it go on in \"" + RecordsSheetName(w.records.size()) + "\"");
-  }
-  Sheet& records = w.records.back();
+  ++w.added;
+  AddRow(
+      w, w.sessions, SessionCells(s), [](std::size_t) { return false; }, s, notes_);
   const std::vector<PlacedColumn>& columns = RecordColumnsOf(kResultsRecordVersion);
-  for (std::size_t c = 0; c < columns.size(); ++c) {
-    if (!Write(records.sheet, records.rows, static_cast<lxw_col_t>(c), CellOf(s, columns[c]), w.f,
-               columns[c].column->twoDecimalCells)) {
-      w.failed = true;
-    }
-  }
-  ++records.rows;
+  std::vector<Cell> cells;
+  cells.reserve(columns.size());
+  for (const PlacedColumn& column : columns) cells.push_back(CellOf(s, column));
+  AddRow(
+      w, w.records, cells, [&](std::size_t c) { return columns[c].column->twoDecimalCells; }, s,
+      notes_);
 
   if (w.answersFull) return;
-  if (w.answers.rows + static_cast<lxw_row_t>(s.positionsAnswered) > w.rowLimit) {
+  Sheet& answers = w.answers.sheets.back();
+  if (answers.rows + static_cast<lxw_row_t>(s.positionsAnswered) > w.rowLimit) {
     // 15 rows a session: a million sessions would need fifteen sheets. The answers stop here,
     // before a session whose answers would not all fit.
     w.answersFull = true;
     notes_.push_back("the workbook's sheet \"作答 Answers\" is full at " +
-                     std::to_string(w.answers.rows - 1) + " rows: the answers of session " +
-                     std::to_string(w.sessions) + " (" + s.Key() +
+                     std::to_string(answers.rows - 1) + " rows: the answers of session " +
+                     std::to_string(w.added) + " (" + s.Key() +
                      ") and of every session after it are not in the workbook (the sheet "
                      "\"记录 Records\" has them all)");
     return;
   }
   for (int n = 1; n <= s.positionsAnswered; ++n) {
     const record::Position& p = s.positions[static_cast<std::size_t>(n - 1)];
-    const lxw_row_t row = w.answers.rows++;
+    const lxw_row_t row = answers.rows++;
     const std::array<Cell, 9> cells{Cell{s.Key()},
                                     Cell{ParsedDate(s.date).value()},
                                     TextOrEmpty(s.name),
@@ -290,7 +388,7 @@ void Workbook::Add(const record::Session& s) {
                                     Cell{p.right ? 1.0 : 0.0},
                                     Cell{p.seconds}};
     for (std::size_t c = 0; c < cells.size(); ++c) {
-      if (!Write(w.answers.sheet, row, static_cast<lxw_col_t>(c), cells[c], w.f, c == 8)) {
+      if (!Write(answers.sheet, row, static_cast<lxw_col_t>(c), cells[c], w.f, c == 8)) {
         w.failed = true;
       }
     }
@@ -300,9 +398,11 @@ void Workbook::Add(const record::Session& s) {
 bool Workbook::Close() {
   State& w = *state_;
   if (w.book == nullptr) return false;
-  for (const Sheet& sheet : w.records) {
-    worksheet_autofilter(sheet.sheet, 0, 0, sheet.rows - 1,
-                         static_cast<lxw_col_t>(RecordColumnsOf(kResultsRecordVersion).size() - 1));
+  for (Series* series : {&w.sessions, &w.records}) {
+    for (const Sheet& sheet : series->sheets) {
+      worksheet_autofilter(sheet.sheet, 0, 0, sheet.rows - 1,
+                           static_cast<lxw_col_t>(series->kind->heads.size() - 1));
+    }
   }
   const lxw_error error = workbook_close(w.book);
   w.book = nullptr;

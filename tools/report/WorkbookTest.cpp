@@ -29,25 +29,29 @@ TEST(Workbook, ASheetFullAtTheRowLimitGoesOnOrStopsAndSaysWhere) {
     }
     ASSERT_TRUE(book.Close());
     // 39 sessions below each head row; 15 answers each, two sessions' worth below the head.
-    ASSERT_EQ(book.Notes().size(), 3u);
-    EXPECT_EQ(book.Notes()[0],
+    const std::vector<std::string>& notes = book.Notes();
+    ASSERT_EQ(notes.size(), 5u);
+    EXPECT_EQ(notes[0],
               "the workbook's sheet \"作答 Answers\" is full at 30 rows: the answers of session 3 "
               "(3f2b8c1e-5d4a-4e6f-9a7b-100000000003) and of every session after it are not in "
               "the workbook (the sheet \"记录 Records\" has them all)");
-    EXPECT_EQ(book.Notes()[1],
-              "the workbook's sheet \"记录 Records\" is full at 39 sessions; session 40 "
-              "(3f2b8c1e-5d4a-4e6f-9a7b-100000000040) and those after it go on in \"记录 Records "
+    EXPECT_EQ(notes[1],
+              "the workbook's sheet \"会话 Sessions\" is full at 39 sessions; session 40 "
+              "(3f2b8c1e-5d4a-4e6f-9a7b-100000000040) and those after it go on in \"会话 Sessions "
               "2\"");
-    EXPECT_NE(book.Notes()[2].find("\"记录 Records 2\" is full at 39 sessions; session 79"),
+    EXPECT_NE(notes[2].find("\"记录 Records\" is full at 39 sessions; session 40"),
               std::string::npos);
+    EXPECT_NE(notes[3].find("\"会话 Sessions 2\" is full at 39 sessions; session 79"),
+              std::string::npos);
+    EXPECT_NE(notes[4].find("go on in \"记录 Records 3\""), std::string::npos);
   }
-  // The zip's directory names the parts: three sheets of records and the answers.
+  // The zip's directory names the parts: three sheets of sessions, three of records, the answers.
   std::ifstream in(path, std::ios::binary);
   const std::string bytes(std::istreambuf_iterator<char>(in), {});
-  for (const char* part : {"xl/worksheets/sheet1.xml", "xl/worksheets/sheet4.xml"}) {
+  for (const char* part : {"xl/worksheets/sheet1.xml", "xl/worksheets/sheet7.xml"}) {
     EXPECT_NE(bytes.find(part), std::string::npos) << part;
   }
-  EXPECT_EQ(bytes.find("xl/worksheets/sheet5.xml"), std::string::npos);
+  EXPECT_EQ(bytes.find("xl/worksheets/sheet8.xml"), std::string::npos);
   // Its temporary files are gone from the folder given.
   std::size_t files = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(scratch.path())) {

@@ -115,6 +115,33 @@ for n in 1 8 15; do
     fail "$first: position $n is not item $set_letter$(((item - 1) % 12 + 1)) marked '$word'"
 done
 
+# The figures beside the program's: its IQ figure with its formula, the deviation IQ of the same
+# percentile (worked out here with Python's NormalDist), the norms line of the decimal age (by
+# the age groups' rule), and no 90 % band from two sessions, saying why.
+percentile=${f[20]} program_iq=${f[21]} decimal=${f[17]}
+deviation=$(python3 -c "from statistics import NormalDist
+p = $percentile
+print('低于 65' if p <= 0 else '高于 135' if p >= 100 else round(100 + 15 * NormalDist().inv_cdf(p / 100)))")
+line=$(awk -v a="$decimal" 'BEGIN { a = int(a * 100 + 0.5) / 100
+  print a < 5.5 ? 3 : a <= 17 ? int(2 * a) - 8 : a < 20 ? 26 : a < 70 ? int(a / 10) + 25 : 32 }')
+text=$(pdftotext -layout "$first" -)
+for pattern in "程序的智商数 The program's IQ figure +$program_iq += round\(P × 0.7 \+ 64.35\)" \
+  "离差智商 Deviation IQ.* $deviation += 100 \+ 15 z" "常模年龄组 Norms age group +第 $line 行 line $line" \
+  "90 % 置信区间 90 % band +不给出 none: .*少于 30 个" "百分位 Percentile +$percentile"; do
+  grep -qE -- "$pattern" <<<"$text" || fail "$first lacks /$pattern/"
+done
+# With a reliability given with the norms: IQ ± 1.645 × 15 × √(1 − 0.84), 9.87 points.
+"$report" --out "$work/band" --participants --reliability 0.84 --session "${ids[0]}" "$record" \
+  >/dev/null 2>&1 || fail "--reliability failed"
+band=$(python3 -c "from statistics import NormalDist
+z = 100 + 15 * NormalDist().inv_cdf($percentile / 100)
+print(f'{round(z - 9.87)}–{round(z + 9.87)}')")
+if [ "$percentile" -gt 0 ] && [ "$percentile" -lt 100 ]; then
+  has "$(participant_pdf "$work/band" "${ids[0]}")" "离差智商 IQ $band" "given with the norms"
+fi
+"$report" --out "$work/band" --reliability 1.5 "$record" >/dev/null 2>&1
+[ $? -eq 2 ] || fail "a reliability of 1.5 did not give status 2"
+
 # The group: 2 sessions, both on illustrative norms; the statistics' names and formulas; the
 # list of its sessions.
 page_check "$out/group.pdf" 4
@@ -123,10 +150,11 @@ has "$out/group.pdf" "已完成的测验 Completed tests" "KR-20" "SD (sample, n
   "1995-05-20" "WANG FANG" "CHEN 李"
 
 # The workbook: Chinese text as UTF-8 strings, the date and time as numbers in date and time
-# formats (no AM/PM), two sheets, every part well-formed.
+# formats (no AM/PM), three sheets (the sessions at a glance, the record, the answers), every part
+# well-formed.
 xlsx=$out/results.xlsx
 xml_check "$xlsx"
-sheet=$(unzip -p "$xlsx" xl/worksheets/sheet1.xml)
+sheet=$(unzip -p "$xlsx" xl/worksheets/sheet2.xml)
 grep -q "CHEN 李" <<<"$sheet" || fail "the workbook lacks the name CHEN 李"
 grep -q "姓名 Name" <<<"$sheet" || fail "the workbook lacks its Chinese heads"
 styles=$(unzip -p "$xlsx" xl/styles.xml)
@@ -137,13 +165,23 @@ grep -qE '<c r="B2" s="[0-9]+"><v>34839</v>' <<<"$sheet" || fail "the first date
 time=${f[2]}
 frac=$(awk -v t="$time" 'BEGIN { split(t, p, ":"); printf "%.6f", (p[1] * 3600 + p[2] * 60 + p[3]) / 86400 }')
 grep -qE "<c r=\"C2\" s=\"[0-9]+\"><v>${frac}" <<<"$sheet" || fail "the first time is not the fraction $frac"
-unzip -l "$xlsx" | grep -q xl/worksheets/sheet2.xml || fail "no answers sheet"
-# It prints well: landscape, as wide as the page, the head row on every page.
-grep -q '<pageSetUpPr fitToPage="1"/>' <<<"$sheet" || fail "the records sheet is not fitted to the page"
-grep -q '<pageSetup paperSize="9" fitToHeight="0" orientation="landscape"/>' <<<"$sheet" ||
-  fail "the records sheet does not print landscape on A4, fit to the width"
-unzip -p "$xlsx" xl/workbook.xml | grep -q "_xlnm.Print_Titles\" localSheetId=\"0\">'记录 Records'!\$1:\$1<" ||
-  fail "the records sheet's head row is not repeated on every page"
+unzip -l "$xlsx" | grep -q xl/worksheets/sheet3.xml || fail "no answers sheet"
+# The sessions at a glance print well: landscape on A4, as wide as the page, the head row on every
+# page; the record's hundred columns go on over the pages across, the date and time repeated.
+glance=$(unzip -p "$xlsx" xl/worksheets/sheet1.xml)
+grep -q '<pageSetUpPr fitToPage="1"/>' <<<"$glance" || fail "the sessions sheet is not fitted to the page"
+grep -q '<pageSetup paperSize="9" fitToHeight="0" orientation="landscape"/>' <<<"$glance" ||
+  fail "the sessions sheet does not print landscape on A4, fit to the width"
+grep -q '<pageSetup paperSize="9" orientation="landscape"/>' <<<"$sheet" ||
+  fail "the records sheet does not print landscape on A4"
+names=$(unzip -p "$xlsx" xl/workbook.xml)
+grep -q "_xlnm.Print_Titles\" localSheetId=\"0\">'会话 Sessions'!\$1:\$1<" <<<"$names" ||
+  fail "the sessions sheet's head row is not repeated on every page"
+grep -q "_xlnm.Print_Titles\" localSheetId=\"1\">'记录 Records'!\$B:\$C,'记录 Records'!\$1:\$1<" <<<"$names" ||
+  fail "the records sheet's head row and date and time are not repeated on every page"
+# The sessions at a glance: the program's IQ figure beside the deviation IQ of its percentile.
+grep -q "程序的智商数 Program's IQ" <<<"$glance" || fail "the sessions sheet lacks the program's IQ"
+grep -q "离差智商 Deviation IQ" <<<"$glance" || fail "the sessions sheet lacks the deviation IQ"
 
 # --- A record of both versions, with broken rows ----------------------------------------------
 # The old header and an old row, then the run's two rows of version 3, a row cut short and a row
@@ -187,13 +225,13 @@ has "$work/range/group.pdf" "1996-01-01 至 to 1996-12-31" "1996-01-02 至 to 19
 [ $? -eq 2 ] || fail "a bad option did not give status 2"
 
 # --- Records that once made the report go wrong ----------------------------------------------
-# The run's first row, with another session id (its last twelve digits N) and fields changed:
-# with_id N [FIELD=VALUE]..., fields counted from 1.
+# The run's first row, with another session id (N in its first eight and its last twelve digits)
+# and fields changed: with_id N [FIELD=VALUE]..., fields counted from 1.
 template=$(sed -n '2{s/\r$//;p}' "$record")
 with_id() {
   local n=$1
   shift
-  LC_ALL=C awk -F, -v OFS=, -v id="$(printf 'aaaaaaaa-bbbb-4ccc-8ddd-%012d' "$n")" -v sets="$*" '{
+  LC_ALL=C awk -F, -v OFS=, -v id="$(printf '%08d-bbbb-4ccc-8ddd-%012d' "$n" "$n")" -v sets="$*" '{
     $4 = id
     k = split(sets, pairs, " ")
     for (i = 1; i <= k; i++) { split(pairs[i], kv, "="); $(kv[1]) = kv[2] }
@@ -203,7 +241,7 @@ with_id() {
 # The same test abandoned after three positions: the count of their right answers, no score, and
 # the twelve positions after them empty.
 abandoned() {
-  LC_ALL=C awk -F, -v OFS=, -v id="$(printf 'aaaaaaaa-bbbb-4ccc-8ddd-%012d' "$1")" '{
+  LC_ALL=C awk -F, -v OFS=, -v id="$(printf '%08d-bbbb-4ccc-8ddd-%012d' "$1" "$1")" '{
     $4 = id; $5 = "abandoned"; $6 = 3
     $19 = $31 + $36 + $41
     for (i = 20; i <= 23; i++) $i = ""
@@ -227,6 +265,11 @@ huge=$(with_id 1 11=HUGE)
   with_id 2
 } >"$work/huge.csv"
 { printf '%s\n' "$start"; with_id 1; abandoned 2; } >"$work/quit.csv"
+{ printf '%s\n' "$start"; with_id 1 "9=王老师" '10="一中,二楼"'; } >"$work/examiner.csv"
+# Two sessions of the same second whose ids begin alike: two reports, the second named by its
+# whole id.
+{ printf '%s\n' "$start"; with_id 1 | sed 's/^\([^,]*,[^,]*,[^,]*,\)[0-9a-f]\{8\}/\1abcdef01/'
+  with_id 2 | sed 's/^\([^,]*,[^,]*,[^,]*,\)[0-9a-f]\{8\}/\1abcdef01/'; } >"$work/twins.csv"
 { printf '%s\n' "$start"; for n in $(seq 1 501); do with_id "$n"; done; } >"$work/many.csv"
 
 # report_case NAME "RECORDS" "OPTIONS" SESSIONS PDFS STDERR...: the report of those records (in
@@ -251,7 +294,7 @@ report_case() {
   xml_check "$dir/results.xlsx"
 }
 report_case same-record-twice "two.csv two.csv" "" 2 2 \
-  "two.csv: line 2: session aaaaaaaa-bbbb-4ccc-8ddd-000000000001 is the session of $work/two.csv line 2 again: counted once"
+  "two.csv: line 2: session 00000001-bbbb-4ccc-8ddd-000000000001 is the session of $work/two.csv line 2 again: counted once"
 report_case repeated-session "repeat.csv" "" 2 2 "repeat.csv: line 4: session" "line 2 again: counted once"
 report_case two-records "two.csv other.csv" "" 4 4
 report_case invalid-utf8 "utf8.csv" "" 2 2 "utf8.csv: line 2: name holds bytes that are not UTF-8"
@@ -260,7 +303,15 @@ report_case huge-field "huge.csv" "" 1 1 "huge.csv: line 2: field 11 is longer t
 report_case not-completed "quit.csv" "" 1 2
 report_case many "many.csv" "" 501 0 "501 sessions: the participant reports are written by default for at most 500"
 report_case many-asked "many.csv repeat.csv" "--participants --group --workbook" 501 501 "counted once"
-has "$(participant_pdf "$work/case-invalid-utf8" aaaaaaaa-bbbb-4ccc-8ddd-000000000001)" "�LI"
+has "$(participant_pdf "$work/case-invalid-utf8" 00000001)" "�LI"
+report_case same-short-id "twins.csv" "" 2 2
+[ -n "$(find "$work/case-same-short-id" -name 'participant-*-abcdef01.pdf')" ] &&
+  [ -n "$(find "$work/case-same-short-id" -name 'participant-*-abcdef01-bbbb-4ccc-8ddd-000000000002.pdf')" ] ||
+  fail "two sessions of one short id: $(ls "$work/case-same-short-id")"
+report_case examiner-and-site "examiner.csv" "" 1 1
+has "$(participant_pdf "$work/case-examiner-and-site" 00000001)" "主试 Examiner" "王老师" "地点 Site" "一中,二楼"
+has "$(participant_pdf "$work/case-not-completed" 00000002)" \
+  "中途退出 abandoned" "no score" "未作答 not answered"
 has "$work/case-not-completed/group.pdf" "未完成的测验 Tests not completed" "中途退出 abandoned 1" \
   "被中断 interrupted 0"
 pdftotext -layout "$work/case-not-completed/group.pdf" - | grep -qE "WANG FANG +3 ?/ ?3 +中途退出 abandoned" ||
