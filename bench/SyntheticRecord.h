@@ -26,8 +26,14 @@ inline void WriteSyntheticRecord(long sessions, std::ostream& out) {
   out << ResultsRecordStart();
   for (long s = 0; s < sessions; ++s) {
     const float age = 6.0f + static_cast<float>(random() % 6000) / 100.0f;
-    Participant who{"P" + std::to_string(s), "1980-01-01", static_cast<std::int16_t>(age), 0, 0, age,
-                    s % 2 ? Sex::Male : Sex::Female, 1 + static_cast<int>(s % 6)};
+    Participant who{"P" + std::to_string(s),
+                    "1980-01-01",
+                    static_cast<std::int16_t>(age),
+                    0,
+                    0,
+                    age,
+                    s % 2 ? Sex::Male : Sex::Female,
+                    1 + static_cast<int>(s % 6)};
     TestOutcome test;
     const int ability = static_cast<int>(random() % 10);
     const bool quit = random() % 100 < 2;

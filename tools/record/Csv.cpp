@@ -9,7 +9,6 @@ namespace peklar::record {
 
 namespace {
 
-constexpr std::size_t kBufferBytes = std::size_t{1} << 20;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string_view Trimmed(std::string_view text) {
@@ -30,7 +29,7 @@ struct ViewBuffer : std::streambuf {
 }  // namespace
 
 CsvReader::CsvReader(std::istream& in, CsvLimits limits, RowStartTest rowStart)
-    : in_(in), limits_(limits), rowStart_(rowStart), buffer_(kBufferBytes) {}
+    : in_(in), limits_(limits), rowStart_(rowStart), buffer_(kCsvBufferBytes) {}
 
 std::size_t CsvReader::Fill(std::size_t count) {
   while (size_ - at_ < count) {

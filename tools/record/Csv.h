@@ -27,6 +27,9 @@ struct CsvLimits {
   std::size_t fields = 256;
 };
 
+// The bytes a reader reads at a time: memory that does not grow with the input.
+inline constexpr std::size_t kCsvBufferBytes = std::size_t{64} << 10;
+
 // Whether the bytes after a line end begin a row of their own even where a quote was left open
 // (`next` holds up to kRowStartLookahead bytes, fewer at the end of the input).
 using RowStartTest = bool (*)(std::string_view next);

@@ -316,8 +316,8 @@ TEST(ResultsFile, TextsThatAreNotUtf8AreMendedAndNamed) {
   EXPECT_EQ(read.mended[1].substr(0, 18), "line 1: name holds");
 }
 
-// A record of several megabytes is read through a buffer of one: rows across its edge, a quote
-// left open with the line after it across the edge, and where every row stands in the file.
+// A record of megabytes is read through a buffer of 64 KB: rows across its edges, a quote left
+// open with the line after it across the first edge, and where every row stands in the file.
 TEST(ResultsFile, ALargeRecordIsReadRowByRowAcrossTheBuffer) {
   const std::string row = Version3Row(kId);
   std::string open = Version3Row(kId);
@@ -326,12 +326,12 @@ TEST(ResultsFile, ALargeRecordIsReadRowByRowAcrossTheBuffer) {
     SCOPED_TRACE(shift);
     // The open row's line end comes `shift` bytes before the buffer's end.
     std::string csv = "\xEF\xBB\xBF" + Join(ColumnsOfVersion(3));
-    const std::size_t edge = std::size_t{1} << 20;
+    const std::size_t edge = kCsvBufferBytes;
     while (csv.size() + 2 * row.size() < edge - shift) csv += row;
     csv += std::string(edge - shift - csv.size() - open.size(), '\n');  // blank lines
     const std::size_t openAt = csv.size();
     csv += open;
-    for (int n = 0; n < 6000; ++n) csv += row;
+    for (int n = 0; n < 6000; ++n) csv += row;  // 3 MB
     std::istringstream in(csv);
     RecordReader reader(in);
     RecordRow r;

@@ -11,9 +11,9 @@ TEST(Scales, NormalQuantileAndBack) {
   struct Case {
     double p, z;
   };
-  for (const Case& c : {Case{0.5, 0}, Case{0.975, 1.959963984540054},
-                        Case{0.9, 1.2815515655446004}, Case{0.25, -0.6744897501960817},
-                        Case{0.01, -2.3263478740408408}, Case{1e-9, -5.997807015007687}}) {
+  for (const Case& c : {Case{0.5, 0}, Case{0.975, 1.959963984540054}, Case{0.9, 1.2815515655446004},
+                        Case{0.25, -0.6744897501960817}, Case{0.01, -2.3263478740408408},
+                        Case{1e-9, -5.997807015007687}}) {
     EXPECT_NEAR(NormalQuantile(c.p), c.z, 1e-12) << c.p;
     EXPECT_NEAR(NormalBelow(c.z), c.p, 1e-12) << c.p;
   }
@@ -27,10 +27,11 @@ TEST(Scales, TheDeviationIqOfAPercentileBesideTheProgramsFigure) {
     int program;
     const char* deviation;
   };
-  for (const Case& c : {Case{50, 99, "100"}, Case{90, 127, "119"}, Case{25, 82, "90"},
-                        Case{1, 65, "65"}, Case{99, 134, "135"}, Case{84, 123, "115"},
-                        Case{0, 64, "低于 65 below 65"}, Case{-3, 62, "低于 65 below 65"},
-                        Case{100, 134, "高于 135 above 135"}, Case{150, 169, "高于 135 above 135"}}) {
+  for (const Case& c :
+       {Case{50, 99, "100"}, Case{90, 127, "119"}, Case{25, 82, "90"}, Case{1, 65, "65"},
+        Case{99, 134, "135"}, Case{84, 123, "115"}, Case{0, 64, "低于 65 below 65"},
+        Case{-3, 62, "低于 65 below 65"}, Case{100, 134, "高于 135 above 135"},
+        Case{150, 169, "高于 135 above 135"}}) {
     EXPECT_EQ(IqFromPercentile(static_cast<std::int16_t>(c.percentile)), c.program) << c.percentile;
     EXPECT_EQ(DeviationIqOf(c.percentile).Text(), c.deviation) << c.percentile;
   }
