@@ -21,7 +21,7 @@ namespace peklar {
 constexpr const char* kResultsRecordFileName = "RESULTS.CSV";
 
 // The column names of the rows written now, in order (kRecordColumns in
-// scoring/ResultsRecordColumns.h): the record version, the session, the participant, the test's
+// scoring/RecordColumnTable.h): the record version, the session, the participant, the test's
 // figures and the norms, then "position N item", "position N correct option", "position N
 // chosen option", "position N right" and "position N seconds" for the positions N = 1 to 15.
 std::vector<std::string> ResultsRecordColumns();

@@ -13,7 +13,7 @@
 // since a record begun by an older program is continued by a newer one without a new header.
 // Version 3 rows have 102 columns, version 2 rows 98, the first field the version; version 1 rows
 // 74, the first a date (written before the version column existed). Each row is read by the
-// columns of its version, as the column table (scoring/ResultsRecordColumns.h) gives them;
+// columns of its version, as the column table (scoring/RecordColumnTable.h) gives them;
 // docs/RESULTS-RECORD.md describes them. A record of any size is read one row at a time.
 namespace peklar::record {
 
