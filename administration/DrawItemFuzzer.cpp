@@ -21,7 +21,7 @@
 #include "administration/TestState.h"
 #include "core/Failure.h"
 #include "platform/Display.h"
-#include "platform/Files.h"
+#include "platform/NumberedFiles.h"
 #include "platform/virtual/RunDirectoryTestSupport.h"
 #include "platform/virtual/VirtualHost.h"
 

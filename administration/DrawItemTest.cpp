@@ -9,6 +9,7 @@
 #include "administration/AdministrationTestSupport.h"
 #include "administration/FigureFile.h"
 #include "administration/TestScreen.h"
+#include "platform/NumberedFiles.h"
 #include "platform/Numbers.h"
 
 namespace peklar {

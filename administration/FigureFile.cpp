@@ -4,8 +4,10 @@
 #include <optional>
 
 #include "core/Failure.h"
-#include "platform/Files.h"
+#include "platform/NumberedFiles.h"
 #include "platform/Numbers.h"
+#include "platform/RandomFiles.h"
+#include "platform/RunDirectory.h"
 
 namespace peklar {
 

@@ -6,6 +6,7 @@
 
 #include "administration/AdministrationTestSupport.h"
 #include "administration/TestScreen.h"
+#include "platform/NumberedFiles.h"
 
 namespace peklar {
 namespace {

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Files.h"
 #include "platform/Host.h"
+#include "platform/RunDirectoryLock.h"
+#include "platform/RunDirectoryReasons.h"
 #include "scoring/ResultsRecord.h"
 #include "text/GlyphStore.h"
 #include "topten/TopTenTable.h"

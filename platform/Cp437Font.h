@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // The 8 x 14 shapes of the 256 code page 437 characters, as the display's text cells draw them:
@@ -15,6 +16,11 @@ inline const std::array<std::uint8_t, 256 * kFontRows>& Cp437Font() {
 #include "Cp437Font.inc"
   };
   return kTable;
+}
+
+// Row `line` (0 at the top) of the character's shape.
+inline std::uint8_t Cp437Row(std::uint8_t character, int line) {
+  return Cp437Font()[std::size_t{character} * kFontRows + static_cast<std::size_t>(line)];
 }
 
 }  // namespace peklar

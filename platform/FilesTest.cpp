@@ -1,5 +1,5 @@
-#include "platform/Files.h"
-
+// The numbered files and the run directory's files: opening, reading and writing them, the
+// failures of each, and what is never done through a link.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,8 +22,16 @@
 #include "platform/FailureTestSupport.h"
 #include "platform/FileErrors.h"
 #include "platform/FileSystemCalls.h"
+#include "platform/FilesTestSupport.h"
 #include "platform/Gb2312.h"
+#include "platform/InputFiles.h"
 #include "platform/MediumProbe.h"
+#include "platform/NumberedFiles.h"
+#include "platform/OutputFiles.h"
+#include "platform/RandomFiles.h"
+#include "platform/RunDirectory.h"
+#include "platform/RunDirectoryLock.h"
+#include "platform/SafeReplace.h"
 #include "platform/virtual/RunDirectoryTestSupport.h"
 #include "platform/virtual/VirtualHost.h"
 
@@ -32,7 +40,9 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+using testing::CloseAll;
 using testing::FailureOf;
+using testing::OpenForOutput;
 
 Bytes BytesOf(std::string_view text) {
   return Bytes(text.begin(), text.end());

@@ -2,12 +2,6 @@
 
 #include <stdexcept>
 
-#include "platform/Clock.h"
-#include "platform/Files.h"
-#include "platform/Keyboard.h"
-#include "platform/Numbers.h"
-#include "platform/Sound.h"
-
 namespace peklar {
 
 namespace {
@@ -23,15 +17,6 @@ Host& CurrentHost() {
   // caller (main or a test), not a run-time failure of the program.
   if (installedHost == nullptr) throw std::logic_error("no host installed");
   return *installedHost;
-}
-
-void ResetPlatform() {
-  ResetDisplay();
-  ResetKeyboard();
-  ResetSound();
-  ResetClock();
-  ResetRandom();
-  ResetFiles();
 }
 
 }  // namespace peklar

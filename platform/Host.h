@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Display.h"
-#include "platform/Files.h"
+#include "platform/DisplayState.h"
+#include "platform/MediumState.h"
 
 // What only the host can do. Two hosts implement it: platform/sdl (a real window, keyboard and
 // audio device, the wall clock) and platform/virtual (a memory framebuffer, scripted keys, a
@@ -70,10 +70,4 @@ class Host {
 void InstallHost(Host* host);
 Host& CurrentHost();
 
-}  // namespace peklar
-
-namespace peklar {
-// Everything the platform keeps back to its start-up state (display, keys, sound, clock,
-// files); for hosts and tests.
-void ResetPlatform();
 }  // namespace peklar

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Display.h"
+#include "platform/DisplayState.h"
 
 // The key buffer and the reading operations. Keys are pushed by the host as they are pressed;
 // a key with a character is one byte, a key without one is byte 0 followed by its scan code.

@@ -3,7 +3,13 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "platform/Host.h"
+
 namespace peklar {
+
+MediumState ProbeCurrentMedium() {
+  return CurrentHost().ProbeMedium();
+}
 
 MediumState ProbeDirectoryMedium(const std::string& directory) {
   struct statvfs medium {};

@@ -2,13 +2,18 @@
 
 #include <string>
 
-#include "platform/Files.h"
+#include "platform/MediumState.h"
 
-// The disk probe of the real host: what the medium holding a directory can take.
+// The disk probe.
 namespace peklar {
 
-// writable: the user may write the directory and it is not on a read-only mount; freeUnits:
-// the blocks free for the user. A directory that cannot be examined is neither.
+// By role: what the host finds on the medium holding the current directory (the real host
+// looks with ProbeDirectoryMedium, the virtual host answers as its run was told).
+MediumState ProbeCurrentMedium();
+
+// The real host's probe. writable: the user may write the directory and it is not on a
+// read-only mount; freeUnits: the blocks free for the user. A directory that cannot be
+// examined is neither.
 MediumState ProbeDirectoryMedium(const std::string& directory);
 
 }  // namespace peklar

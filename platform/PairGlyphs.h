@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/Display.h"
+#include "platform/Blocks.h"
 
 // The 16 x 16 glyphs of GB2312 pairs for what the platform itself shows of typed text: the line
 // entry's echo and the input method's pre-edit text. The glyphs are the program's own glyph

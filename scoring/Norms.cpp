@@ -6,8 +6,10 @@
 #include "administration/TestState.h"
 #include "core/Failure.h"
 #include "platform/Failure.h"
-#include "platform/Files.h"
+#include "platform/InputFiles.h"
+#include "platform/NumberedFiles.h"
 #include "platform/Numbers.h"
+#include "platform/RunDirectory.h"
 
 namespace peklar {
 

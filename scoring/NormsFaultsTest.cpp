@@ -15,7 +15,7 @@
 
 #include "administration/TestState.h"
 #include "core/Failure.h"
-#include "platform/Files.h"
+#include "platform/NumberedFiles.h"
 #include "registration/Participant.h"
 #include "scoring/Norms.h"
 #include "text/FaultCallsTestSupport.h"

@@ -4,7 +4,9 @@
 
 #include "core/Failure.h"
 #include "core/Sha256.h"
-#include "platform/Files.h"
+#include "platform/InputFiles.h"
+#include "platform/NumberedFiles.h"
+#include "platform/RunDirectory.h"
 #include "scoring/Norms.h"
 
 namespace peklar {

@@ -4,7 +4,12 @@
 
 #include "core/Failure.h"
 #include "platform/Clock.h"
-#include "platform/Files.h"
+#include "platform/NumberedFiles.h"
+#include "platform/OutputFiles.h"
+#include "platform/RunDirectory.h"
+#include "platform/RunDirectoryLock.h"
+#include "platform/RunDirectoryReasons.h"
+#include "platform/SafeReplace.h"
 #include "platform/Station.h"
 #include "registration/Dates.h"
 

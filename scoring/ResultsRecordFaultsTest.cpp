@@ -15,8 +15,9 @@
 
 #include "administration/TestState.h"
 #include "core/Failure.h"
-#include "platform/Files.h"
 #include "platform/Gb2312.h"
+#include "platform/NumberedFiles.h"
+#include "platform/RunDirectoryLock.h"
 #include "platform/virtual/VirtualHost.h"
 #include "registration/Participant.h"
 #include "scoring/ResultsRecord.h"

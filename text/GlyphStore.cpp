@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "core/Failure.h"
-#include "platform/Files.h"
+#include "platform/NumberedFiles.h"
 #include "platform/Numbers.h"
+#include "platform/RandomFiles.h"
+#include "platform/RunDirectory.h"
+#include "platform/RunDirectoryReasons.h"
 
 namespace peklar {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/FileSystemCalls.h"
-#include "platform/Files.h"
+#include "platform/NumberedFiles.h"
 #include "text/TextTestSupport.h"
 
 namespace peklar {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/Display.h"
-#include "platform/Files.h"
+#include "platform/NumberedFiles.h"
 #include "text/TextTestSupport.h"
 
 namespace peklar {

@@ -5,8 +5,15 @@
 #include <vector>
 
 #include "core/Failure.h"
-#include "platform/Files.h"
 #include "platform/Gb2312.h"
+#include "platform/InputFiles.h"
+#include "platform/MediumProbe.h"
+#include "platform/NumberedFiles.h"
+#include "platform/OutputFiles.h"
+#include "platform/RunDirectory.h"
+#include "platform/RunDirectoryLock.h"
+#include "platform/RunDirectoryReasons.h"
+#include "platform/SafeReplace.h"
 #include "topten/TopTenTable.h"
 
 namespace peklar {

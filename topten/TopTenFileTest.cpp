@@ -14,8 +14,11 @@
 
 #include "core/Failure.h"
 #include "platform/FileSystemCalls.h"
-#include "platform/Files.h"
 #include "platform/Gb2312.h"
+#include "platform/InputFiles.h"
+#include "platform/MediumState.h"
+#include "platform/NumberedFiles.h"
+#include "platform/RunDirectoryLock.h"
 #include "platform/virtual/RunDirectoryTestSupport.h"
 #include "platform/virtual/VirtualHost.h"
 #include "registration/Participant.h"

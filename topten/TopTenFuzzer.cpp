@@ -10,7 +10,8 @@
 #include <string>
 
 #include "core/Failure.h"
-#include "platform/Files.h"
+#include "platform/InputFiles.h"
+#include "platform/NumberedFiles.h"
 #include "platform/virtual/RunDirectoryTestSupport.h"
 #include "platform/virtual/VirtualHost.h"
 #include "topten/TopTenTable.h"

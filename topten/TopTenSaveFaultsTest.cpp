@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "core/Failure.h"
-#include "platform/Files.h"
+#include "platform/MediumState.h"
+#include "platform/NumberedFiles.h"
+#include "platform/RunDirectoryLock.h"
 #include "platform/virtual/VirtualHost.h"
 #include "registration/Participant.h"
 #include "text/FaultCallsTestSupport.h"

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "core/Failure.h"
-#include "platform/Files.h"
 #include "platform/Gb2312.h"
 #include "platform/virtual/RunDirectoryTestSupport.h"
 #include "platform/virtual/VirtualHost.h"

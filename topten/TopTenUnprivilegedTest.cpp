@@ -12,7 +12,7 @@
 #include <string>
 
 #include "core/Failure.h"
-#include "platform/Files.h"
+#include "platform/RunDirectoryReasons.h"
 #include "platform/virtual/RunDirectoryTestSupport.h"
 #include "platform/virtual/VirtualHost.h"
 #include "registration/Participant.h"

@@ -1,5 +1,7 @@
 #include "platform/sdl/FramePicture.h"
 
+#include <cstddef>
+
 #include "platform/Cp437Font.h"
 
 namespace peklar {
@@ -33,19 +35,19 @@ ArgbTable ArgbTableFromPalette(const std::array<std::uint8_t, 16>& palette, Pixe
 
 void DrawGraphicsRow(const DisplayState& display, const ArgbTable& table, int y,
                      std::uint32_t* out) {
-  const std::uint8_t* source = display.pixels.data() + static_cast<std::size_t>(y) * kScreenWidth;
+  const std::uint8_t* source = display.pixels.data() + std::ptrdiff_t{y} * kScreenWidth;
   for (int x = 0; x < kScreenWidth; ++x) out[x] = table[source[x]];
 }
 
 void DrawTextRow(const DisplayState& display, int y, std::uint32_t* out, PixelPacking packing) {
   const std::uint32_t foreground = PackRgb({0xAA, 0xAA, 0xAA}, packing);
   const std::uint32_t background = PackRgb({0, 0, 0}, packing);
-  const auto& font = Cp437Font();
   const int textRow = y / kCellHeight;
   const int line = y % kCellHeight;
   for (int column = 0; column < kTextColumns; ++column) {
-    const std::uint8_t c = display.text.characters[textRow * kTextColumns + column];
-    const std::uint8_t bits = font[c * kFontRows + line];
+    const std::uint8_t c =
+        display.text.characters[static_cast<std::size_t>(textRow * kTextColumns + column)];
+    const std::uint8_t bits = Cp437Row(c, line);
     for (int bit = 0; bit < kCellWidth; ++bit) {
       out[column * kCellWidth + bit] = (bits & (0x80 >> bit)) != 0 ? foreground : background;
     }
@@ -57,7 +59,7 @@ void DrawGraphicsPicture(const DisplayState& display, std::span<std::uint32_t> o
   if (!Fits(out, pitch)) return;
   const ArgbTable table = ArgbTableFromPalette(display.palette, packing);
   for (int y = 0; y < kScreenHeight; ++y) {
-    DrawGraphicsRow(display, table, y, out.data() + static_cast<std::size_t>(y) * pitch);
+    DrawGraphicsRow(display, table, y, out.data() + std::ptrdiff_t{y} * pitch);
   }
 }
 
@@ -65,7 +67,7 @@ void DrawTextPicture(const DisplayState& display, std::span<std::uint32_t> out, 
                      PixelPacking packing) {
   if (!Fits(out, pitch)) return;
   for (int y = 0; y < kScreenHeight; ++y) {
-    DrawTextRow(display, y, out.data() + static_cast<std::size_t>(y) * pitch, packing);
+    DrawTextRow(display, y, out.data() + std::ptrdiff_t{y} * pitch, packing);
   }
 }
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/Display.h"
+#include "platform/DisplayState.h"
 
 // What a present shows, as 32-bit pixels: the attribute page through the palette, or the text
 // screen drawn in its 8 x 14 cells. No SDL here, so the conversion can be measured and tested on

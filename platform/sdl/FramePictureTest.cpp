@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Cp437Font.h"
+#include "platform/DisplayState.h"
 #include "platform/sdl/SdlVideo.h"
 
 namespace peklar {
@@ -73,8 +74,9 @@ TEST(FramePicture, TheTextScreenIsLightGreyCharactersOnBlack) {
   for (int y = 0; y < kScreenHeight; ++y) {
     for (int x = 0; x < kScreenWidth; ++x) {
       const bool inCell = x >= 16 && x < 24 && y >= 14 && y < 28;
-      const bool on = inCell && (Cp437Font()['A' * kFontRows + (y - 14)] & (0x80 >> (x - 16))) != 0;
-      ASSERT_EQ(out[y * kScreenWidth + x], on ? kTextForegroundArgb : kTextBackgroundArgb)
+      const bool on = inCell && (Cp437Row('A', y - 14) & (0x80 >> (x - 16))) != 0;
+      ASSERT_EQ(out[static_cast<std::size_t>(y * kScreenWidth + x)],
+                on ? kTextForegroundArgb : kTextBackgroundArgb)
           << x << "," << y;
       lit += on;
     }

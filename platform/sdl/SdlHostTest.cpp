@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/Display.h"
 #include "platform/Keyboard.h"
+#include "platform/Reset.h"
 #include "platform/Sound.h"
 
 namespace peklar {

@@ -276,7 +276,6 @@ void SdlVideo::DrawPreedit(int y, std::uint32_t foreground, std::uint32_t backgr
                            std::uint32_t* row) const {
   const int top = kCellHeight * (entry_->row - 1);
   const int line = y - top;  // the row within the entry's cells; -2 and -1 above them
-  const auto& font = Cp437Font();
   for (const PreeditCell& cell : preedit_) {
     std::uint32_t* out = row + 8 * (cell.column - 1);
     const int width = cell.byte ? kCellWidth : 2 * kCellWidth;
@@ -287,7 +286,7 @@ void SdlVideo::DrawPreedit(int y, std::uint32_t foreground, std::uint32_t backgr
     }
     if (cell.byte) {
       if (line < 0) continue;
-      const std::uint8_t bits = font[*cell.byte * kFontRows + line];
+      const std::uint8_t bits = Cp437Row(*cell.byte, line);
       for (int bit = 0; bit < kCellWidth; ++bit) {
         out[bit] = (bits & (0x80 >> bit)) != 0 ? foreground : background;
       }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Display.h"
+#include "platform/DisplayState.h"
 #include "platform/PairGlyphs.h"
 #include "platform/sdl/FramePicture.h"
 #include "platform/sdl/SharpScaler.h"

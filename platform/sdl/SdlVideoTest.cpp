@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Cp437Font.h"
+#include "platform/DisplayState.h"
 #include "platform/sdl/FramePicture.h"
 #include "platform/sdl/SdlVideo.h"
 #include "platform/sdl/SharpScaler.h"
@@ -87,7 +88,9 @@ TEST_F(DummyWindow, TheSurfacePathIsTakenAndKeepsThePictureOfEachPage) {
 
   // One text row changed, then a palette entry (the background flashes), then text mode.
   for (int y = 14 * 23; y < 14 * 24; ++y) {
-    for (int x = 400; x < 560; ++x) display->pixels[static_cast<std::size_t>(y) * 640 + x] = 11;
+    for (std::size_t x = 400; x < 560; ++x) {
+      display->pixels[static_cast<std::size_t>(y) * 640 + x] = 11;
+    }
   }
   EXPECT_TRUE(video_->Show(*display));
   EXPECT_EQ(Shown(), Expected(*display));
@@ -122,13 +125,12 @@ TEST_F(DummyWindow, PreeditTextShowsAtTheEntryCell) {
   // What the overlay makes of the page: 'z' and 'h' in cells (7, 24) and (7, 25), ink in
   // colour 14 on colour 0, the cells' last rows a line of colour 14.
   DisplayState overlaid = *display;
-  const auto& font = Cp437Font();
   const int top = 14 * 6;
-  for (int c = 0; c < 2; ++c) {
-    const unsigned char ch = "zh"[c];
+  for (std::size_t c = 0; c < 2; ++c) {
+    const auto ch = static_cast<std::uint8_t>("zh"[c]);
     for (int line = 0; line < 14; ++line) {
-      for (int bit = 0; bit < 8; ++bit) {
-        const bool ink = line == 13 || (font[ch * kFontRows + line] & (0x80 >> bit)) != 0;
+      for (std::size_t bit = 0; bit < 8; ++bit) {
+        const bool ink = line == 13 || (Cp437Row(ch, line) & (0x80 >> bit)) != 0;
         overlaid.pixels[static_cast<std::size_t>(top + line) * 640 + 8 * (23 + c) + bit] =
             ink ? 14 : 0;
       }

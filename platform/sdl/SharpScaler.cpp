@@ -1,6 +1,7 @@
 #include "platform/sdl/SharpScaler.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace peklar {
@@ -52,7 +53,7 @@ SharpScaler::SharpScaler(int width, int height, int scaleX, int scaleY)
 
 void SharpScaler::ScaleAcross(std::span<const std::uint32_t> page, int row) {
   const std::uint32_t* source = page.data() + static_cast<std::size_t>(row) * kScreenWidth;
-  std::uint32_t* target = across_.data() + static_cast<std::size_t>(row) * width_;
+  std::uint32_t* target = across_.data() + std::ptrdiff_t{row} * width_;
   for (int x = 0; x < width_; ++x) {
     const ScaleTap& tap = columns_[static_cast<std::size_t>(x)];
     target[x] = tap.weight == 0 ? source[tap.first]
@@ -62,12 +63,12 @@ void SharpScaler::ScaleAcross(std::span<const std::uint32_t> page, int row) {
 
 void SharpScaler::WritePictureRow(int y, std::uint32_t* out) const {
   const ScaleTap& tap = rows_[static_cast<std::size_t>(y)];
-  const std::uint32_t* a = across_.data() + static_cast<std::size_t>(tap.first) * width_;
+  const std::uint32_t* a = across_.data() + std::ptrdiff_t{tap.first} * width_;
   if (tap.weight == 0) {
     std::memcpy(out, a, static_cast<std::size_t>(width_) * sizeof(std::uint32_t));
     return;
   }
-  const std::uint32_t* b = across_.data() + static_cast<std::size_t>(tap.second) * width_;
+  const std::uint32_t* b = across_.data() + std::ptrdiff_t{tap.second} * width_;
   for (int x = 0; x < width_; ++x) out[x] = MixPixels(a[x], b[x], tap.weight);
 }
 
@@ -89,7 +90,7 @@ std::vector<SharpScaler::Band> SharpScaler::Update(std::span<const std::uint32_t
   }
   for (int y = 0; y < height_; ++y) {
     if (!dirty[static_cast<std::size_t>(y)]) continue;
-    WritePictureRow(y, out + static_cast<std::size_t>(y) * pitch);
+    WritePictureRow(y, out + std::ptrdiff_t{y} * pitch);
     if (!bands.empty() && bands.back().first + bands.back().count == y) {
       ++bands.back().count;
     } else {

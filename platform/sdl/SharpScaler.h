@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/Display.h"
+#include "platform/DisplayState.h"
 
 // The sharp scaling of the 640 x 350 page into the window's picture, done by the program itself
 // for the window-surface path (the renderer path asks the graphics library for the same): the

@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/DisplayState.h"
 #include "platform/sdl/SdlVideo.h"
 
 namespace peklar {
@@ -42,7 +43,8 @@ SharpScaler ScalerForWindow(int windowWidth, int windowHeight) {
 
 Picture Scaled(SharpScaler& scaler, const std::vector<std::uint32_t>& page) {
   Picture picture{scaler.width(), scaler.height(), {}};
-  picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
+  picture.pixels.resize(static_cast<std::size_t>(picture.width) *
+                        static_cast<std::size_t>(picture.height));
   scaler.Full(page, picture.pixels.data(), picture.width);
   return picture;
 }
@@ -89,7 +91,8 @@ TEST(SharpScaler, PartialUpdatesEqualAFullRecompute) {
         const int r = static_cast<int>(random() % kScreenHeight);
         // A run of pixels, as text and lines change them; sometimes a row marked but unchanged.
         const int from = static_cast<int>(random() % kScreenWidth);
-        const int count = static_cast<int>(random() % (kScreenWidth - from)) * (i % 5 != 0);
+        const int count =
+            static_cast<int>(random() % static_cast<unsigned>(kScreenWidth - from)) * (i % 5 != 0);
         const std::uint32_t c = colour();
         for (int x = from; x < from + count; ++x) {
           page[static_cast<std::size_t>(r) * kScreenWidth + static_cast<std::size_t>(x)] = c;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <vector>
 
@@ -64,7 +65,7 @@ TEST(SquareWave, EdgesBetweenSamplesAreAveragedOverTheSamplePeriod) {
   EXPECT_NEAR(s[113], kFull, 1);
   // Over whole cycles the wave has no offset.
   long sum = 0;
-  for (int i = 75; i < 75 + 150; ++i) sum += s[i];  // four whole cycles
+  for (std::size_t i = 75; i < 75 + 150; ++i) sum += s[i];  // four whole cycles
   EXPECT_LT(std::labs(sum), kFull * 2);
 }
 
@@ -76,15 +77,15 @@ TEST(SquareWave, SoundsRampInAndOutSoTheirEdgesDoNotClick) {
   const std::vector<std::int16_t> s = Render(wave, 3 * sound);
   constexpr int kRamp = SquareWave::kRampSamples;
   // Onset: never above a ramp from zero to full over kRamp samples.
-  for (int i = 0; i < kRamp; ++i) {
+  for (std::size_t i = 0; i < kRamp; ++i) {
     EXPECT_LE(std::abs(s[i]), (i + 1) * kFull / kRamp + 1) << i;
   }
   EXPECT_NEAR(std::abs(s[kRamp + 1]), kFull, 1);
   // Release: dies away over kRamp samples after the sound's end, then stays silent.
-  for (int i = 0; i < kRamp; ++i) {
+  for (std::size_t i = 0; i < kRamp; ++i) {
     EXPECT_LE(std::abs(s[sound + i]), (kRamp - 1 - i) * kFull / kRamp + 1) << sound + i;
   }
-  for (int i = sound + kRamp; i < 3 * sound; ++i) ASSERT_EQ(s[i], 0) << i;
+  for (std::size_t i = sound + kRamp; i < 3 * sound; ++i) ASSERT_EQ(s[i], 0) << i;
 }
 
 TEST(SquareWave, BackToBackSoundsChangePitchWithoutABreak) {
@@ -94,7 +95,7 @@ TEST(SquareWave, BackToBackSoundsChangePitchWithoutABreak) {
   wave.Queue(Note{1000, 0.01});
   wave.Queue(Note{2000, 0.01});
   const std::vector<std::int16_t> s = Render(wave, kRate / 50);
-  for (int i = SquareWave::kRampSamples; i < kRate / 50; ++i) {
+  for (std::size_t i = SquareWave::kRampSamples; i < kRate / 50; ++i) {
     ASSERT_NEAR(std::abs(s[i]), kFull, 1) << i;
   }
   // The first cycle of the higher tone: 12 samples high, 12 low.

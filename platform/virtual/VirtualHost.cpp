@@ -8,8 +8,10 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "platform/Display.h"
 #include "platform/Failure.h"
 #include "platform/Keyboard.h"
+#include "platform/Reset.h"
 #include "platform/Sound.h"
 #include "platform/TextScreenDump.h"
 

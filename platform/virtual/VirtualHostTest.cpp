@@ -12,6 +12,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Cp437Font.h"
+#include "platform/Display.h"
 #include "platform/Failure.h"
 #include "platform/Keyboard.h"
 #include "platform/Sound.h"

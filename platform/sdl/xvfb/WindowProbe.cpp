@@ -9,10 +9,12 @@
 
 #include "platform/Clock.h"
 #include "platform/Display.h"
+#include "platform/Drawing.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/Keyboard.h"
 #include "platform/PairGlyphs.h"
+#include "platform/TextOutput.h"
 #include "platform/sdl/SdlHost.h"
 
 namespace {
@@ -25,7 +27,8 @@ void Say(const std::string& line) {
 
 std::string Hex(const std::string& bytes) {
   std::string text;
-  for (unsigned char c : bytes) {
+  for (const char byte : bytes) {
+    const auto c = static_cast<unsigned char>(byte);
     char buffer[4];
     std::snprintf(buffer, sizeof buffer, "%s%02X", text.empty() ? "" : " ", c);
     text += buffer;
