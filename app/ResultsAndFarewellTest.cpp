@@ -135,8 +135,8 @@ TEST_F(ResultsAndFarewellTest, TheResultIsRankedAndRecordedAfterTheScreenAndBefo
     EXPECT_EQ(probe.atPause->first.date, "1996-05-17");
     ASSERT_TRUE(probe.atPause->record.has_value());
     const std::string& record = *probe.atPause->record;
-    ASSERT_EQ(record.rfind(ResultsRecordHeader(), 0), 0u);
-    const std::string row = record.substr(ResultsRecordHeader().size());
+    ASSERT_EQ(record.rfind(ResultsRecordStart(), 0), 0u);
+    const std::string row = record.substr(ResultsRecordStart().size());
     EXPECT_EQ(std::count(row.begin(), row.end(), '\n'), 1);
     EXPECT_NE(row.find(norms ? ",LI MING,男,大学,1970-03-09,26,2,8,26.19,7,28,"
                              : ",LI MING,男,大学,1970-03-09,26,2,8,26.19,7,28,,,,,,0,"),

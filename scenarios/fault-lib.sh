@@ -219,30 +219,30 @@ expect_record_kept() {
   cmp -s "$DATA_DIR/RESULTS.CSV" "$RUN_DIR/RESULTS.CSV" || fail "the results record was changed"
 }
 
-# The column names of a row of the current record version (2), one a line.
+# The column names of a row of the current record version (3), one a line.
 record_columns() {
   local n c
-  printf '%s\n' "record version" date time "session id" "program version" "host name" name sex \
-    education "birth date" "age years" "age months" "age days" "decimal age" "number correct" \
-    "raw score" percentile iq band "norms file" "norms sha256" "norms illustrative" \
-    "elapsed seconds"
+  printf '%s\n' "record version" date time "session id" status "positions answered" \
+    "program version" "host name" examiner site name sex education "birth date" "age years" \
+    "age months" "age days" "decimal age" "number correct" "raw score" percentile iq band \
+    "norms file" "norms sha256" "norms illustrative" "elapsed seconds"
   for n in $(seq 1 15); do
     for c in item "correct option" "chosen option" right seconds; do echo "position $n $c"; done
   done
 }
 
-# The record holds its earlier rows byte for byte (the seed is of version 1) and then exactly
-# one whole new row of version 2.
+# The record holds its earlier rows byte for byte (the seed is of version 1, without a
+# byte-order mark, and gets none) and then exactly one whole new row of version 3.
 expect_record_appended() {
   local seed="$DATA_DIR/RESULTS.CSV" file="$RUN_DIR/RESULTS.CSV" size
   size=$(wc -c <"$seed")
   cmp -s -n "$size" "$seed" "$file" || fail "the earlier rows of the results record changed"
   [ "$(($(wc -l <"$file") - $(wc -l <"$seed")))" -eq 1 ] || fail "not exactly one new row"
-  tail -c +$((size + 1)) "$file" | LC_ALL=C awk -F, 'NF != 98 || $1 != 2 || !/\r$/ { exit 1 }' ||
-    fail "the new row is not 98 fields of record version 2 ending in CR LF"
+  tail -c +$((size + 1)) "$file" | LC_ALL=C awk -F, 'NF != 102 || $1 != 3 || $5 != "completed" || !/\r$/ { exit 1 }' ||
+    fail "the new row is not 102 fields of a completed test of record version 3 ending in CR LF"
 }
 
-# The field named NAME of the record's last row (version 2), without its CR.
+# The field named NAME of the record's last row (version 3), without its CR.
 record_field() {
   local column
   column=$(record_columns | grep -nxF -- "$1" | cut -d: -f1)

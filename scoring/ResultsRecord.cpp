@@ -1,6 +1,8 @@
 #include "scoring/ResultsRecord.h"
 
 #include <cstddef>
+#include <optional>
+#include <stdexcept>
 
 #include "core/Failure.h"
 #include "platform/Clock.h"
@@ -87,16 +89,47 @@ RecordContext CurrentRecordContext(const NormsIdentity& norms) {
   return {NewSessionId(), PEKLAR_VERSION, HostName(), norms};
 }
 
-std::string ResultsRecordRow(const Participant& who, const TestOutcome& test,
-                             const TestScore& score, const RecordContext& context) {
+std::string ResultsRecordStart() {
+  return std::string(kRecordByteOrderMark) + ResultsRecordHeader();
+}
+
+namespace {
+
+// The row of the test as it ended, stamped with the clock's date and time.
+std::string RowOf(const Participant& who, const TestOutcome& test,
+                  const std::optional<TestScore>& score, const RecordContext& context,
+                  RecordStatus status, int positionsAnswered) {
   std::string today = TodayText();
   ReorderDate(today);
-  const RowInputs inputs{kResultsRecordVersion, who, test, score, context, today, TimeText()};
+  const RowInputs inputs{kResultsRecordVersion, who,   test,      score, context, status,
+                         positionsAnswered,     today, TimeText()};
   std::vector<std::string> fields;
   for (const PlacedColumn& column : RecordColumnsOf(kResultsRecordVersion)) {
-    fields.push_back(column.column->write(inputs, column.position));
+    fields.push_back(RecordFieldText(inputs, column));
   }
   return Row(fields);
+}
+
+}  // namespace
+
+std::string ResultsRecordRow(const Participant& who, const TestOutcome& test,
+                             const TestScore& score, const RecordContext& context) {
+  return RowOf(who, test, score, context, RecordStatus::Completed, kItemsPerTest);
+}
+
+std::string UnfinishedTestRow(const Participant& who, const TestOutcome& test, RecordStatus status,
+                              const RecordContext& context) {
+  if (status == RecordStatus::Completed) {
+    throw std::invalid_argument("the row of a completed test has its score");
+  }
+  // The test loop fills a position when its choice is confirmed; the first one still at 0 is
+  // where the test stopped.
+  int answered = 0;
+  while (answered < kItemsPerTest &&
+         test.items[static_cast<std::size_t>(answered + 1)].choice != 0) {
+    ++answered;
+  }
+  return RowOf(who, test, std::nullopt, context, status, answered);
 }
 
 namespace {
@@ -137,7 +170,7 @@ void AppendToRecord(std::string bytes) {
   if (!opened) return;
   Step([&] {
     if (FileLength(file) == 0) {
-      bytes.insert(0, ResultsRecordHeader());
+      bytes.insert(0, ResultsRecordStart());
     } else if (LastByteOf(kResultsRecordFileName) != std::uint8_t{'\n'}) {
       // A row cut short earlier (a full disk, a kill) must not swallow this one.
       bytes.insert(0, "\r\n");
@@ -148,14 +181,12 @@ void AppendToRecord(std::string bytes) {
   Step([&] { Close(file); });
 }
 
-}  // namespace
-
-void AppendResultsRecord(const Participant& who, const TestOutcome& test, const TestScore& score,
-                         const RecordContext& context) {
-  // The whole row is made first and goes out in one write, so a failure cannot leave part of
-  // it in the file.
+// The row made by `makeRow`, appended under the lock: the whole row is made first and goes out
+// in one write, so a failure cannot leave part of it in the file.
+template <class MakeRow>
+void AppendRow(MakeRow&& makeRow) {
   std::string bytes;
-  Step([&] { bytes = ResultsRecordRow(who, test, score, context); });
+  Step([&] { bytes = makeRow(); });
   if (bytes.empty()) return;
   Step([&] {
     // Programs sharing the directory append only under the same lock: one header, whole rows.
@@ -164,9 +195,21 @@ void AppendResultsRecord(const Participant& who, const TestOutcome& test, const 
     if (NameTaken(kResultsRecordFileName)) {
       AppendToRecord(bytes);
     } else {
-      CreateRecord(ResultsRecordHeader() + bytes);
+      CreateRecord(ResultsRecordStart() + bytes);
     }
   });
+}
+
+}  // namespace
+
+void AppendResultsRecord(const Participant& who, const TestOutcome& test, const TestScore& score,
+                         const RecordContext& context) {
+  AppendRow([&] { return ResultsRecordRow(who, test, score, context); });
+}
+
+void AppendUnfinishedTestRecord(const Participant& who, const TestOutcome& test,
+                                RecordStatus status, const RecordContext& context) {
+  AppendRow([&] { return UnfinishedTestRow(who, test, status, context); });
 }
 
 std::optional<std::string> ResultsRecordProblem() {

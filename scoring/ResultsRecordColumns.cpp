@@ -60,6 +60,11 @@ std::vector<PlacedColumn> ColumnsOfVersion(int version) {
 
 }  // namespace
 
+std::string RecordFieldText(const RowInputs& in, const PlacedColumn& at) {
+  if (at.position > in.positionsAnswered) return {};
+  return at.column->write(in, at.position);
+}
+
 const std::vector<PlacedColumn>& RecordColumnsOf(int version) {
   static const std::array<std::vector<PlacedColumn>, kResultsRecordVersion> versions = [] {
     std::array<std::vector<PlacedColumn>, kResultsRecordVersion> all;

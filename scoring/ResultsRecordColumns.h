@@ -27,24 +27,46 @@ namespace peklar {
 
 // What a row keeps beside the test: where and with what it was obtained.
 struct RecordContext {
-  std::string sessionId;       // a new UUID for each completed test
+  std::string sessionId;       // a new UUID for each test recorded
   std::string programVersion;  // the project's version
   std::string hostName;
   NormsIdentity norms;  // the norms file the score was converted with
+  // The operator's texts (UTF-8, any characters): who gave the test and where. Empty when the
+  // operator has not said.
+  std::string examiner = {};
+  std::string site = {};
 };
+
+// How the test of a row ended: completed (scored, shown and ranked), abandoned (the
+// participant quit it), interrupted (the run ended during it: the window closed, a signal).
+// Rows of record versions 1 and 2 are all of completed tests.
+enum class RecordStatus { Completed, Abandoned, Interrupted };
+// Their names in the record, in the order of the enum.
+inline constexpr std::array<std::string_view, 3> kRecordStatusNames{"completed", "abandoned",
+                                                                    "interrupted"};
+constexpr std::string_view StatusText(RecordStatus status) {
+  return kRecordStatusNames.at(static_cast<std::size_t>(status));
+}
 
 // What a row is written from.
 struct RowInputs {
   int version;  // the record version written
   const Participant& who;
   const TestOutcome& test;
-  const TestScore& score;
+  // The score of a completed test; none for a test that was not completed, whose row has no
+  // raw score, percentile, IQ or band.
+  const std::optional<TestScore>& score;
   const RecordContext& context;
+  RecordStatus status;
+  // The positions, from 1, whose answer was confirmed: 15 for a completed test. The columns of
+  // the positions after them are empty.
+  int positionsAnswered;
   std::string date;  // the system date, year first
   std::string time;  // HH:MM:SS
   const ItemRecord& At(int position) const {
     return test.items[static_cast<std::size_t>(position)];
   }
+  bool NormsFigures() const { return score && score->normsRead; }
 };
 
 // A row as the tools read it back: every column's value that they use.
@@ -56,22 +78,27 @@ struct RecordedPosition {
   double seconds = 0;
 };
 struct RecordedSession {
-  int version = 0;                                  // 1 or 2
+  int version = 0;                                  // 1 to 3
   std::string date;                                 // YYYY-MM-DD
   std::string time;                                 // HH:MM:SS
   std::string sessionId, programVersion, hostName;  // version 2 on
+  RecordStatus status = RecordStatus::Completed;    // version 3 on; completed before
+  int positionsAnswered = kItemsPerTest;            // version 3 on; 15 before
+  std::string examiner, site;                       // version 3 on
   std::string name, sex, education;                 // sex and education: version 2 on
   std::string birthDate;
   int ageYears = 0, ageMonths = 0, ageDays = 0;
   double decimalAge = 0;
-  int numberCorrect = 0;
-  int rawScore = 0;
-  std::optional<int> percentile, iq;  // none when the norms could not be read
+  int numberCorrect = 0;              // of a test not completed, the right answers so far
+  std::optional<int> rawScore;        // none for a test not completed
+  std::optional<int> percentile, iq;  // none when the norms could not be read, or not completed
   std::string band;
   std::string normsFile, normsSha256;     // version 2 on; empty without a norms file
   std::optional<bool> normsIllustrative;  // none for version 1, which did not record it
   int elapsedSeconds = 0;
-  std::array<RecordedPosition, kItemsPerTest> positions{};  // positions 1-15 at 0-14
+  // Positions 1-15 at 0-14; those after the positions answered keep their zeros.
+  std::array<RecordedPosition, kItemsPerTest> positions{};
+  bool Completed() const { return status == RecordStatus::Completed; }
 };
 
 // What a field holds, which says how the reader checks it and how the workbook shows it.
@@ -87,6 +114,7 @@ enum class ColumnForm {
   Real,          // a number from `lowest` to `highest`
   Flag,          // 1 or 0
   Item,          // a bank item, 1-60; in the workbook by its name, A1 ... E12
+  Status,        // one of kRecordStatusNames
 };
 
 // The field of RecordedSession, or for a column of each position the field of RecordedPosition,
@@ -94,8 +122,8 @@ enum class ColumnForm {
 using RecordedField =
     std::variant<std::monostate, std::string RecordedSession::*, int RecordedSession::*,
                  double RecordedSession::*, std::optional<int> RecordedSession::*,
-                 std::optional<bool> RecordedSession::*, int RecordedPosition::*,
-                 bool RecordedPosition::*, double RecordedPosition::*>;
+                 std::optional<bool> RecordedSession::*, RecordStatus RecordedSession::*,
+                 int RecordedPosition::*, bool RecordedPosition::*, double RecordedPosition::*>;
 
 struct RecordColumn {
   // The name in the header; for a column of each position, what follows "position N ".
@@ -152,7 +180,8 @@ inline constexpr std::array kRecordColumns{
         .twoDecimalCells = false,
         .about = "the date of the test, year first (`1996-05-17`): the system date as the "
                  "program keeps it (the test date the participant confirmed on the form), when "
-                 "the results screen is shown",
+                 "the row is written (as the results screen is shown, or as a test not "
+                 "completed ends)",
     },
     RecordColumn{
         .name = "time",
@@ -178,8 +207,39 @@ inline constexpr std::array kRecordColumns{
         .field = &RecordedSession::sessionId,
         .write = [](const RowInputs& in, int) { return in.context.sessionId; },
         .twoDecimalCells = false,
-        .about = "a random UUID (version 4), new for every completed test, from the operating "
+        .about = "a random UUID (version 4), new for every test recorded, from the operating "
                  "system's random source",
+    },
+    // How the test ended, and how far it went: near the front, where a reader sorting rows
+    // sees them first.
+    RecordColumn{
+        .name = "status",
+        .version1Name = {},
+        .label = "状态 Status",
+        .since = 3,
+        .form = ColumnForm::Status,
+        .lowest = 0,
+        .highest = 0,
+        .field = &RecordedSession::status,
+        .write = [](const RowInputs& in, int) { return std::string(StatusText(in.status)); },
+        .twoDecimalCells = false,
+        .about = "how the test ended: `completed` (scored and shown), `abandoned` (the "
+                 "participant quit it) or `interrupted` (the run ended during it); rows of "
+                 "versions 1 and 2 are all of completed tests",
+    },
+    RecordColumn{
+        .name = "positions answered",
+        .version1Name = {},
+        .label = "已答题数 Positions answered",
+        .since = 3,
+        .form = ColumnForm::Whole,
+        .lowest = 0,
+        .highest = kItemsPerTest,
+        .field = &RecordedSession::positionsAnswered,
+        .write = [](const RowInputs& in, int) { return std::to_string(in.positionsAnswered); },
+        .twoDecimalCells = false,
+        .about = "how many positions, from the first, had their answer confirmed, 0–15: 15 for "
+                 "a completed test; the columns of the positions after them are empty",
     },
     RecordColumn{
         .name = "program version",
@@ -206,6 +266,35 @@ inline constexpr std::array kRecordColumns{
         .write = [](const RowInputs& in, int) { return in.context.hostName; },
         .twoDecimalCells = false,
         .about = "the computer's host name",
+    },
+    // The operator's texts, written as typed (quoted and guarded against formulas as the name).
+    RecordColumn{
+        .name = "examiner",
+        .version1Name = {},
+        .label = "主试 Examiner",
+        .since = 3,
+        .form = ColumnForm::Text,
+        .lowest = 0,
+        .highest = 0,
+        .field = &RecordedSession::examiner,
+        .write = [](const RowInputs& in, int) { return in.context.examiner; },
+        .twoDecimalCells = false,
+        .about = "who gave the test, as the operator's settings name them (UTF-8); empty when "
+                 "they do not",
+    },
+    RecordColumn{
+        .name = "site",
+        .version1Name = {},
+        .label = "地点 Site",
+        .since = 3,
+        .form = ColumnForm::Text,
+        .lowest = 0,
+        .highest = 0,
+        .field = &RecordedSession::site,
+        .write = [](const RowInputs& in, int) { return in.context.site; },
+        .twoDecimalCells = false,
+        .about = "where the test was given, as the operator's settings name it (UTF-8); empty "
+                 "when they do not",
     },
     RecordColumn{
         .name = "name",
@@ -325,22 +414,25 @@ inline constexpr std::array kRecordColumns{
         .field = &RecordedSession::numberCorrect,
         .write = [](const RowInputs& in, int) { return std::to_string(in.test.correctCount); },
         .twoDecimalCells = false,
-        .about = "correct answers, 0–15",
+        .about = "correct answers, 0–15; of a test not completed, the right answers so far",
     },
     RecordColumn{
         .name = "raw score",
         .version1Name = {},
         .label = "原始分 Raw score",
         .since = 1,
-        .form = ColumnForm::Whole,
+        .form = ColumnForm::WholeOrEmpty,
         .lowest = 0,
         .highest = 4 * kItemsPerTest,
         .field = &RecordedSession::rawScore,
-        .write = [](const RowInputs& in, int) { return std::to_string(in.score.rawScore); },
+        .write = [](const RowInputs& in, int) -> std::string {
+          return in.score ? std::to_string(in.score->rawScore) : "";
+        },
         .twoDecimalCells = false,
-        .about = "4 × the number correct, 0–60",
+        .about = "4 × the number correct, 0–60; empty for a test not completed",
     },
-    // Without norms the figures are no measurement: the three fields stay empty.
+    // Without norms the figures are no measurement, and a test not completed has none: the
+    // three fields stay empty.
     RecordColumn{
         .name = "percentile",
         .version1Name = {},
@@ -351,11 +443,12 @@ inline constexpr std::array kRecordColumns{
         .highest = 32767,
         .field = &RecordedSession::percentile,
         .write = [](const RowInputs& in, int) -> std::string {
-          return in.score.normsRead ? std::to_string(in.score.percentile) : "";
+          return in.NormsFigures() ? std::to_string(in.score->percentile) : "";
         },
         .twoDecimalCells = false,
         .about = "the percentile from the norms, unclamped (it can exceed 100; the screen shows "
-                 "at most 100); empty when the norms could not be read",
+                 "at most 100); empty when the norms could not be read or the test was not "
+                 "completed",
     },
     RecordColumn{
         .name = "iq",
@@ -367,11 +460,11 @@ inline constexpr std::array kRecordColumns{
         .highest = 32767,
         .field = &RecordedSession::iq,
         .write = [](const RowInputs& in, int) -> std::string {
-          return in.score.normsRead ? std::to_string(in.score.iq) : "";
+          return in.NormsFigures() ? std::to_string(in.score->iq) : "";
         },
         .twoDecimalCells = false,
         .about = "the IQ figure, computed from the unclamped percentile; empty when the norms "
-                 "could not be read",
+                 "could not be read or the test was not completed",
     },
     RecordColumn{
         .name = "band",
@@ -383,13 +476,14 @@ inline constexpr std::array kRecordColumns{
         .highest = 0,
         .field = &RecordedSession::band,
         .write = [](const RowInputs& in, int) -> std::string {
-          return in.score.normsRead
-                     ? std::string(kBandLabels.at(static_cast<std::size_t>(in.score.band)))
+          return in.NormsFigures()
+                     ? std::string(kBandLabels.at(static_cast<std::size_t>(in.score->band)))
                      : "";
         },
         .twoDecimalCells = false,
         .about = "the ability band's label in UTF-8 (`超优`, `优秀`, `中上`, `中等`, `中下`, "
-                 "`低能`, `缺陷`); empty when the norms could not be read",
+                 "`低能`, `缺陷`); empty when the norms could not be read or the test was not "
+                 "completed",
     },
     RecordColumn{
         .name = "norms file",
@@ -561,6 +655,10 @@ struct PlacedColumn {
 
 // The columns of a row of `version` (1 to kResultsRecordVersion), in order.
 const std::vector<PlacedColumn>& RecordColumnsOf(int version);
+
+// The field of a placed column in the row made of `in`, before the CSV quoting: the column's
+// own text, or nothing for a column of a position after the positions answered.
+std::string RecordFieldText(const RowInputs& in, const PlacedColumn& at);
 
 // Calls `use` with the field of `session` (a RecordedSession, or a class made from it) that the
 // placed column fills: a std::string, int, double, std::optional<int>, std::optional<bool> or

@@ -15,10 +15,11 @@ std::string Joined(const std::vector<PlacedColumn>& columns) {
   return names;
 }
 
-// The rows of each version: version 2 as the program writes it now, version 1 as the old program
-// wrote it (its position columns named "item N", "answer N", "choice N", "seconds N").
+// The rows of each version: version 3 as the program writes it now, version 2 without the
+// status, the positions answered, the examiner and the site, version 1 as the old program wrote
+// it (its position columns named "item N", "answer N", "choice N", "seconds N").
 TEST(ResultsRecordColumns, EachVersionHasItsColumnsInOrder) {
-  EXPECT_EQ(kResultsRecordVersion, 2);
+  EXPECT_EQ(kResultsRecordVersion, 3);
   std::string version1 =
       "date,time,name,birth date,age years,age months,age days,decimal age,number correct,"
       "raw score,percentile,iq,band,elapsed seconds";
@@ -26,19 +27,28 @@ TEST(ResultsRecordColumns, EachVersionHasItsColumnsInOrder) {
       "record version,date,time,session id,program version,host name,name,sex,education,"
       "birth date,age years,age months,age days,decimal age,number correct,raw score,"
       "percentile,iq,band,norms file,norms sha256,norms illustrative,elapsed seconds";
+  std::string version3 =
+      "record version,date,time,session id,status,positions answered,program version,host name,"
+      "examiner,site,name,sex,education,birth date,age years,age months,age days,decimal age,"
+      "number correct,raw score,percentile,iq,band,norms file,norms sha256,norms illustrative,"
+      "elapsed seconds";
   for (int n = 1; n <= 15; ++n) {
     const std::string at = std::to_string(n);
     version1 += ",item " + at + ",answer " + at + ",choice " + at + ",seconds " + at;
     const std::string p = ",position " + at;
-    version2 +=
+    const std::string position =
         p + " item" + p + " correct option" + p + " chosen option" + p + " right" + p + " seconds";
+    version2 += position;
+    version3 += position;
   }
   EXPECT_EQ(Joined(RecordColumnsOf(1)), version1);
   EXPECT_EQ(Joined(RecordColumnsOf(2)), version2);
+  EXPECT_EQ(Joined(RecordColumnsOf(3)), version3);
   EXPECT_EQ(RecordColumnsOf(1).size(), 74u);
   EXPECT_EQ(RecordColumnsOf(2).size(), 98u);
-  EXPECT_EQ(RecordColumnsOf(2)[23].position, 1);
-  EXPECT_EQ(RecordColumnsOf(2)[22].position, 0);
+  EXPECT_EQ(RecordColumnsOf(3).size(), 102u);
+  EXPECT_EQ(RecordColumnsOf(3)[27].position, 1);
+  EXPECT_EQ(RecordColumnsOf(3)[26].position, 0);
   EXPECT_THROW(RecordColumnsOf(0), std::out_of_range);
   EXPECT_THROW(RecordColumnsOf(kResultsRecordVersion + 1), std::out_of_range);
 }

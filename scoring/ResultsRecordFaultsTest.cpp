@@ -113,7 +113,7 @@ TEST_F(ResultsRecordFaults, AFailedAppendLeavesEveryEarlierRowAndNoPartOfItsOwn)
       test_.correctCount = 7;
       const std::string row = ResultsRecordRow(who_, test_, kScore);
       ASSERT_LT(static_cast<std::size_t>(std::max(fault.partial, 0L)),
-                (newFile ? ResultsRecordHeader().size() : 0) + row.size());
+                (newFile ? ResultsRecordStart().size() : 0) + row.size());
       {
         const FaultyCalls faulty({fault});
         EXPECT_NO_THROW(AppendResultsRecord(who_, test_, kScore)) << Describe(fault);
@@ -132,7 +132,7 @@ TEST_F(ResultsRecordFaults, AFailedAppendLeavesEveryEarlierRowAndNoPartOfItsOwn)
       test_.correctCount = 5;
       AppendResultsRecord(who_, test_, kScore);
       const std::string next = ResultsRecordRow(who_, test_, kScore);
-      EXPECT_EQ(Contents(kResultsRecordFileName), (newFile ? ResultsRecordHeader() : before) + next)
+      EXPECT_EQ(Contents(kResultsRecordFileName), (newFile ? ResultsRecordStart() : before) + next)
           << Describe(fault) << (newFile ? ", new file" : "");
     }
   }
@@ -181,7 +181,7 @@ TEST_F(ResultsRecordFaults, EveryFailingStepLeavesTheRowWholeOrAbsent) {
     const std::string before = Contents(kResultsRecordFileName);
     test_.correctCount = 7;
     const std::string with =
-        (newFile ? ResultsRecordHeader() : before) + ResultsRecordRow(who_, test_, kScore);
+        (newFile ? ResultsRecordStart() : before) + ResultsRecordRow(who_, test_, kScore);
     // When the record's last byte cannot be read, the row is begun on a line of its own all
     // the same: an empty line (which readers pass over) rather than a row glued to a cut one.
     const std::string withEmptyLine = before + "\r\n" + ResultsRecordRow(who_, test_, kScore);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <stdexcept>
 #include <string>
 
 #include <unistd.h>
@@ -35,12 +36,13 @@ std::string Contents(const char* name) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The version 2 header: the row's own columns, then five for each position.
+// The version 3 header: the row's own columns, then five for each position.
 std::string Header() {
   std::string header =
-      "record version,date,time,session id,program version,host name,name,sex,education,"
-      "birth date,age years,age months,age days,decimal age,number correct,raw score,"
-      "percentile,iq,band,norms file,norms sha256,norms illustrative,elapsed seconds";
+      "record version,date,time,session id,status,positions answered,program version,host name,"
+      "examiner,site,name,sex,education,birth date,age years,age months,age days,decimal age,"
+      "number correct,raw score,percentile,iq,band,norms file,norms sha256,norms illustrative,"
+      "elapsed seconds";
   for (int n = 1; n <= 15; ++n) {
     const std::string p = ",position " + std::to_string(n);
     header +=
@@ -49,6 +51,7 @@ std::string Header() {
   return header + "\r\n";
 }
 const std::string kHeader = Header();
+const std::string kBom = "\xEF\xBB\xBF";
 
 // The positions of a known test: item, answer position, choice, seconds; positions 3, 6, 9, 12
 // and 15 answered wrongly, so 10 correct.
@@ -108,9 +111,10 @@ class ResultsRecordTest : public ::testing::Test {
 
 TEST_F(ResultsRecordTest, RowHoldsEveryFigureOfTheTest) {
   EXPECT_EQ(ResultsRecordHeader(), kHeader);
-  EXPECT_EQ(ResultsRecordColumns().size(), 98u);
+  EXPECT_EQ(ResultsRecordStart(), kBom + kHeader);
+  EXPECT_EQ(ResultsRecordColumns().size(), 102u);
   const std::string head =
-      "2,1996-05-17,09:00:00,3f2b8c1e-5d4a-4e6f-9a7b-0c1d2e3f4a5b,1.0.0,station-7,";
+      "3,1996-05-17,09:00:00,3f2b8c1e-5d4a-4e6f-9a7b-0c1d2e3f4a5b,completed,15,1.0.0,station-7,,,";
   EXPECT_EQ(ResultsRecordRow(who_, test_, kScore, kContext),
             head + "王小明,男,大学,1970-03-09,26,2,8,26.19,10,40,88,126,优秀,percent.dat," +
                 std::string(kShippedNormsSha256) + ",1,754," + kItemFields);
@@ -135,6 +139,63 @@ TEST_F(ResultsRecordTest, RowHoldsEveryFigureOfTheTest) {
   EXPECT_EQ(ResultsRecordRow(who_, test_, kScore, own),
             head + "王小明,女,小学及以下,1970-03-09,26,2,8,26.19,10,40,88,126,优秀,PERCENT.DAT," +
                 own.norms.sha256 + ",0,754," + kItemFields);
+
+  // The operator's texts, quoted and guarded as the name is.
+  RecordContext operatorTexts = kContext;
+  operatorTexts.examiner = "张老师, 2号";
+  operatorTexts.site = "=Lab \"B\"";
+  const std::string row = ResultsRecordRow(who_, test_, kScore, operatorTexts);
+  const std::string start =
+      "3,1996-05-17,09:00:00,3f2b8c1e-5d4a-4e6f-9a7b-0c1d2e3f4a5b,completed,"
+      "15,1.0.0,station-7,\"张老师, 2号\",\"'=Lab \"\"B\"\"\",王小明,";
+  EXPECT_EQ(row.substr(0, start.size()), start) << row;
+}
+
+// A test that was not completed: the positions answered (those whose choice was confirmed) in
+// full, the positions after them empty, the right answers so far, and no raw score, percentile,
+// IQ or band, whatever the norms.
+TEST_F(ResultsRecordTest, RowOfATestNotCompleted) {
+  struct Case {
+    const char* what;
+    RecordStatus status;
+    int answered;  // the positions confirmed before the test ended
+    int correct;   // the count so far
+    const char* head;
+  };
+  // Of the known test, positions 1-3 have 2 right, positions 1-11 have 8.
+  const Case cases[] = {
+      {"abandoned at position 4", RecordStatus::Abandoned, 3, 2, "abandoned,3,"},
+      {"interrupted at position 12", RecordStatus::Interrupted, 11, 8, "interrupted,11,"},
+      {"interrupted before the first answer", RecordStatus::Interrupted, 0, 0, "interrupted,0,"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestOutcome test = test_;
+    for (int p = c.answered + 1; p <= kItemsPerTest; ++p)
+      test.items[static_cast<std::size_t>(p)] = {};
+    test.correctCount = static_cast<std::int16_t>(c.correct);
+    test.elapsedSeconds = 100;
+    // The positions answered as the completed row has them, then five empty fields for each
+    // of the others.
+    std::string positions;
+    std::string fields = kItemFields;
+    for (int p = 0; p < c.answered; ++p) {
+      for (int f = 0; f < 5; ++f) {
+        const std::size_t comma = fields.find(',');
+        positions += fields.substr(0, comma + 1);
+        fields.erase(0, comma + 1);
+      }
+    }
+    for (int p = c.answered; p < kItemsPerTest; ++p) positions += ",,,,,";
+    positions.pop_back();
+    EXPECT_EQ(UnfinishedTestRow(who_, test, c.status, kContext),
+              "3,1996-05-17,09:00:00,3f2b8c1e-5d4a-4e6f-9a7b-0c1d2e3f4a5b," + std::string(c.head) +
+                  "1.0.0,station-7,,,王小明,男,大学,1970-03-09,26,2,8,26.19," +
+                  std::to_string(c.correct) + ",,,,,percent.dat," +
+                  std::string(kShippedNormsSha256) + ",1,100," + positions + "\r\n");
+  }
+  EXPECT_THROW(UnfinishedTestRow(who_, test_, RecordStatus::Completed, kContext),
+               std::invalid_argument);
 }
 
 // Each completed test gets its own session id, and the context names this program and host.
@@ -166,7 +227,7 @@ TEST_F(ResultsRecordTest, FieldsWithCommasQuotesOrLineEndsAreQuoted) {
   }
   who_.name = Gb("李,\"四\"");
   const std::string row = ResultsRecordRow(who_, test_, kScore);
-  const std::string start = "2,1996-05-17,09:00:00,,,,\"李,\"\"四\"\"\",男,";
+  const std::string start = "3,1996-05-17,09:00:00,,completed,15,,,,,\"李,\"\"四\"\"\",男,";
   EXPECT_EQ(row.substr(0, start.size()), start) << row;
 }
 
@@ -195,20 +256,31 @@ TEST_F(ResultsRecordTest, FormulaCellsGetALeadingApostrophe) {
   EXPECT_NE(row.find(",1970-03-09,26,2,-5,-0.50,"), std::string::npos) << row;
 }
 
+// A new record begins with the byte-order mark and the header; every row follows, the row of a
+// test not completed as any other.
 TEST_F(ResultsRecordTest, HeaderOnceThenOneRowPerTest) {
   AppendResultsRecord(who_, test_, kScore);
   const std::string first = ResultsRecordRow(who_, test_, kScore);
-  ASSERT_EQ(Contents(kResultsRecordFileName), kHeader + first);
+  ASSERT_EQ(Contents(kResultsRecordFileName), kBom + kHeader + first);
   test_.correctCount = 3;
   AppendResultsRecord(who_, test_, kScore);
   const std::string second = ResultsRecordRow(who_, test_, kScore);
   EXPECT_NE(second, first);
-  EXPECT_EQ(Contents(kResultsRecordFileName), kHeader + first + second);
+  TestOutcome quit = test_;
+  for (int p = 5; p <= kItemsPerTest; ++p) quit.items[static_cast<std::size_t>(p)] = {};
+  AppendUnfinishedTestRecord(who_, quit, RecordStatus::Abandoned);
+  const std::string third = UnfinishedTestRow(who_, quit, RecordStatus::Abandoned);
+  EXPECT_NE(third.find(",abandoned,4,"), std::string::npos) << third;
+  EXPECT_EQ(Contents(kResultsRecordFileName), kBom + kHeader + first + second + third);
   EXPECT_EQ(FreeFile(), 1);  // closed again
 
-  // An empty file gets the header; a file of other content is continued.
+  // An empty file gets the mark and the header, as a new one; a file that holds anything, a
+  // record without the mark among them, is continued as it is.
   std::filesystem::remove(kResultsRecordFileName);
   std::ofstream(kResultsRecordFileName).close();
+  AppendResultsRecord(who_, test_, kScore);
+  EXPECT_EQ(Contents(kResultsRecordFileName), kBom + kHeader + second);
+  std::ofstream(kResultsRecordFileName, std::ios::binary | std::ios::trunc) << kHeader;
   AppendResultsRecord(who_, test_, kScore);
   EXPECT_EQ(Contents(kResultsRecordFileName), kHeader + second);
 }

@@ -98,7 +98,10 @@ std::vector<Result> FromResultsRecord(std::string_view csv) {
   // Norms are built from every result or from none: a row that is no result stops the tool.
   if (!read.skipped.empty()) throw CsvError(read.skipped.front());
   std::vector<Result> results;
-  for (const record::Session& s : read.sessions) results.push_back({s.decimalAge, s.rawScore});
+  // Norms rest on completed tests only: an abandoned or interrupted one has no score.
+  for (const record::Session& s : read.sessions) {
+    if (s.Completed()) results.push_back({s.decimalAge, *s.rawScore});
+  }
   return results;
 }
 

@@ -31,7 +31,14 @@ std::vector<std::pair<int, CsvRow>> CsvRows(std::string_view csv) {
     if (!blank && !comment) rows.emplace_back(rowLine, row);
     row.clear();
   };
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   for (std::size_t i = 0; i < csv.size(); ++i) {
+    // A record begins with a byte-order mark, and so may a row where two records were joined.
+    if (!quoted && !fieldWasQuoted && row.empty() && field.empty() &&
+        csv.substr(i, 3) == kByteOrderMark) {
+      i += 3;
+    }
+    if (i >= csv.size()) break;
     const char c = csv[i];
     if (quoted) {
       if (c == '"' && i + 1 < csv.size() && csv[i + 1] == '"') {

@@ -27,8 +27,9 @@ const std::regex kTime("([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]");
 const std::regex kUuid("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
 const std::regex kSha256("([0-9a-f]{64})?");
 
-// A field's value as its form gives it: a text, a whole number, one that may be missing, a real.
-using Value = std::variant<std::string, int, std::optional<int>, double>;
+// A field's value as its form gives it: a text, a whole number, one that may be missing, a real,
+// a status.
+using Value = std::variant<std::string, int, std::optional<int>, double, RecordStatus>;
 
 int Whole(const PlacedColumn& at, const std::string& text) {
   const int lowest = static_cast<int>(at.column->lowest);
@@ -88,6 +89,11 @@ Value Checked(const PlacedColumn& at, const std::string& text) {
       return std::optional<int>(Whole(at, text));
     case ColumnForm::Real:
       return Real(at, text);
+    case ColumnForm::Status:
+      for (std::size_t i = 0; i < kRecordStatusNames.size(); ++i) {
+        if (text == kRecordStatusNames[i]) return static_cast<RecordStatus>(i);
+      }
+      throw BadRow(at.name + " is \"" + text + "\", not completed, abandoned or interrupted");
   }
   throw std::logic_error("column " + at.name + " has no form");
 }
@@ -104,8 +110,31 @@ void Store(Field& field, const Value& value) {
 }
 
 void ReadField(const PlacedColumn& at, const std::string& text, Session& s) {
+  // The positions after those answered are empty; their values stay at zero.
+  if (at.position > s.positionsAnswered) {
+    if (!text.empty()) {
+      throw BadRow(at.name + " is \"" + text + "\", but only " +
+                   std::to_string(s.positionsAnswered) + " positions were answered");
+    }
+    return;
+  }
   const Value value = Checked(at, text);
   UseRecordedField(s, at, [&](auto& field) { Store(field, value); });
+}
+
+// What the status says of the rest of the row: a completed test answered every position and
+// was scored; one that was not has no raw score and no figures from the norms.
+void CheckStatus(const Session& s) {
+  if (s.Completed()) {
+    if (s.positionsAnswered != kPositions) {
+      throw BadRow("status is completed, but positions answered is " +
+                   std::to_string(s.positionsAnswered));
+    }
+    if (!s.rawScore) throw BadRow("raw score is empty in the row of a completed test");
+  } else if (s.rawScore || s.percentile || s.iq || !s.band.empty()) {
+    throw BadRow("the row of a test " + std::string(StatusText(s.status)) +
+                 " has a raw score, percentile, iq or band");
+  }
 }
 
 Session ReadSession(int line, int version, CsvRow row) {
@@ -125,7 +154,10 @@ Session ReadSession(int line, int version, CsvRow row) {
   Session s;
   s.line = line;
   s.version = version;
+  // The row's own columns, the status and the positions answered among them, come before the
+  // positions.
   for (std::size_t i = 0; i < columns.size(); ++i) ReadField(columns[i], row[i], s);
+  CheckStatus(s);
 
   if (s.percentile.has_value() != s.iq.has_value() || s.iq.has_value() == s.band.empty()) {
     throw BadRow("percentile, iq and band are not all given or all empty");
@@ -137,7 +169,7 @@ Session ReadSession(int line, int version, CsvRow row) {
   // Right as the test loop counts it; where the row says so itself, it must say the same.
   constexpr int kRightSince = RecordColumnNamed("right").since;
   int right = 0;
-  for (int n = 1; n <= kPositions; ++n) {
+  for (int n = 1; n <= s.positionsAnswered; ++n) {
     Position& p = s.positions[static_cast<std::size_t>(n - 1)];
     const bool counted = p.correctOption != 0 && p.chosenOption == p.correctOption;
     if (version >= kRightSince && p.right != counted) {
@@ -151,14 +183,15 @@ Session ReadSession(int line, int version, CsvRow row) {
     throw BadRow("number correct is " + std::to_string(s.numberCorrect) + ", the positions have " +
                  std::to_string(right) + " right");
   }
-  if (s.rawScore != 4 * s.numberCorrect) throw BadRow("raw score is not 4 x number correct");
+  if (s.rawScore && *s.rawScore != 4 * s.numberCorrect) {
+    throw BadRow("raw score is not 4 x number correct");
+  }
   return s;
 }
 
-// "1 or 2", "1 to 3": the versions a row may be of.
+// "1 to 3": the versions a row may be of.
 std::string Versions() {
-  const std::string newest = std::to_string(kResultsRecordVersion);
-  return kResultsRecordVersion == 2 ? "1 or 2" : "1 to " + newest;
+  return "1 to " + std::to_string(kResultsRecordVersion);
 }
 
 }  // namespace

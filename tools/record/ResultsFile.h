@@ -9,10 +9,10 @@
 
 // The results record RESULTS.CSV as the tools read it: rows of every record version, in any mix,
 // since a record begun by an older program is continued by a newer one without a new header.
-// Version 2 rows have 98 columns, the first "2"; version 1 rows 74, the first a date (written
-// before the version column existed). Each row is read by the columns of its version, as the
-// column table (scoring/ResultsRecordColumns.h) gives them; docs/RESULTS-RECORD.md describes
-// them.
+// Version 3 rows have 102 columns, version 2 rows 98, the first field the version; version 1 rows
+// 74, the first a date (written before the version column existed). Each row is read by the columns
+// of its version, as the column table (scoring/ResultsRecordColumns.h) gives them;
+// docs/RESULTS-RECORD.md describes them.
 namespace peklar::record {
 
 constexpr int kPositions = kItemsPerTest;

@@ -55,15 +55,50 @@ std::string Version2Row(const std::string& id, const std::string& illustrative =
   return row + "\r\n";
 }
 
+// A version 3 row of the same test as it ended: `answered` positions filled (and one more when
+// `oneMore`), the others empty; the raw score and the figures only when `scored`. Of the first
+// n positions, n - n / 3 are right.
+struct V3 {
+  std::string status = "completed";
+  int answered = 15;
+  bool scored = true;
+  bool oneMore = false;
+  int correct = -1;  // -1: as the positions have it
+};
+std::string Version3Row(const std::string& id, const V3& v = {}) {
+  const int correct = v.correct >= 0 ? v.correct : v.answered - v.answered / 3;
+  std::string row = "3,1996-05-19,10:00:00," + id + "," + v.status + "," +
+                    std::to_string(v.answered) +
+                    ",1.0.0,station-7,王老师,\"一中, 二楼\",李四,女,大学,1970-03-09,26,2,8,26.19," +
+                    std::to_string(correct) + (v.scored ? ",40,88,126,优秀," : ",,,,,") +
+                    "PERCENT.DAT," + std::string(64, 'a') + ",1,754";
+  for (int n = 1; n <= 15; ++n) {
+    if (n > v.answered + (v.oneMore ? 1 : 0)) {
+      row += ",,,,,";
+      continue;
+    }
+    const int answer = (n % 8) + 1;
+    const int choice = n % 3 == 0 ? answer % 8 + 1 : answer;
+    row += "," + std::to_string(4 * n - 2) + "," + std::to_string(answer) + "," +
+           std::to_string(choice) + "," + (choice == answer ? "1" : "0") + "," + std::to_string(n) +
+           ".25";
+  }
+  return row + "\r\n";
+}
+
 const std::string kId = "3f2b8c1e-5d4a-4e6f-9a7b-0c1d2e3f4a5b";
 
-// A record begun by the old program and continued by the new one: both versions are read, each
-// by its own columns.
-TEST(ResultsFile, ReadsBothVersionsInOneFile) {
-  const std::string csv = Join(ColumnsOfVersion(1)) + Version1Row("王小明") + Version2Row(kId);
+// A record begun by the old program and continued by newer ones: every version is read, each
+// by its own columns; a byte-order mark at the start of the file, or where two records were
+// joined, is passed over.
+TEST(ResultsFile, ReadsEveryVersionInOneFile) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string csv = bom + Join(ColumnsOfVersion(1)) + Version1Row("王小明") +
+                          Version2Row(kId) + bom + Join(ColumnsOfVersion(3)) +
+                          Version3Row(kId, {.status = "abandoned", .answered = 4, .scored = false});
   const ReadOutcome read = ReadResultsFile(csv);
   EXPECT_TRUE(read.skipped.empty()) << read.skipped.front();
-  ASSERT_EQ(read.sessions.size(), 2u);
+  ASSERT_EQ(read.sessions.size(), 3u);
 
   const Session& old = read.sessions[0];
   EXPECT_EQ(old.version, 1);
@@ -87,6 +122,23 @@ TEST(ResultsFile, ReadsBothVersionsInOneFile) {
   EXPECT_EQ(now.time, "14:05:18");
   EXPECT_EQ(now.normsIllustrative, true);
   EXPECT_EQ(now.hostName, "station-7");
+  EXPECT_EQ(now.status, RecordStatus::Completed);  // versions 1 and 2: completed tests
+  EXPECT_EQ(now.positionsAnswered, 15);
+  EXPECT_EQ(now.rawScore, 40);
+
+  const Session& quit = read.sessions[2];
+  EXPECT_EQ(quit.version, 3);
+  EXPECT_EQ(quit.line, 5);
+  EXPECT_EQ(quit.status, RecordStatus::Abandoned);
+  EXPECT_FALSE(quit.Completed());
+  EXPECT_EQ(quit.positionsAnswered, 4);
+  EXPECT_EQ(quit.numberCorrect, 3);
+  EXPECT_FALSE(quit.rawScore.has_value());
+  EXPECT_FALSE(quit.percentile.has_value());
+  EXPECT_EQ(quit.examiner, "王老师");
+  EXPECT_EQ(quit.site, "一中, 二楼");
+  EXPECT_EQ(quit.positions[3].item, 14);
+  EXPECT_EQ(quit.positions[4].item, 0);  // not reached
 }
 
 // A name the program wrote with an apostrophe in front (a formula character or an apostrophe
@@ -123,7 +175,16 @@ TEST(ResultsFile, BadRowsAreNamedByLineAndSkipped) {
       {Version2Row(kId, "yes"), "norms illustrative is \"yes\""},
       {Version2Row("not-a-uuid"), "session id is \"not-a-uuid\", not a UUID"},
       {badBand, "band is \"天才\""},
-      {"garbage,row\r\n", "not a row of record version 1 or 2"},
+      {"garbage,row\r\n", "not a row of record version 1 to 3"},
+      {Version3Row(kId, {.status = "done"}), "status is \"done\", not completed"},
+      {Version3Row(kId, {.answered = 14}), "status is completed, but positions answered is 14"},
+      {Version3Row(kId, {.scored = false}), "raw score is empty in the row of a completed test"},
+      {Version3Row(kId, {.status = "abandoned", .answered = 3}),
+       "the row of a test abandoned has a raw score"},
+      {Version3Row(kId, {.status = "interrupted", .answered = 3, .scored = false, .oneMore = true}),
+       "position 4 item is \"14\", but only 3 positions were answered"},
+      {Version3Row(kId, {.status = "abandoned", .answered = 3, .scored = false, .correct = 3}),
+       "number correct is 3, the positions have 2 right"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -146,13 +207,17 @@ TEST(ResultsFile, BadRowsAreNamedByLineAndSkipped) {
 }
 
 // One session of the round trip: the participant, the positions (item, correct option, chosen
-// option, seconds), the norms read or not, and the norms file.
+// option, seconds), the norms read or not, the norms file, how the test ended and the
+// operator's texts.
 struct RoundTrip {
   const char* what;
   Participant who;
   std::initializer_list<ItemRecord> items;  // the positions from 1; the others item 1, 1, 1
   bool normsRead;
   NormsIdentity norms;
+  RecordStatus status = RecordStatus::Completed;
+  int answered = kItemsPerTest;  // of a test not completed, the positions confirmed
+  std::string examiner = {}, site = {};
 };
 
 // A column's kept value written out again by its form, independently of the writer's helpers;
@@ -169,6 +234,8 @@ std::string TextOf(const Session& s, const PlacedColumn& at) {
       text = !field ? "" : *field ? "1" : "0";
     } else if constexpr (std::is_same_v<Field, std::optional<int>>) {
       text = field ? std::to_string(*field) : "";
+    } else if constexpr (std::is_same_v<Field, RecordStatus>) {
+      text = std::string(kRecordStatusNames.at(static_cast<std::size_t>(field)));
     } else if constexpr (std::is_same_v<Field, int>) {
       text = std::to_string(field);
     } else {
@@ -224,11 +291,46 @@ TEST(ResultsFile, EveryColumnWrittenReadsBackEqual) {
        {{1, 0, 1, 2}, {5, 0, 3, 2}, {13, 7, 6, 2}, {49, 9, 8, 2}, {50, 3, 3, 2}},
        true,
        shipped},
+      {"the operator's texts, with commas, quotes, a line end and a formula",
+       {"LI", "1970-01-01", 26, 0, 0, 26.0f, Sex::Male, 4},
+       {{2, 2, 2, 1}},
+       true,
+       own,
+       RecordStatus::Completed,
+       kItemsPerTest,
+       "王老师, \"二\"\r\n组",
+       "=HYPERLINK(\"x\")"},
+      {"abandoned at position 4",
+       {Gb("王小明"), "1970-03-09", 26, 2, 8, 26.19f, Sex::Male, 5},
+       {{2, 2, 2, 1.25}, {6, 3, 4, 2.5}, {10, 4, 4, 3}},
+       true,
+       shipped,
+       RecordStatus::Abandoned,
+       3,
+       "T",
+       "S"},
+      {"interrupted before the first answer",
+       {"LI", "1970-01-01", 26, 0, 0, 26.0f, Sex::Female, 1},
+       {},
+       false,
+       {},
+       RecordStatus::Interrupted,
+       0},
+      {"interrupted at the last position",
+       {"LI", "1970-01-01", 26, 0, 0, 26.0f, Sex::Female, 1},
+       {},
+       true,
+       shipped,
+       RecordStatus::Interrupted,
+       14},
   };
   for (const RoundTrip& c : sessions) {
     SCOPED_TRACE(c.what);
     TestOutcome test;
-    for (int p = 1; p <= kItemsPerTest; ++p) test.items[static_cast<std::size_t>(p)] = {1, 1, 1, 1};
+    for (int p = 1; p <= kItemsPerTest; ++p) {
+      // The test loop leaves a position not reached empty.
+      if (p <= c.answered) test.items[static_cast<std::size_t>(p)] = {1, 1, 1, 1};
+    }
     int p = 1;
     for (const ItemRecord& item : c.items) test.items[static_cast<std::size_t>(p++)] = item;
     for (p = 1; p <= kItemsPerTest; ++p) {
@@ -243,21 +345,41 @@ TEST(ResultsFile, EveryColumnWrittenReadsBackEqual) {
     score.iq = IqFromPercentile(score.percentile);
     score.band = AbilityBand(score.iq);
     score.normsRead = c.normsRead;
-    const RecordContext context{"3f2b8c1e-5d4a-4e6f-9a7b-0c1d2e3f4a5b", "1.0.0", "station-7",
-                                c.norms};
+    const RecordContext context{
+        "3f2b8c1e-5d4a-4e6f-9a7b-0c1d2e3f4a5b", "1.0.0", "station-7", c.norms, c.examiner, c.site};
+    const bool completed = c.status == RecordStatus::Completed;
+    const std::string row = completed ? ResultsRecordRow(c.who, test, score, context)
+                                      : UnfinishedTestRow(c.who, test, c.status, context);
 
-    const ReadOutcome read =
-        ReadResultsFile(ResultsRecordHeader() + ResultsRecordRow(c.who, test, score, context));
+    const ReadOutcome read = ReadResultsFile(ResultsRecordStart() + row);
     ASSERT_TRUE(read.skipped.empty()) << read.skipped.front();
     ASSERT_EQ(read.sessions.size(), 1u);
     const Session& back = read.sessions[0];
     EXPECT_EQ(back.name, Utf8FromGb(c.who.name));
+    EXPECT_EQ(back.status, c.status);
+    EXPECT_EQ(back.positionsAnswered, c.answered);
 
     std::string today = TodayText();
     ReorderDate(today);
-    const RowInputs inputs{kResultsRecordVersion, c.who, test, score, context, today, TimeText()};
+    const std::optional<TestScore> scored =
+        completed ? std::optional<TestScore>(score) : std::nullopt;
+    const RowInputs inputs{kResultsRecordVersion,
+                           c.who,
+                           test,
+                           scored,
+                           context,
+                           c.status,
+                           c.answered,
+                           today,
+                           TimeText()};
     for (const PlacedColumn& at : RecordColumnsOf(kResultsRecordVersion)) {
-      EXPECT_EQ(TextOf(back, at), at.column->write(inputs, at.position)) << at.name;
+      if (at.position > c.answered) {
+        // Empty in the row; the reader keeps nothing of it.
+        EXPECT_EQ(RecordFieldText(inputs, at), "") << at.name;
+        EXPECT_EQ(TextOf(back, at), TextOf(Session{}, at)) << at.name;
+      } else {
+        EXPECT_EQ(TextOf(back, at), RecordFieldText(inputs, at)) << at.name;
+      }
     }
   }
 }

@@ -48,7 +48,12 @@ std::optional<double> PointBiserial(const std::vector<int>& right, const std::ve
   return (m1 - m0) / sy * std::sqrt(p * (1 - p));
 }
 
-GroupStats ComputeGroupStats(const std::vector<record::Session>& sessions) {
+GroupStats ComputeGroupStats(const std::vector<record::Session>& all) {
+  // The figures are of completed tests: an abandoned or interrupted one has no score.
+  std::vector<record::Session> sessions;
+  for (const record::Session& s : all) {
+    if (s.Completed()) sessions.push_back(s);
+  }
   GroupStats g;
   g.sessions = static_cast<int>(sessions.size());
   std::vector<double> scores;

@@ -55,7 +55,7 @@ bool WriteParticipantReport(const record::Session& s, const std::string& path) {
                          (*s.percentile > 100 ? "（屏幕显示 100 shown as 100）" : "")
                    : "— 常模无法读取 norms could not be read";
   rows({{ColumnLabel("number correct"), std::to_string(s.numberCorrect) + " / 15"},
-        {ColumnLabel("raw score"), std::to_string(s.rawScore) + " / 60"},
+        {ColumnLabel("raw score"), s.rawScore ? std::to_string(*s.rawScore) + " / 60" : "—"},
         {ColumnLabel("percentile"), percentile},
         {ColumnLabel("iq"), s.iq ? std::to_string(*s.iq) : "—"},
         {ColumnLabel("band"), Or(s.band, "—")},

@@ -17,9 +17,9 @@ bool WriteParticipantReport(const record::Session& session, const std::string& p
 bool WriteGroupReport(const std::vector<record::Session>& sessions, const GroupStats& stats,
                       const std::string& selection, int skippedRows, const std::string& path);
 
-// Every session, one row each, in the columns of record version 2 (version 1 rows leave the
-// columns they lack empty), with dates and times as the spreadsheet's own values; and a second
-// sheet of one row per answered position.
+// Every session, one row each, in the columns of the newest record version (rows of earlier
+// versions leave the columns they lack empty), with dates and times as the spreadsheet's own
+// values; and a second sheet of one row per answered position.
 bool WriteWorkbook(const std::vector<record::Session>& sessions, const std::string& path);
 
 }  // namespace peklar::report

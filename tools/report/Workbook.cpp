@@ -44,7 +44,7 @@ Cell Optional(const std::optional<int>& value) {
 // The value the reader kept for a column of a session: a text, a whole number, one that may be
 // missing, a real; nothing for a column the tools do not keep.
 using Kept = std::variant<std::monostate, std::string, int, std::optional<int>, double, bool,
-                          std::optional<bool>>;
+                          std::optional<bool>, RecordStatus>;
 
 Kept KeptValue(const record::Session& s, const PlacedColumn& at) {
   Kept kept;
@@ -79,6 +79,8 @@ Cell CellOf(const record::Session& s, const PlacedColumn& at) {
     if (!*flag) return std::monostate{};
     return **flag ? 1.0 : 0.0;
   }
+  if (const auto* status = std::get_if<RecordStatus>(&kept))
+    return std::string(StatusText(*status));
   return std::monostate{};
 }
 
@@ -170,7 +172,7 @@ bool WriteWorkbook(const std::vector<record::Session>& sessions, const std::stri
   worksheet_freeze_panes(answers, 1, 0);
   row = 1;
   for (const record::Session& s : sessions) {
-    for (int n = 1; n <= record::kPositions; ++n) {
+    for (int n = 1; n <= s.positionsAnswered; ++n) {
       const record::Position& p = s.positions[static_cast<std::size_t>(n - 1)];
       Write(answers, row, 0, s.Key(), f, false);
       Write(answers, row, 1, ParsedDate(s.date).value(), f, false);

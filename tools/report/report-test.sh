@@ -67,13 +67,13 @@ page_check "$second" 2
 has "$first" "WANG FANG" "男" "大学" "1980-03-31" "1995-05-20" "常模仅供演示" "Illustrative norms" \
   "PERCENT.DAT" "$(sha256sum <"$data/PERCENT.DAT" | cut -c1-40)" "每题用时"
 has "$second" "CHEN 李" "女" "高中" "1958-11-05"
-read -r correct1 < <(tail -n +2 "$record" | head -1 | cut -d, -f15)
+read -r correct1 < <(tail -n +2 "$record" | head -1 | cut -d, -f19)
 has "$first" "$correct1 / 15"
 # Each position's row: its number, the item's set and number, right or wrong as recorded.
 row1=$(tail -n +2 "$record" | head -1 | tr -d '\r')
 IFS=, read -r -a f <<<"$row1"
 for n in 1 8 15; do
-  item=${f[$((23 + 5 * (n - 1)))]} right=${f[$((26 + 5 * (n - 1)))]}
+  item=${f[$((27 + 5 * (n - 1)))]} right=${f[$((30 + 5 * (n - 1)))]}
   set_letter=$(printf "\\x$(printf %x $((65 + (item - 1) / 12)))")
   word=$([ "$right" = 1 ] && echo "对 right" || echo "错 wrong")
   pdftotext -layout "$first" - | grep -qE "^ *$n +$set_letter$(((item - 1) % 12 + 1)) .*$word" ||
@@ -113,7 +113,7 @@ for n in $(seq 1 15); do old+=",$n,1,1,2.00"; done
   printf '\r\n%s\r\n' "$old"
   tail -n +2 "$record"
   head -c 200 <(tail -n 1 "$record"); printf '\r\n'
-  tail -n 1 "$record" | sed 's/^\(\([^,]*,\)\{14\}\)[0-9]*,/\1 3,/'
+  tail -n 1 "$record" | sed 's/^\(\([^,]*,\)\{18\}\)[0-9]*,/\1 3,/'
 } >"$hand"
 "$report" --out "$work/hand" "$hand" >"$work/hand.stdout" 2>"$work/hand.stderr" || fail "peklar-report failed on $hand"
 grep -q "line 5: .*fields.*skipped" "$work/hand.stderr" || fail "the cut row is not named: $(cat "$work/hand.stderr")"
