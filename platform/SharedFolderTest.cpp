@@ -63,8 +63,8 @@ TEST(SharedFolder, NewFilesGetTheFoldersGroupOnlyWhereTheFolderIsShared) {
   };
   const Case cases[] = {
       {0700, FolderSharing::NotShared, 0600, 0600, 0640, false},
-      {0770, FolderSharing::NotShared, 0600, 0600, 0640, false},  // no set-group-id bit
-      {02750, FolderSharing::NotShared, 0600, 0600, 0640, true},  // not writable by the group
+      {0770, FolderSharing::NotShared, 0600, 0600, 0640, false},   // no set-group-id bit
+      {02750, FolderSharing::NotShared, 0600, 0600, 0640, true},   // not writable by the group
       {01770, FolderSharing::NotShared, 0600, 0600, 0640, false},  // sticky, not for all
       {0777, FolderSharing::NotShared, 0600, 0600, 0640, false},   // not sticky
       {02770, FolderSharing::GroupFolder, 0660, 0660, 0664, true},
@@ -93,7 +93,10 @@ TEST(SharedFolder, NewFilesGetTheFoldersGroupOnlyWhereTheFolderIsShared) {
 // A file that exists is never given to the group: only what the program makes now.
 TEST(SharedFolder, AFileThatExistsKeepsItsMode) {
   const testing::ScopedRunDirectory directory;
-  { const int fd = ::open(kLockFileName, O_RDWR | O_CREAT | O_EXCL, 0600); ::close(fd); }
+  {
+    const int fd = ::open(kLockFileName, O_RDWR | O_CREAT | O_EXCL, 0600);
+    ::close(fd);
+  }
   ASSERT_EQ(::chmod(kLockFileName, 0600), 0);
   ASSERT_EQ(::chmod(".", 02770), 0);
   int lock = -1;
