@@ -27,23 +27,9 @@
 namespace peklar {
 namespace {
 
+using testing::AnotherProcessGetsTheLock;
 using testing::FailureOf;
 using testing::LockHolder;
-
-// Whether another process could take the lock now.
-bool AnotherProcessGetsTheLock() {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const int fd = ::open(kLockFileName, O_RDWR);
-    struct flock request {};
-    request.l_type = F_WRLCK;
-    request.l_whence = SEEK_SET;
-    ::_exit(fd >= 0 && ::fcntl(fd, F_SETLK, &request) == 0 ? 0 : 1);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 // Watches the lock's wait through the host: the virtual time of every note to the operator and
 // of every pause; at the pause numbered `letGoAt` (from 1) it makes the holder let go.

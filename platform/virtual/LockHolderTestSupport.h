@@ -70,4 +70,19 @@ class LockHolder {
   bool holding_ = false;
 };
 
+// Whether another process could take the lock now (it takes it and lets go at once).
+inline bool AnotherProcessGetsTheLock() {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int fd = ::open(kLockFileName, O_RDWR);
+    struct flock request {};
+    request.l_type = F_WRLCK;
+    request.l_whence = SEEK_SET;
+    ::_exit(fd >= 0 && ::fcntl(fd, F_SETLK, &request) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 }  // namespace peklar::testing

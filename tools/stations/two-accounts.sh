@@ -93,6 +93,14 @@ mode_of() {
   stat -c '%a %U %G' "$1"
 }
 
+# expect_made MODE OWNER GROUP: the files the saves made have that mode, owner and group.
+expect_made() {
+  local f
+  for f in RESULTS.CSV peklar.b10 peklar.lck; do
+    [ "$(mode_of "$f")" == "$*" ] || fail "$f is $(mode_of "$f"), expected $*"
+  done
+}
+
 rows_of() {
   local n
   n=$(wc -l <RESULTS.CSV 2>/dev/null || echo 1)
@@ -115,9 +123,7 @@ folder() {
 echo "== a group folder (2770, set-group-id)"
 folder group 2770 "$group"
 station "$a" ALPHA 9
-for f in RESULTS.CSV peklar.b10 peklar.lck; do
-  [ "$(mode_of "$f")" == "660 $a $group" ] || fail "A's $f is $(mode_of "$f"), expected 660 $a $group"
-done
+expect_made 660 "$a" "$group"
 station "$b" BRAVO 12
 [ "$(rows_of)" -eq 2 ] || fail "the record has $(rows_of) rows, expected A's and B's"
 grep -q '^3,.*,ALPHA,' RESULTS.CSV && grep -q '^3,.*,BRAVO,' RESULTS.CSV || fail "a row is missing"
@@ -145,9 +151,7 @@ echo "B is told: $why"
 echo "== a sticky folder writable by all, of the lab's group (1777)"
 folder sticky 1777 "$group"
 station "$a" ALPHA 9
-for f in RESULTS.CSV peklar.b10 peklar.lck; do
-  [ "$(mode_of "$f")" == "660 $a $group" ] || fail "A's $f is $(mode_of "$f"), expected 660 $a $group"
-done
+expect_made 660 "$a" "$group"
 station "$b" BRAVO 12
 [ "$(rows_of)" -eq 2 ] || fail "the record has $(rows_of) rows, expected A's and B's"
 ! grep -q BRAVO peklar.b10 || fail "B replaced A's list in a sticky folder"
@@ -160,9 +164,7 @@ echo "B is told: $why"
 echo "== a sticky folder writable by all, of a group A is not in (1777, as /tmp)"
 folder tmp-like 1777 root
 station "$a" ALPHA 9
-for f in RESULTS.CSV peklar.b10 peklar.lck; do
-  [ "$(mode_of "$f")" == "600 $a $a" ] || fail "A's $f is $(mode_of "$f"), expected A's alone"
-done
+expect_made 600 "$a" "$a"
 
 if [ "$failures" -ne 0 ]; then
   echo "two-accounts: $failures failures"

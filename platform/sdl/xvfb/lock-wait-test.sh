@@ -68,26 +68,26 @@ window_named() {
   xwininfo -root -tree 2>/dev/null | awk -v t="$1" 'index($0, t) { print $1; exit }'
 }
 
+# wait_for_window TEXT TENTHS: the id of a window whose name contains TEXT in $found, waiting
+# for it up to TENTHS tenths of a second while peklar runs; fails without one.
+wait_for_window() {
+  found=
+  for _ in $(seq "$2"); do
+    found=$(window_named "$1")
+    [ -n "$found" ] && return
+    kill -0 "$pid" 2>/dev/null || fail "peklar ended before a window named $1 came"
+    sleep 0.1
+  done
+  fail "no window named $1"
+}
+
 # The title while the check waits: the wait is told after one second and lasts five.
-waiting=
-for _ in $(seq 80); do
-  waiting=$(window_named "$waiting_title")
-  [ -n "$waiting" ] && break
-  kill -0 "$pid" 2>/dev/null || fail "peklar ended while the check waited"
-  sleep 0.1
-done
-[ -n "$waiting" ] || fail "no window titled with the wait"
-import -window "$waiting" "$work/waiting.png" 2>/dev/null || true
+wait_for_window "$waiting_title" 80
+import -window "$found" "$work/waiting.png" 2>/dev/null || true
 echo "PASS: while waiting for the lock the window's title says so"
 
-box=
-for _ in $(seq 150); do
-  box=$(window_named "\"$box_title\":")
-  [ -n "$box" ] && break
-  kill -0 "$pid" 2>/dev/null || fail "peklar ended without asking"
-  sleep 0.1
-done
-[ -n "$box" ] || fail "no message box titled \"$box_title\" after the wait"
+wait_for_window "\"$box_title\":" 150
+box=$found
 [ -z "$(window_named "$waiting_title")" ] || fail "the title still tells the wait after it ended"
 sleep 0.5
 import -window "$box" "$work/box.png" || fail "no screenshot of the message box"
