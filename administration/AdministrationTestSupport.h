@@ -24,6 +24,7 @@
 #include "platform/Gb2312.h"
 #include "platform/Host.h"
 #include "platform/Keyboard.h"
+#include "platform/TextOutput.h"
 #include "platform/virtual/ForwardingHostTestSupport.h"
 #include "platform/virtual/RunDirectoryTestSupport.h"
 #include "platform/virtual/VirtualHost.h"

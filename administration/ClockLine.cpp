@@ -6,6 +6,7 @@
 #include "administration/TestState.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
+#include "platform/TextOutput.h"
 
 namespace peklar {
 

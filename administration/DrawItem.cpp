@@ -8,7 +8,7 @@
 #include "administration/FigureFile.h"
 #include "administration/TestScreen.h"
 #include "core/Failure.h"
-#include "platform/Display.h"
+#include "platform/Drawing.h"
 #include "platform/Numbers.h"
 
 namespace peklar {

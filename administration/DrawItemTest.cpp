@@ -9,6 +9,8 @@
 #include "administration/AdministrationTestSupport.h"
 #include "administration/FigureFile.h"
 #include "administration/TestScreen.h"
+#include "platform/Display.h"
+#include "platform/Drawing.h"
 #include "platform/NumberedFiles.h"
 #include "platform/Numbers.h"
 

@@ -5,7 +5,7 @@
 #include "administration/TestState.h"
 #include "core/Failure.h"
 #include "core/KeyCommand.h"
-#include "platform/Display.h"
+#include "platform/Blocks.h"
 #include "platform/Keyboard.h"
 #include "platform/Sound.h"
 #include "text/PaintText.h"

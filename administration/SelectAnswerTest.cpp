@@ -6,6 +6,8 @@
 
 #include "administration/AdministrationTestSupport.h"
 #include "core/KeyCommand.h"
+#include "platform/Display.h"
+#include "platform/Drawing.h"
 #include "platform/Sound.h"
 #include "text/PaintText.h"
 

@@ -14,10 +14,12 @@
 #include "core/PaintHelpers.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
+#include "platform/Drawing.h"
 #include "platform/Gb2312.h"
 #include "platform/Keyboard.h"
 #include "platform/Numbers.h"
 #include "platform/Sound.h"
+#include "platform/TextOutput.h"
 #include "text/PaintText.h"
 
 namespace peklar {

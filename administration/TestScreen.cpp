@@ -5,6 +5,7 @@
 #include "administration/TestState.h"
 #include "core/Failure.h"
 #include "platform/Display.h"
+#include "platform/Drawing.h"
 #include "platform/Gb2312.h"
 #include "text/PaintText.h"
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "administration/AdministrationTestSupport.h"
+#include "platform/Display.h"
+#include "platform/Drawing.h"
 #include "text/PaintText.h"
 
 namespace peklar {

@@ -4,6 +4,7 @@
 
 #include "platform/Display.h"
 #include "platform/Failure.h"
+#include "platform/TextOutput.h"
 
 namespace peklar {
 

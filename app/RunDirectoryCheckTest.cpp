@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app/MainSequence.h"
-#include "platform/Display.h"
+#include "platform/DisplayState.h"
 #include "platform/FileSystemCalls.h"
 #include "platform/MediumState.h"
 #include "platform/RunDirectoryLock.h"

@@ -6,6 +6,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Display.h"
+#include "platform/Drawing.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
 #include "platform/Keyboard.h"

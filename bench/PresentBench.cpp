@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Display.h"
+#include "platform/DisplayState.h"
 #include "platform/sdl/FramePicture.h"
 
 namespace {

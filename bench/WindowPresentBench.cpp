@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Display.h"
+#include "platform/DisplayState.h"
 #include "platform/sdl/SdlVideo.h"
 
 namespace {

@@ -45,7 +45,7 @@ TEST(KeyCommandOfTest, TheTableAndNothingElse) {
       {std::string(1, '\0'), {}},
   };
   for (const auto& [key, command] : cases) {
-    EXPECT_EQ(KeyCommandOf(key), command) << static_cast<int>(key.empty() ? -1 : key.back());
+    EXPECT_EQ(KeyCommandOf(key), command) << (key.empty() ? -1 : key.back());
   }
 }
 

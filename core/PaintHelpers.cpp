@@ -1,6 +1,7 @@
 #include "core/PaintHelpers.h"
 
 #include "platform/Display.h"
+#include "platform/Drawing.h"
 #include "platform/Numbers.h"
 
 namespace peklar {

@@ -1,6 +1,7 @@
 #include "core/Sha256.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace peklar {
@@ -26,11 +27,11 @@ constexpr std::uint32_t RotateRight(std::uint32_t x, int n) {
 
 void Compress(std::array<std::uint32_t, 8>& hash, const unsigned char* block) {
   std::array<std::uint32_t, 64> w{};
-  for (int t = 0; t < 16; ++t) {
+  for (std::size_t t = 0; t < 16; ++t) {
     w[t] = std::uint32_t{block[4 * t]} << 24 | std::uint32_t{block[4 * t + 1]} << 16 |
            std::uint32_t{block[4 * t + 2]} << 8 | std::uint32_t{block[4 * t + 3]};
   }
-  for (int t = 16; t < 64; ++t) {
+  for (std::size_t t = 16; t < 64; ++t) {
     const std::uint32_t s0 =
         RotateRight(w[t - 15], 7) ^ RotateRight(w[t - 15], 18) ^ (w[t - 15] >> 3);
     const std::uint32_t s1 =
@@ -38,7 +39,7 @@ void Compress(std::array<std::uint32_t, 8>& hash, const unsigned char* block) {
     w[t] = w[t - 16] + s0 + w[t - 7] + s1;
   }
   auto [a, b, c, d, e, f, g, h] = hash;
-  for (int t = 0; t < 64; ++t) {
+  for (std::size_t t = 0; t < 64; ++t) {
     const std::uint32_t sum1 = RotateRight(e, 6) ^ RotateRight(e, 11) ^ RotateRight(e, 25);
     const std::uint32_t choose = (e & f) ^ (~e & g);
     const std::uint32_t t1 = h + sum1 + choose + kRoundConstants[t] + w[t];
@@ -55,7 +56,7 @@ void Compress(std::array<std::uint32_t, 8>& hash, const unsigned char* block) {
     a = t1 + t2;
   }
   const std::array<std::uint32_t, 8> worked{a, b, c, d, e, f, g, h};
-  for (int i = 0; i < 8; ++i) hash[i] += worked[i];
+  for (std::size_t i = 0; i < 8; ++i) hash[i] += worked[i];
 }
 
 }  // namespace
@@ -71,8 +72,10 @@ std::string Sha256Hex(std::string_view bytes) {
   for (std::size_t i = 0; i < rest; ++i) tail[i] = data[whole + i];
   tail[rest] = 0x80;
   const std::size_t tailSize = rest < 56 ? 64 : 128;
-  const std::uint64_t bits = static_cast<std::uint64_t>(bytes.size()) * 8;
-  for (int i = 0; i < 8; ++i) tail[tailSize - 1 - i] = static_cast<unsigned char>(bits >> (8 * i));
+  const std::uint64_t bits = std::uint64_t{bytes.size()} * 8;
+  for (std::size_t i = 0; i < 8; ++i) {
+    tail[tailSize - 1 - i] = static_cast<unsigned char>(bits >> (8 * i));
+  }
   for (std::size_t at = 0; at < tailSize; at += 64) Compress(hash, tail.data() + at);
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string hex;

@@ -59,13 +59,13 @@ dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x failed"
 
 # Everything lies under /usr, and the programs are where the launcher looks for them.
 [ "$(cd "$root" && ls -A)" = usr ] || fail "the package installs outside /usr: $(cd "$root" && ls -A)"
-for f in usr/bin/peklar usr/bin/peklar-headless usr/bin/peklar-report usr/bin/peklar-norms-from-results \
-  usr/libexec/peklar/peklar usr/libexec/peklar/peklar-message; do
+for f in usr/bin/peklar usr/bin/peklar-headless usr/bin/peklar-report usr/bin/peklar-records \
+  usr/bin/peklar-norms-from-results usr/libexec/peklar/peklar usr/libexec/peklar/peklar-message; do
   [ -f "$root/$f" ] && [ -x "$root/$f" ] || fail "$f is missing or not executable"
 done
 [ "$(head -c 9 "$root/usr/bin/peklar")" = '#!/bin/sh' ] || fail "usr/bin/peklar is not the launcher"
-for f in usr/bin/peklar-headless usr/bin/peklar-report usr/bin/peklar-norms-from-results \
-  usr/libexec/peklar/peklar usr/libexec/peklar/peklar-message; do
+for f in usr/bin/peklar-headless usr/bin/peklar-report usr/bin/peklar-records \
+  usr/bin/peklar-norms-from-results usr/libexec/peklar/peklar usr/libexec/peklar/peklar-message; do
   [ "$(head -c 4 "$root/$f" | od -An -c | tr -d ' ')" = 177ELF ] || fail "$f is not a program"
 done
 
@@ -87,7 +87,7 @@ done <<<"$expected"
 # The manuals, in section 1, one for every command (the headless runner's page is a link to
 # peklar's), without groff warnings.
 man=$root/usr/share/man/man1
-for page in peklar peklar-report peklar-norms-from-results; do
+for page in peklar peklar-report peklar-records peklar-norms-from-results; do
   [ -f "$man/$page.1.gz" ] || fail "no man1/$page.1.gz"
   if command -v groff >/dev/null; then
     warnings=$(gzip -dc "$man/$page.1.gz" | groff -man -ww -z -Tutf8 2>&1)

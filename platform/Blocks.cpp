@@ -10,11 +10,17 @@ namespace peklar {
 
 namespace {
 
-constexpr int kPlanes = 4;  // attribute bits 1, 2, 4, 8, in that order in a block row
+constexpr std::size_t kPlanes = 4;  // attribute bits 1, 2, 4, 8, in that order in a block row
 constexpr std::size_t kBlockHeaderBytes = 4;
 
-int StripBytes(long width) {
-  return static_cast<int>((width + 7) / 8);
+// The bytes of one plane's strip of a row `width` pixels wide (width >= 0).
+std::size_t StripBytes(long width) {
+  return static_cast<std::size_t>((width + 7) / 8);
+}
+
+// The byte of a strip that holds pixel `x` (x >= 0).
+std::size_t ByteOf(long x) {
+  return static_cast<std::size_t>(x / 8);
 }
 
 }  // namespace
@@ -28,11 +34,11 @@ ImageBlock SaveBlock(int x1, int y1, int x2, int y2) {
   }
   const long width = right - left + 1;
   const long height = bottom - top + 1;
-  const int strip = StripBytes(width);
+  const std::size_t strip = StripBytes(width);
   DisplayState& display = Screen();
   ImageBlock block;
   try {
-    block.assign(kBlockHeaderBytes + static_cast<std::size_t>(height * kPlanes * strip), 0);
+    block.assign(kBlockHeaderBytes + static_cast<std::size_t>(height) * kPlanes * strip, 0);
   } catch (const std::bad_alloc&) {
     Raise(kOutOfMemory);
   }
@@ -42,10 +48,10 @@ ImageBlock SaveBlock(int x1, int y1, int x2, int y2) {
   block[3] = static_cast<std::uint8_t>(height >> 8);
   std::size_t at = kBlockHeaderBytes;
   for (long y = 0; y < height; ++y) {
-    for (int plane = 0; plane < kPlanes; ++plane, at += strip) {
+    for (std::size_t plane = 0; plane < kPlanes; ++plane, at += strip) {
       for (long x = 0; x < width; ++x) {
         if ((PixelAt(display, left + x, top + y) >> plane) & 1) {
-          block[at + x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+          block[at + ByteOf(x)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
         }
       }
     }
@@ -61,9 +67,9 @@ void PutBlock(int x, int y, const ImageBlock& block, PutMode mode) {
   if (block.size() < kBlockHeaderBytes) Raise(kIllegalFunctionCall);
   const long width = block[0] | block[1] << 8;
   const long height = block[2] | block[3] << 8;
-  const int strip = StripBytes(width);
+  const std::size_t strip = StripBytes(width);
   if (width == 0 || height == 0 ||
-      block.size() < kBlockHeaderBytes + static_cast<std::size_t>(height * kPlanes * strip)) {
+      block.size() < kBlockHeaderBytes + static_cast<std::size_t>(height) * kPlanes * strip) {
     Raise(kIllegalFunctionCall);
   }
   const long left = x;
@@ -76,8 +82,8 @@ void PutBlock(int x, int y, const ImageBlock& block, PutMode mode) {
   for (long row = 0; row < height; ++row, rowAt += kPlanes * strip) {
     for (long column = 0; column < width; ++column) {
       int attribute = 0;
-      for (int plane = 0; plane < kPlanes; ++plane) {
-        const std::uint8_t bits = block[rowAt + plane * strip + column / 8];
+      for (std::size_t plane = 0; plane < kPlanes; ++plane) {
+        const std::uint8_t bits = block[rowAt + plane * strip + ByteOf(column)];
         if (bits & (0x80 >> (column % 8))) attribute |= 1 << plane;
       }
       std::uint8_t& pixel = PixelAt(display, left + column, top + row);

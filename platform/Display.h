@@ -22,8 +22,3 @@ void SetBackground(int colourValue);
 int PixelAttribute(int x, int y);
 
 }  // namespace peklar
-
-// Until every caller names the headers it uses.
-#include "platform/Blocks.h"
-#include "platform/Drawing.h"
-#include "platform/TextOutput.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // What the display keeps: one 640 x 350 page of 16-colour attributes with its palette, an
@@ -35,6 +36,15 @@ struct DisplayState {
 };
 
 constexpr int kMaxColourValue = 63;  // the palette's colour values are 0-63
+
+// Where the pixel (x, y) is kept in DisplayState::pixels, and the text cell of `row` and
+// `column` in TextScreen::characters, all counted from 0 and on the screen.
+constexpr std::size_t PixelIndex(int x, int y) {
+  return static_cast<std::size_t>(y * kScreenWidth + x);
+}
+constexpr std::size_t TextCellIndex(int row, int column) {
+  return static_cast<std::size_t>(row * kTextColumns + column);
+}
 
 struct Rgb {
   std::uint8_t red, green, blue;

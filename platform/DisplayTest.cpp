@@ -1,4 +1,7 @@
+#include "platform/Blocks.h"
 #include "platform/Display.h"
+#include "platform/Drawing.h"
+#include "platform/TextOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +28,7 @@ bool operator==(const Rgb& a, const Rgb& b) {
 }
 
 Rgb Shown(int x, int y) {
-  return ColourValueToRgb(CurrentDisplay().palette[PixelAttribute(x, y)]);
+  return ColourValueToRgb(CurrentDisplay().palette[static_cast<std::size_t>(PixelAttribute(x, y))]);
 }
 
 int CountAttribute(int attribute) {
@@ -38,7 +41,7 @@ int CountAttribute(int attribute) {
 std::string TextRow(int row) {
   const TextScreen& text = CurrentDisplay().text;
   const auto* start = text.characters.data() + (row - 1) * kTextColumns;
-  return std::string(start, start + text.writtenTo[row - 1]);
+  return std::string(start, start + text.writtenTo[static_cast<std::size_t>(row - 1)]);
 }
 
 // The cell's shape as read back from the page: '#' for the attribute `ink`, '.' for 0, '?' for
@@ -215,9 +218,12 @@ TEST_F(DisplayTest, ImageBlockByteLayout) {
       {1, 2, 4, 8, 15, 0, 0, 0, 0, 3},
       {0, 0, 0, 0, 0, 0, 0, 0, 5, 10},
   }};
+  auto attributeAt = [&](int x, int y) {
+    return kAttributes[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+  };
   FillBox(95, 95, 115, 105, 7);  // a frame of 7 around the rectangle, outside the block
   for (int y = 0; y < 2; ++y) {
-    for (int x = 0; x < 10; ++x) FillBox(100 + x, 100 + y, 100 + x, 100 + y, kAttributes[y][x]);
+    for (int x = 0; x < 10; ++x) FillBox(100 + x, 100 + y, 100 + x, 100 + y, attributeAt(x, y));
   }
   const ImageBlock expected = {
       10,   0,    2,    0,                             // width, height
@@ -232,7 +238,7 @@ TEST_F(DisplayTest, ImageBlockByteLayout) {
   FillBox(300, 200, 320, 210, 7);
   PutBlock(300, 200, padded, PutMode::Replace);
   for (int y = 0; y < 2; ++y) {
-    for (int x = 0; x < 10; ++x) EXPECT_EQ(PixelAttribute(300 + x, 200 + y), kAttributes[y][x]);
+    for (int x = 0; x < 10; ++x) EXPECT_EQ(PixelAttribute(300 + x, 200 + y), attributeAt(x, y));
     EXPECT_EQ(PixelAttribute(310, 200 + y), 7);
   }
 }

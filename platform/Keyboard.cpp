@@ -8,9 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Blocks.h"
 #include "platform/Display.h"
 #include "platform/Host.h"
 #include "platform/PairGlyphs.h"
+#include "platform/TextOutput.h"
 
 namespace peklar {
 

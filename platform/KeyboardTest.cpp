@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "platform/Display.h"
+#include "platform/Drawing.h"
 #include "platform/PairGlyphs.h"
+#include "platform/TextOutput.h"
 #include "platform/virtual/VirtualHost.h"
 
 namespace peklar {
@@ -26,7 +28,7 @@ void Type(VirtualHost& host, std::string_view bytes) {
 std::string TextRow(int row) {
   const TextScreen& text = CurrentDisplay().text;
   const auto* start = text.characters.data() + (row - 1) * kTextColumns;
-  return std::string(start, start + text.writtenTo[row - 1]);
+  return std::string(start, start + text.writtenTo[static_cast<std::size_t>(row - 1)]);
 }
 
 // A virtual host that also notes the calls the keyboard makes on it.
@@ -87,8 +89,8 @@ TEST(KeyboardReadLine, RefusesASecondItemAndAsksAgainBelow) {
   const std::vector<std::string> kRows = {
       "? one,two", "", "Redo from start", "? \"a\", b", "", "Redo from start", "? three", "",
   };
-  for (int i = 0; i < static_cast<int>(kRows.size()); ++i) {
-    EXPECT_EQ(TextRow(5 + i), kRows[i]) << "row " << 5 + i;
+  for (std::size_t i = 0; i < kRows.size(); ++i) {
+    EXPECT_EQ(TextRow(5 + static_cast<int>(i)), kRows[i]) << "row " << 5 + i;
   }
   EXPECT_EQ(CursorRow(), 12);
   EXPECT_EQ(CursorColumn(), 1);
@@ -152,7 +154,7 @@ TEST(KeyboardReadLine, Gb2312PairsAreCollectedAndErasedWhole) {
     Locate(1, c.column);
     Type(scoped.host(), c.typed);
     EXPECT_EQ(ReadLine(), c.item) << c.typed;
-    EXPECT_EQ(TextRow(1).substr(c.column - 1), c.echo) << c.typed;
+    EXPECT_EQ(TextRow(1).substr(static_cast<std::size_t>(c.column - 1)), c.echo) << c.typed;
   }
 }
 
@@ -263,7 +265,7 @@ TEST(KeyboardReadLine, APairShowsAsItsGlyphWhileTheLineIsTyped) {
   const DisplayState& after = CurrentDisplay();
   for (int y = 14 * 5; y < 14 * 6; ++y) {
     for (int x = 0; x < kScreenWidth; ++x) {
-      ASSERT_EQ(PixelAttribute(x, y), before[static_cast<std::size_t>(y) * kScreenWidth + x]);
+      ASSERT_EQ(PixelAttribute(x, y), before[PixelIndex(x, y)]);
     }
   }
   for (int y = 14 * 6; y < 14 * 7; ++y) {

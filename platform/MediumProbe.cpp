@@ -15,7 +15,7 @@ MediumState ProbeDirectoryMedium(const std::string& directory) {
   struct statvfs medium {};
   if (::statvfs(directory.c_str(), &medium) != 0) return MediumState{false, 0};
   bool writable = ::access(directory.c_str(), W_OK) == 0 && (medium.f_flag & ST_RDONLY) == 0;
-  return MediumState{writable, static_cast<std::uint64_t>(medium.f_bavail)};
+  return MediumState{writable, std::uint64_t{medium.f_bavail}};
 }
 
 }  // namespace peklar

@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstddef>
 
 #include "platform/Failure.h"
 
@@ -162,7 +163,7 @@ void Interpret(char command, Reader& reader, MusicSettings& settings, std::vecto
       break;
   }
   if (command < 'A' || command > 'G') Raise(kIllegalFunctionCall);
-  int number = settings.octave * 12 + kLetterSemitones[command - 'A'] + 1;
+  int number = settings.octave * 12 + kLetterSemitones[static_cast<std::size_t>(command - 'A')] + 1;
   if (reader.Take('-')) {
     --number;
   } else if (reader.Take('#') || reader.Take('+')) {

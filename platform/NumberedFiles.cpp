@@ -80,7 +80,7 @@ long FileLength(int fileNumber) {
   const OpenFile& f = OpenedInAnyMode(fileNumber);
   struct stat status {};
   if (::fstat(f.fd, &status) != 0) RaiseFileError(errno);
-  return static_cast<long>(status.st_size);
+  return status.st_size;
 }
 
 void Close(int fileNumber) {

@@ -27,7 +27,7 @@ off_t RecordOffset(const OpenFile& f, long recordNumber) {
       recordNumber - 1 > std::numeric_limits<off_t>::max() / f.recordLength - 1) {
     Raise(kBadRecordNumber);
   }
-  return static_cast<off_t>(recordNumber - 1) * f.recordLength;
+  return off_t{recordNumber - 1} * f.recordLength;
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ std::optional<std::string> WhyNotWritable(std::string_view name) {
     const std::string path(name);
     if (::lstat(path.c_str(), &status) == 0 && !OwnerMayWrite(status)) {
       char mode[8];
-      std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.st_mode & 07777));
+      std::snprintf(mode, sizeof mode, "%04o", status.st_mode & 07777u);
       return std::string("it is read-only (mode ") + mode + ")";
     }
   }

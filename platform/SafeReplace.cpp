@@ -39,7 +39,8 @@ void KeepOwnerAndMode(int fileNumber, std::string_view like) {
   const std::string path(like);
   if (::lstat(path.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return;
   mode_t mode = old.st_mode & 0777;
-  if (::fchown(f.fd, old.st_uid, old.st_gid) != 0 && ::fchown(f.fd, -1, old.st_gid) != 0) {
+  if (::fchown(f.fd, old.st_uid, old.st_gid) != 0 &&
+      ::fchown(f.fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
     mode &= ~static_cast<mode_t>(S_IRWXG);
   }
   [[maybe_unused]] const int kept = ::fchmod(f.fd, mode);

@@ -49,9 +49,8 @@ void NextColumn(DisplayState& display) {
 void PaintCell(DisplayState& display, std::uint8_t character) {
   const long x0 = kCellWidth * (display.column - 1);
   const long y0 = kCellHeight * (display.row - 1);
-  const auto& font = Cp437Font();
   for (int r = 0; r < kCellHeight; ++r) {
-    const std::uint8_t shape = font[character * kFontRows + r];
+    const std::uint8_t shape = Cp437Row(character, r);
     for (int c = 0; c < kCellWidth; ++c) {
       const bool ink = (shape & (0x80 >> c)) != 0;
       PixelAt(display, x0 + c, y0 + r) = static_cast<std::uint8_t>(ink ? display.foreground : 0);
@@ -60,9 +59,9 @@ void PaintCell(DisplayState& display, std::uint8_t character) {
 }
 
 void WriteTextCell(DisplayState& display, std::uint8_t character) {
-  const int row = display.row - 1;
-  display.text.characters[row * kTextColumns + display.column - 1] = character;
-  display.text.writtenTo[row] = std::max(display.text.writtenTo[row], display.column);
+  display.text.characters[TextCellIndex(display.row - 1, display.column - 1)] = character;
+  int& writtenTo = display.text.writtenTo[static_cast<std::size_t>(display.row - 1)];
+  writtenTo = std::max(writtenTo, display.column);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/TextScreenDump.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace peklar {
 
@@ -8,12 +9,12 @@ namespace peklar {
 // printed blank at the end of a line stays while the untouched rest of the row does not.
 std::string TextScreenDump(const DisplayState& display) {
   const TextScreen& text = display.text;
-  int lastRow = 0;
-  for (int row = 0; row < kTextRows; ++row) {
+  std::size_t lastRow = 0;
+  for (std::size_t row = 0; row < kTextRows; ++row) {
     if (text.writtenTo[row] > 0) lastRow = row + 1;
   }
   std::string dump;
-  for (int row = 0; row < lastRow; ++row) {
+  for (std::size_t row = 0; row < lastRow; ++row) {
     int width = std::min(std::max(text.writtenTo[row], 0), kTextColumns);
     const auto* start = text.characters.data() + row * kTextColumns;
     for (int column = 0; column < width; ++column) {

@@ -10,7 +10,7 @@ namespace {
 
 TEST(TextScreenDump, RowsRunToTheLastColumnWrittenAndKeepWrittenBlanks) {
   DisplayState display;
-  auto write = [&](int row, std::string_view text) {
+  auto write = [&](std::size_t row, std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
       display.text.characters[(row - 1) * kTextColumns + i] = static_cast<std::uint8_t>(text[i]);
     }

@@ -2,7 +2,9 @@
 
 #include "core/KeyCommand.h"
 #include "platform/Display.h"
+#include "platform/Drawing.h"
 #include "platform/Keyboard.h"
+#include "platform/TextOutput.h"
 #include "screens/ContinuePrompt.h"
 #include "screens/ScreenSteps.h"
 

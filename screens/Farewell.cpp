@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Display.h"
+#include "platform/Drawing.h"
 #include "platform/Pacing.h"
 #include "screens/ScreenSteps.h"
 #include "screens/Settings.h"

@@ -1,6 +1,7 @@
 #include "screens/Introduction.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
+#include "platform/Drawing.h"
 #include "platform/Keyboard.h"
 #include "screens/ScreenSteps.h"
 

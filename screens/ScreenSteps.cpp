@@ -1,7 +1,7 @@
 #include "screens/ScreenSteps.h"
 
 #include "platform/Clock.h"
-#include "platform/Display.h"
+#include "platform/Drawing.h"
 #include "platform/Gb2312.h"
 #include "platform/Keyboard.h"
 #include "platform/Numbers.h"

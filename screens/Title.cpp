@@ -1,5 +1,6 @@
 #include <string_view>
 
+#include "platform/Blocks.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
 #include "platform/Keyboard.h"

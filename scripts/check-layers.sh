@@ -4,7 +4,8 @@
 # A folder's program code includes only the folders this table allows it; its tests, test
 # support and fuzz targets may use any folder but app/ (app/'s own tests aside), the virtual
 # host included. The hosts, platform/sdl and platform/virtual, stand on platform/ alone, and no
-# program code includes either.
+# program code includes either. Inside platform/ the includes follow the order of the table
+# further down.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -44,5 +45,55 @@ for folder in "${!allowed[@]}"; do
   done < <(git ls-files "$folder/*.cpp" "$folder/*.h" | awk -F/ -v f="$folder" '
     { dir = $1; for (i = 2; i < NF; i++) dir = dir "/" $i; if (dir == f) print }')
 done
-[ $status = 0 ] && echo "layers: every include goes one way"
+# Inside platform/ the files keep an order of their own, from the bottom up: the parts that need
+# nothing of the platform, the host interface with the state it presents, then the operations on
+# it (the pacing, the files, the sound, the display, the keyboard, the clock) and last the reset
+# of them all. A file (X.h and X.cpp count as one, by name) includes only files of its own row or
+# of a row below it; every program file of platform/ must stand in a row. Tests and test support
+# stand above the whole order.
+platform_rows=(
+  "Failure Cp437Font Gb2312 LocalSeconds Station FileSystemCalls DisplayState MediumState"
+  "FileErrors Numbers TextScreenDump"
+  "Host"
+  "Pacing IdleDelay MusicText"
+  "SafeOpen"
+  "FileTable NumberedFiles"
+  "RandomFiles InputFiles OutputFiles RunDirectory RunDirectoryLock MediumProbe"
+  "SafeReplace RunDirectoryReasons"
+  "Sound"
+  "DisplayPage"
+  "Display Drawing Blocks TextOutput"
+  "PairGlyphs Keyboard"
+  "Clock"
+  "Reset"
+)
+declare -A platform_row=()
+for i in "${!platform_rows[@]}"; do
+  for name in ${platform_rows[$i]}; do platform_row[$name]=$i; done
+done
+while IFS= read -r file; do
+  case "$file" in
+    *Test.cpp | *TestSupport.h | *Fuzzer.cpp) continue ;;
+  esac
+  name=${file#platform/}
+  name=${name%.*}
+  if [ -z "${platform_row[$name]:-}" ]; then
+    echo "$file stands in no row of platform/'s order (scripts/check-layers.sh)"
+    status=1
+    continue
+  fi
+  while IFS= read -r included; do
+    other=${included#platform/}
+    other=${other%.h}
+    if [ -z "${platform_row[$other]:-}" ]; then
+      echo "$file includes $included, which stands in no row of platform/'s order"
+      status=1
+    elif [ "${platform_row[$other]}" -gt "${platform_row[$name]}" ]; then
+      echo "$file includes $included, above it in platform/'s order"
+      status=1
+    fi
+  done < <(sed -n 's/^#include "\(platform\/[A-Za-z0-9]*\.h\)".*/\1/p' "$file")
+done < <(git ls-files 'platform/*.cpp' 'platform/*.h' | grep -v '^platform/.*/')
+
+[ $status = 0 ] && echo "layers: every include goes one way, inside platform/ too"
 exit $status

@@ -13,6 +13,9 @@ packages=(
   shellcheck clang-format
   libcairo2-dev libpango1.0-dev libxlsxwriter-dev fonts-wqy-microhei
   poppler-utils unzip lintian
+  # The report test parses every XML part of the workbooks (xmllint) and works out the deviation
+  # IQ (Python's statistics); bench/measure-report.sh reads the record with Python's csv.
+  libxml2-utils python3
   # The real-window test of an input method: IBus with its pinyin engine, on a session bus.
   ibus ibus-libpinyin dbus-x11
 )

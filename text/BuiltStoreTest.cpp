@@ -10,6 +10,7 @@
 
 #include "platform/Display.h"
 #include "platform/Gb2312.h"
+#include "platform/TextOutput.h"
 #include "platform/virtual/VirtualHost.h"
 #include "text/GlyphStoreFormat.h"
 #include "text/PaintText.h"

@@ -17,6 +17,7 @@
 #include "platform/FailureTestSupport.h"
 #include "platform/Gb2312.h"
 #include "platform/NumberedFiles.h"
+#include "platform/TextOutput.h"
 #include "text/FaultCallsTestSupport.h"
 #include "text/GlyphStore.h"
 #include "text/PaintText.h"

@@ -6,9 +6,12 @@
 #include <cstdint>
 
 #include "core/Failure.h"
+#include "platform/Blocks.h"
 #include "platform/Display.h"
+#include "platform/Drawing.h"
 #include "platform/Gb2312.h"
 #include "platform/PairGlyphs.h"
+#include "platform/TextOutput.h"
 #include "text/GlyphStore.h"
 
 namespace peklar {

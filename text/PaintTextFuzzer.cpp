@@ -15,6 +15,7 @@
 
 #include "core/Failure.h"
 #include "platform/Display.h"
+#include "platform/TextOutput.h"
 #include "platform/virtual/RunDirectoryTestSupport.h"
 #include "platform/virtual/VirtualHost.h"
 #include "text/GlyphStoreFormat.h"

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "platform/Display.h"
+#include "platform/Drawing.h"
 #include "platform/NumberedFiles.h"
+#include "platform/TextOutput.h"
 #include "text/TextTestSupport.h"
 
 namespace peklar {

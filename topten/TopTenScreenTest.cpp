@@ -12,6 +12,7 @@
 #include "platform/Display.h"
 #include "platform/Gb2312.h"
 #include "platform/Keyboard.h"
+#include "platform/TextOutput.h"
 #include "platform/virtual/VirtualHost.h"
 #include "text/PaintText.h"
 #include "text/TextTestSupport.h"

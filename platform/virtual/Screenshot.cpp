@@ -1,10 +1,11 @@
 #include <png.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "platform/Display.h"
+#include "platform/DisplayState.h"
 #include "platform/virtual/VirtualHost.h"
 
 #include "platform/Cp437Font.h"
@@ -26,10 +27,10 @@ Picture GraphicsPicture(const DisplayState& display) {
   Picture picture(static_cast<std::size_t>(kScreenWidth * kScreenHeight * 3));
   // The attribute buffer goes through the palette, as a present does.
   std::array<Rgb, 16> colours{};
-  for (int a = 0; a < 16; ++a) colours[a] = ColourValueToRgb(display.palette[a] & 63);
+  for (std::size_t a = 0; a < 16; ++a) colours[a] = ColourValueToRgb(display.palette[a] & 63);
   for (int y = 0; y < kScreenHeight; ++y) {
     for (int x = 0; x < kScreenWidth; ++x) {
-      PutRgb(picture, x, y, colours[display.pixels[y * kScreenWidth + x] & 15]);
+      PutRgb(picture, x, y, colours[display.pixels[PixelIndex(x, y)] & 15]);
     }
   }
   return picture;
@@ -41,9 +42,9 @@ Picture TextPicture(const DisplayState& display) {
   constexpr Rgb kLightGrey{0xAA, 0xAA, 0xAA};
   for (int row = 0; row < kTextRows; ++row) {
     for (int column = 0; column < kTextColumns; ++column) {
-      std::uint8_t c = display.text.characters[row * kTextColumns + column];
+      std::uint8_t c = display.text.characters[TextCellIndex(row, column)];
       for (int line = 0; line < kCellHeight; ++line) {
-        std::uint8_t bits = Cp437Font()[c * kFontRows + line];
+        std::uint8_t bits = Cp437Row(c, line);
         for (int bit = 0; bit < kCellWidth; ++bit) {
           if (bits & (0x80 >> bit)) {
             PutRgb(picture, column * kCellWidth + bit, row * kCellHeight + line, kLightGrey);

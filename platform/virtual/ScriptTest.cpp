@@ -19,7 +19,8 @@ using Kind = ScriptEvent::Kind;
 void PrintTo(const ScriptEvent& e, std::ostream* out) {
   constexpr const char* kKinds[] = {"wait", "key", "shot", "press", "close"};
   *out << kKinds[static_cast<int>(e.kind)] << " " << e.seconds << " \"";
-  for (unsigned char c : e.text) *out << "\\x" << std::hex << int(c) << std::dec;
+  for (const char c : e.text)
+    *out << "\\x" << std::hex << int{static_cast<unsigned char>(c)} << std::dec;
   *out << "\"";
 }
 

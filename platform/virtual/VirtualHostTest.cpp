@@ -469,8 +469,8 @@ TEST(Screenshot, GraphicsShowsEachAttributeThroughThePalette) {
   std::vector<std::uint8_t> rgb = ReadRgb(path, width, height);
   ASSERT_EQ(width, 640u);
   ASSERT_EQ(height, 350u);
-  auto at = [&](int x, int y) {
-    std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+  auto at = [&](unsigned x, unsigned y) {
+    std::size_t i = (std::size_t{y} * width + x) * 3;
     return std::vector<int>{rgb[i], rgb[i + 1], rgb[i + 2]};
   };
   EXPECT_EQ(at(0, 0), (std::vector<int>{0x00, 0xAA, 0xFF}));      // value 11
@@ -491,9 +491,9 @@ TEST(Screenshot, TextModeDrawsTheCharacterShapesInLightGreyCells) {
   int lit = 0;
   for (int y = 0; y < kScreenHeight; ++y) {
     for (int x = 0; x < kScreenWidth; ++x) {
-      std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+      std::size_t i = (static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 3;
       bool inCell = x >= 16 && x < 24 && y >= 14 && y < 28;
-      bool expected = inCell && (Cp437Font()['A' * kFontRows + (y - 14)] & (0x80 >> (x - 16))) != 0;
+      bool expected = inCell && (Cp437Row('A', y - 14) & (0x80 >> (x - 16))) != 0;
       // Every pixel is either light grey (the shape) or black.
       int colour = rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2];
       ASSERT_EQ(colour, expected ? 0xAAAAAA : 0) << x << "," << y;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/Display.h"
+#include "platform/DisplayState.h"
 #include "tools/itemgen/Geometry.h"
 
 namespace peklar::itemgen {

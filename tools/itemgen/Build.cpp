@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "platform/Display.h"
+#include "platform/DisplayState.h"
 #include "tools/itemgen/Audit.h"
 #include "tools/itemgen/Difficulty.h"
 #include "tools/itemgen/Lcg.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "platform/Cp437Font.h"
-#include "platform/Display.h"
+#include "platform/DisplayState.h"
 
 namespace peklar::itemgen {
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <utility>
 
-#include "platform/Display.h"
 #include "tools/itemgen/Difficulty.h"
 #include "tools/itemgen/FigureFile.h"
 #include "tools/itemgen/ItemChecks.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Display.h"
+#include "platform/DisplayState.h"
 #include "tools/itemgen/Geometry.h"
 
 // An item as the program draws it: the option frames of its layout and then the program's own

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Display.h"
+#include "platform/Drawing.h"
 #include "platform/virtual/VirtualHost.h"
 
 namespace peklar::itemgen {

@@ -173,6 +173,37 @@ TEST(ReadResults, TheProgramsRecordOfBothVersions) {
   }
 }
 
+// Norms rest on completed tests: a test abandoned or interrupted is left out, and a session that
+// stands twice in the record (merged into itself) counts once; the notes say so.
+TEST(ReadResults, TakesEachCompletedTestOnce) {
+  std::string header;
+  for (const std::string& c : record::ColumnsOfVersion(3)) {
+    header += (header.empty() ? "" : ",") + c;
+  }
+  const auto row = [](int id, const std::string& status, int answered) {
+    const bool completed = status == "completed";
+    std::string r = "3,1996-05-18,10:00:00,3f2b8c1e-5d4a-4e6f-9a7b-00000000000" +
+                    std::to_string(id) + "," + status + "," + std::to_string(answered) +
+                    ",1.0.0,pc,,,LI,男,大学,1988-02-01,8,3,0,8.25," + std::to_string(answered) +
+                    (completed ? ",60,110,141,超优," : ",,,,,") + "PERCENT.DAT,,0,500";
+    for (int n = 1; n <= 15; ++n)
+      r += n <= answered ? "," + std::to_string(n) + ",1,1,1,2.00" : ",,,,,";
+    return r + "\r\n";
+  };
+  const std::string csv = "\xEF\xBB\xBF" + header + "\r\n" + row(1, "completed", 15) +
+                          row(2, "abandoned", 4) + row(3, "interrupted", 0) +
+                          row(1, "completed", 15);
+  std::istringstream in(csv);
+  std::ostringstream notes;
+  const std::vector<Result> results = ReadRecordResults(in, notes);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].rawScore, 60);
+  EXPECT_EQ(notes.str(),
+            "line 5: session 3f2b8c1e-5d4a-4e6f-9a7b-000000000001 is the session of line 2 again: "
+            "counted once\n2 tests not completed (abandoned or interrupted) left out\n");
+  EXPECT_EQ(ReadResults(csv, std::nullopt).size(), 1u);
+}
+
 TEST(ReadResults, RefusesWhatIsNoResultNamingTheLine) {
   struct Case {
     std::string csv;

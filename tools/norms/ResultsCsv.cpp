@@ -9,12 +9,14 @@
 #include <map>
 #include <ostream>
 #include <sstream>
+#include <streambuf>
 
 #include "administration/TestState.h"
 #include "scoring/Norms.h"
 #include "tools/norms/AgeGroups.h"
 #include "tools/record/Csv.h"
 #include "tools/record/ResultsFile.h"
+#include "tools/record/SessionSet.h"
 
 namespace peklar::norms {
 
@@ -85,6 +87,14 @@ std::optional<Columns> HeaderColumns(const Record& first, std::optional<int> out
   return Columns{*age, *correct, outOf.value_or(kTestItems)};
 }
 
+// A stream over bytes held elsewhere.
+struct ViewBuffer : std::streambuf {
+  explicit ViewBuffer(std::string_view text) {
+    char* begin = const_cast<char*>(text.data());
+    setg(begin, begin, begin + text.size());
+  }
+};
+
 // The program's own record, of either version: its rows are read by their version, whatever
 // header the file began with.
 bool IsResultsRecord(const Record& first) {
@@ -93,19 +103,57 @@ bool IsResultsRecord(const Record& first) {
          (version >= 2 && first.size() == record::ColumnsOfVersion(version).size());
 }
 
+// Whether the stream's first row is one of the program's record; the stream is left at its start.
+bool BeginsAsResultsRecord(std::istream& in) {
+  std::string start(64 * 1024, '\0');
+  in.read(start.data(), static_cast<std::streamsize>(start.size()));
+  start.resize(static_cast<std::size_t>(in.gcount()));
+  in.clear();
+  in.seekg(0);
+  ViewBuffer buffer(start);
+  std::istream head(&buffer);
+  record::CsvReader reader(head, record::kRecordLimits);
+  record::CsvLine first;
+  return reader.Next(first) && IsResultsRecord(first.fields);
+}
+
 std::vector<Result> FromResultsRecord(std::string_view csv) {
-  const record::ReadOutcome read = record::ReadResultsFile(csv);
-  // Norms are built from every result or from none: a row that is no result stops the tool.
-  if (!read.skipped.empty()) throw CsvError(read.skipped.front());
-  std::vector<Result> results;
-  // Norms rest on completed tests only: an abandoned or interrupted one has no score.
-  for (const record::Session& s : read.sessions) {
-    if (s.Completed()) results.push_back({s.decimalAge, *s.rawScore});
-  }
-  return results;
+  ViewBuffer buffer(csv);
+  std::istream in(&buffer);
+  std::ostringstream notes;
+  return ReadRecordResults(in, notes);
 }
 
 }  // namespace
+
+std::vector<Result> ReadRecordResults(std::istream& in, std::ostream& notes) {
+  record::RecordReader reader(in);
+  record::RecordRow row;
+  record::SessionSet seen;
+  std::vector<Result> results;
+  std::size_t notCompleted = 0;
+  while (reader.Next(row)) {
+    // Norms are built from every result or from none: a row that is no result stops the tool.
+    if (row.kind == record::RecordRow::Kind::Skipped) throw CsvError(row.why);
+    if (row.kind != record::RecordRow::Kind::Session) continue;
+    // A session that stands twice (a record merged into itself) counts once.
+    if (const auto first = seen.Insert(record::KeyOf(row), {0, row.line})) {
+      notes << "line " << row.line << ": session " << row.session.Key()
+            << " is the session of line " << first->line << " again: counted once\n";
+      continue;
+    }
+    // Norms rest on completed tests only: an abandoned or interrupted one has no score.
+    if (!row.session.Completed()) {
+      ++notCompleted;
+      continue;
+    }
+    results.push_back({row.session.decimalAge, *row.session.rawScore});
+  }
+  if (notCompleted > 0) {
+    notes << notCompleted << " tests not completed (abandoned or interrupted) left out\n";
+  }
+  return results;
+}
 
 std::vector<Result> ReadResults(std::string_view csv, std::optional<int> outOf) {
   if (outOf && *outOf != kFullScale && *outOf != kTestItems) {
@@ -185,10 +233,18 @@ int RunNormsFromResults(const std::vector<std::string>& args, std::ostream& err)
     err << "cannot read " << paths[0] << "\n";
     return 1;
   }
-  const std::string csv{std::istreambuf_iterator<char>(in), {}};
   std::vector<Result> results;
   try {
-    results = ReadResults(csv, outOf);
+    // The program's record, of any size, is read row by row; another CSV is read whole.
+    if (BeginsAsResultsRecord(in)) {
+      std::ostringstream notes;
+      results = ReadRecordResults(in, notes);
+      std::istringstream lines(notes.str());
+      for (std::string line; std::getline(lines, line);) err << paths[0] << ": " << line << "\n";
+    } else {
+      const std::string csv{std::istreambuf_iterator<char>(in), {}};
+      results = ReadResults(csv, outOf);
+    }
   } catch (const CsvError& error) {
     err << paths[0] << ": " << error.what() << "\n";
     return 1;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <istream>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,6 +31,11 @@ struct CsvError : std::runtime_error {
 // `outOf`: what the score column counts, 15 or 60, when the caller says. Throws CsvError,
 // naming the line, for anything that is not a result.
 std::vector<Result> ReadResults(std::string_view csv, std::optional<int> outOf);
+
+// The completed tests of the program's results record, read row by row (a record of any size).
+// Tests not completed are left out, and a session that stands twice counts once; `notes` says so,
+// a line each. Throws CsvError, naming the line, for a row that is no result.
+std::vector<Result> ReadRecordResults(std::istream& in, std::ostream& notes);
 
 // The p-th percentile of a sample: linear interpolation between the order statistics at rank
 // 1 + (n - 1) p / 100, rounded to a whole raw score with halves to even.

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <regex>
 #include <stdexcept>
+#include <streambuf>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -22,14 +22,42 @@ struct BadRow : std::runtime_error {
 // with a leading apostrophe (docs/RESULTS-RECORD.md, "Formula cells").
 constexpr int kApostrophesSince = 2;
 
-const std::regex kDate("(19|20)[0-9]{2}-(0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01])");
-const std::regex kTime("([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]");
-const std::regex kUuid("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
-const std::regex kSha256("([0-9a-f]{64})?");
+bool Digits(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool LowerHex(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// Two digits from `lowest` to `highest`.
+bool TwoDigits(std::string_view text, int lowest, int highest) {
+  if (text.size() != 2 || !Digits(text)) return false;
+  const int value = (text[0] - '0') * 10 + (text[1] - '0');
+  return value >= lowest && value <= highest;
+}
+
+// HH:MM:SS of a day.
+bool IsTime(std::string_view text) {
+  return text.size() == 8 && text[2] == ':' && text[5] == ':' &&
+         TwoDigits(text.substr(0, 2), 0, 23) && TwoDigits(text.substr(3, 2), 0, 59) &&
+         TwoDigits(text.substr(6, 2), 0, 59);
+}
+
+bool IsSha256OrEmpty(std::string_view text) {
+  return text.empty() || (text.size() == 64 && LowerHex(text));
+}
 
 // A field's value as its form gives it: a text, a whole number, one that may be missing, a real,
 // a status.
 using Value = std::variant<std::string, int, std::optional<int>, double, RecordStatus>;
+
+// A field as a message shows it: between quotes, bytes that are not UTF-8 as U+FFFD.
+std::string Quoted(std::string text) {
+  MendUtf8(text);
+  return "\"" + text + "\"";
+}
 
 int Whole(const PlacedColumn& at, const std::string& text) {
   const int lowest = static_cast<int>(at.column->lowest);
@@ -38,20 +66,44 @@ int Whole(const PlacedColumn& at, const std::string& text) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < lowest ||
       value > highest) {
-    throw BadRow(at.name + " is \"" + text + "\", not a whole number from " +
+    throw BadRow(at.name + " is " + Quoted(text) + ", not a whole number from " +
                  std::to_string(lowest) + " to " + std::to_string(highest));
   }
   return value;
+}
+
+// A real as the record writes it, digits, a point and two decimals: its hundredths divided by
+// 100, which is the nearest double to it, as from_chars would give.
+std::optional<double> TwoDecimalsValue(std::string_view text) {
+  const bool negative = !text.empty() && text.front() == '-';
+  if (negative) text.remove_prefix(1);
+  if (text.size() < 4 || text.size() > 12 || text[text.size() - 3] != '.' ||
+      !Digits(text.substr(0, text.size() - 3)) || !Digits(text.substr(text.size() - 2))) {
+    return std::nullopt;
+  }
+  std::int64_t hundredths = 0;
+  for (const char c : text) {
+    if (c != '.') hundredths = hundredths * 10 + (c - '0');
+  }
+  return static_cast<double>(negative ? -hundredths : hundredths) / 100.0;
 }
 
 double Real(const PlacedColumn& at, const std::string& text) {
   const double lowest = at.column->lowest;
   const double highest = at.column->highest;
   double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  const char* end = text.data() + text.size();
+  std::errc error{};
+  if (const std::optional<double> quick = TwoDecimalsValue(text)) {
+    value = *quick;
+  } else {
+    const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value);
+    end = parsed.ptr;
+    error = parsed.ec;
+  }
   if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
       !std::isfinite(value) || value < lowest || value > highest) {
-    throw BadRow(at.name + " is \"" + text + "\", not a number from " +
+    throw BadRow(at.name + " is " + Quoted(text) + ", not a number from " +
                  std::to_string(static_cast<int>(lowest)) + " to " +
                  std::to_string(static_cast<int>(highest)));
   }
@@ -59,10 +111,8 @@ double Real(const PlacedColumn& at, const std::string& text) {
 }
 
 const std::string& Matching(const PlacedColumn& at, const std::string& text,
-                            const std::regex& pattern, std::string_view what) {
-  if (!std::regex_match(text, pattern)) {
-    throw BadRow(at.name + " is \"" + text + "\", not " + std::string(what));
-  }
+                            bool (*matches)(std::string_view), std::string_view what) {
+  if (!matches(text)) throw BadRow(at.name + " is " + Quoted(text) + ", not " + std::string(what));
   return text;
 }
 
@@ -73,13 +123,13 @@ Value Checked(const PlacedColumn& at, const std::string& text) {
     case ColumnForm::DateOrText:
       return text;
     case ColumnForm::Date:
-      return Matching(at, text, kDate, "a date YYYY-MM-DD");
+      return Matching(at, text, IsRecordDate, "a date YYYY-MM-DD");
     case ColumnForm::Time:
-      return Matching(at, text, kTime, "a time HH:MM:SS");
+      return Matching(at, text, IsTime, "a time HH:MM:SS");
     case ColumnForm::Uuid:
-      return Matching(at, text, kUuid, "a UUID");
+      return Matching(at, text, IsSessionId, "a UUID");
     case ColumnForm::Sha256:
-      return Matching(at, text, kSha256, "a SHA-256 in hexadecimal");
+      return Matching(at, text, IsSha256OrEmpty, "a SHA-256 in hexadecimal");
     case ColumnForm::Whole:
     case ColumnForm::Flag:
     case ColumnForm::Item:
@@ -93,7 +143,7 @@ Value Checked(const PlacedColumn& at, const std::string& text) {
       for (std::size_t i = 0; i < kRecordStatusNames.size(); ++i) {
         if (text == kRecordStatusNames[i]) return static_cast<RecordStatus>(i);
       }
-      throw BadRow(at.name + " is \"" + text + "\", not completed, abandoned or interrupted");
+      throw BadRow(at.name + " is " + Quoted(text) + ", not completed, abandoned or interrupted");
   }
   throw std::logic_error("column " + at.name + " has no form");
 }
@@ -113,7 +163,7 @@ void ReadField(const PlacedColumn& at, const std::string& text, Session& s) {
   // The positions after those answered are empty; their values stay at zero.
   if (at.position > s.positionsAnswered) {
     if (!text.empty()) {
-      throw BadRow(at.name + " is \"" + text + "\", but only " +
+      throw BadRow(at.name + " is " + Quoted(text) + ", but only " +
                    std::to_string(s.positionsAnswered) + " positions were answered");
     }
     return;
@@ -137,7 +187,9 @@ void CheckStatus(const Session& s) {
   }
 }
 
-Session ReadSession(int line, int version, CsvRow row) {
+// The session of a row of `version`, its fields taken as read back (the apostrophes off) into
+// `row`.
+void ReadSession(int line, int version, CsvRow& row, Session& s) {
   const std::vector<PlacedColumn>& columns = RecordColumnsOf(version);
   if (row.size() != columns.size()) {
     throw BadRow(std::to_string(row.size()) + " fields, a row of record version " +
@@ -151,7 +203,7 @@ Session ReadSession(int line, int version, CsvRow row) {
       if (!text.empty() && text.front() == '\'') text.erase(0, 1);
     }
   }
-  Session s;
+  s = Session{};
   s.line = line;
   s.version = version;
   // The row's own columns, the status and the positions answered among them, come before the
@@ -186,7 +238,6 @@ Session ReadSession(int line, int version, CsvRow row) {
   if (s.rawScore && *s.rawScore != 4 * s.numberCorrect) {
     throw BadRow("raw score is not 4 x number correct");
   }
-  return s;
 }
 
 // "1 to 3": the versions a row may be of.
@@ -213,7 +264,7 @@ int VersionOfRow(const CsvRow& row) {
   for (int v = 2; v <= kResultsRecordVersion; ++v) {
     if (row[0] == std::to_string(v)) return v;
   }
-  return std::regex_match(row[0], kDate) ? 1 : 0;
+  return IsRecordDate(row[0]) ? 1 : 0;
 }
 
 bool IsHeaderRow(const CsvRow& row) {
@@ -227,35 +278,165 @@ std::string Session::Key() const {
   return sessionId.empty() ? "line " + std::to_string(line) : sessionId;
 }
 
-ReadOutcome ReadResultsFile(std::string_view csv) {
-  ReadOutcome outcome;
-  std::vector<std::pair<int, CsvRow>> rows;
-  try {
-    rows = CsvRows(csv);
-  } catch (const CsvError& error) {
-    // An unclosed quote swallows the rest of the file; the rows before it are read.
-    outcome.skipped.push_back(error.what());
-    const std::string text(csv);
-    const std::size_t line = std::stoul(std::string(error.what()).substr(5));
-    std::size_t at = 0;
-    for (std::size_t l = 1; l < line && at != std::string::npos; ++l) {
-      at = text.find('\n', at);
-      if (at != std::string::npos) ++at;
-    }
-    rows = at == std::string::npos || at == 0 ? std::vector<std::pair<int, CsvRow>>{}
-                                              : CsvRows(text.substr(0, at));
+bool IsSessionId(std::string_view text) {
+  if (text.size() != 36) return false;
+  for (const std::size_t dash : {8u, 13u, 18u, 23u}) {
+    if (text[dash] != '-') return false;
   }
-  for (const auto& [line, row] : rows) {
-    if (IsHeaderRow(row)) continue;
-    const int version = VersionOfRow(row);
-    try {
-      if (version == 0) {
-        throw BadRow("not a row of record version " + Versions() + " (its first field is \"" +
-                     (row.empty() ? std::string() : row[0]) + "\")");
+  return LowerHex(text.substr(0, 8)) && LowerHex(text.substr(9, 4)) &&
+         LowerHex(text.substr(14, 4)) && LowerHex(text.substr(19, 4)) &&
+         LowerHex(text.substr(24, 12));
+}
+
+bool IsRecordDate(std::string_view text) {
+  return text.size() == 10 && text[4] == '-' && text[7] == '-' &&
+         (text.substr(0, 2) == "19" || text.substr(0, 2) == "20") && Digits(text.substr(2, 2)) &&
+         TwoDigits(text.substr(5, 2), 1, 12) && TwoDigits(text.substr(8, 2), 1, 31);
+}
+
+bool BeginsLikeARecordRow(std::string_view next) {
+  if (next.substr(0, 3) == "\xEF\xBB\xBF") next.remove_prefix(3);
+  if (next.starts_with("record version,date,time,") ||
+      next.starts_with("date,time,name,birth date,")) {
+    return true;
+  }
+  // "YYYY-MM-DD,HH:MM:SS," after the version of a row that has one.
+  const auto dateAndTime = [](std::string_view text) {
+    return text.size() >= 20 && IsRecordDate(text.substr(0, 10)) && text[10] == ',' &&
+           IsTime(text.substr(11, 8)) && text[19] == ',';
+  };
+  const std::size_t comma = next.find(',');
+  if (comma >= 1 && comma <= 2 && Digits(next.substr(0, comma)) &&
+      dateAndTime(next.substr(comma + 1))) {
+    return true;
+  }
+  return dateAndTime(next);
+}
+
+bool MendUtf8(std::string& text) {
+  // Well-formed UTF-8 (RFC 3629): no overlong forms, no surrogates, nothing above U+10FFFF.
+  const auto length = [&](std::size_t at) -> std::size_t {
+    const auto byte = [&](std::size_t i) {
+      return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u;
+    };
+    const unsigned char lead = static_cast<unsigned char>(text[at]);
+    const auto follows = [&](std::size_t i, unsigned lowest = 0x80, unsigned highest = 0xBF) {
+      const unsigned b = byte(at + i);
+      return b >= lowest && b <= highest;
+    };
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return follows(1) ? 2 : 0;
+    if (lead == 0xE0) return follows(1, 0xA0) && follows(2) ? 3 : 0;
+    if ((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF) {
+      return follows(1) && follows(2) ? 3 : 0;
+    }
+    if (lead == 0xED) return follows(1, 0x80, 0x9F) && follows(2) ? 3 : 0;
+    if (lead == 0xF0) return follows(1, 0x90) && follows(2) && follows(3) ? 4 : 0;
+    if (lead >= 0xF1 && lead <= 0xF3) return follows(1) && follows(2) && follows(3) ? 4 : 0;
+    if (lead == 0xF4) return follows(1, 0x80, 0x8F) && follows(2) && follows(3) ? 4 : 0;
+    return 0;
+  };
+  std::size_t at = 0;
+  while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) ++at;
+  if (at == text.size()) return false;
+  std::string mended(text, 0, at);
+  bool replaced = false;
+  while (at < text.size()) {
+    if (const std::size_t n = length(at)) {
+      mended.append(text, at, n);
+      at += n;
+    } else {
+      mended += "\xEF\xBF\xBD";
+      replaced = true;
+      ++at;
+    }
+  }
+  if (replaced) text = std::move(mended);
+  return replaced;
+}
+
+RecordReader::RecordReader(std::istream& in) : csv_(in, kRecordLimits, BeginsLikeARecordRow) {}
+
+bool RecordReader::Next(RecordRow& row) {
+  if (!csv_.Next(line_)) return false;
+  row.line = line_.line;
+  row.begin = line_.begin;
+  row.end = line_.end;
+  row.mended.clear();
+  row.why.clear();
+  // The two rows trade their fields, so that neither gives up what it has taken of the heap.
+  std::swap(row.fields, line_.fields);
+  const std::string where = "line " + std::to_string(row.line) + ": ";
+  if (!line_.problem.empty()) {
+    row.kind = RecordRow::Kind::Skipped;
+    row.why = where + line_.problem;
+    return true;
+  }
+  if (IsHeaderRow(row.fields)) {
+    row.kind = RecordRow::Kind::Header;
+    return true;
+  }
+  const int version = VersionOfRow(row.fields);
+  try {
+    if (version == 0) {
+      std::string first = row.fields.empty() ? std::string() : row.fields[0];
+      MendUtf8(first);
+      throw BadRow("not a row of record version " + Versions() + " (its first field is \"" + first +
+                   "\")");
+    }
+    // Texts whose bytes are not UTF-8 are read with U+FFFD in their place, and named; the other
+    // forms take only ASCII, so a field of theirs with such bytes fails its own check (and is
+    // shown mended in the message).
+    const std::vector<PlacedColumn>& columns = RecordColumnsOf(version);
+    std::vector<std::size_t> mended;
+    for (std::size_t i = 0; i < row.fields.size() && i < columns.size(); ++i) {
+      const ColumnForm form = columns[i].column->form;
+      if ((form == ColumnForm::Text || form == ColumnForm::DateOrText) && MendUtf8(row.fields[i])) {
+        mended.push_back(i);
       }
-      outcome.sessions.push_back(ReadSession(line, version, row));
-    } catch (const BadRow& bad) {
-      outcome.skipped.push_back("line " + std::to_string(line) + ": " + bad.what());
+    }
+    ReadSession(row.line, version, row.fields, row.session);
+    for (const std::size_t i : mended) {
+      row.mended.push_back(where + columns[i].name +
+                           " holds bytes that are not UTF-8; read with U+FFFD in their place");
+    }
+    row.kind = RecordRow::Kind::Session;
+  } catch (const BadRow& bad) {
+    row.kind = RecordRow::Kind::Skipped;
+    row.why = where + bad.what();
+  }
+  return true;
+}
+
+namespace {
+
+// A stream over bytes held elsewhere.
+struct ViewBuffer : std::streambuf {
+  explicit ViewBuffer(std::string_view text) {
+    char* begin = const_cast<char*>(text.data());
+    setg(begin, begin, begin + text.size());
+  }
+};
+
+}  // namespace
+
+ReadOutcome ReadResultsFile(std::string_view csv) {
+  ViewBuffer buffer(csv);
+  std::istream in(&buffer);
+  RecordReader reader(in);
+  ReadOutcome outcome;
+  RecordRow row;
+  while (reader.Next(row)) {
+    switch (row.kind) {
+      case RecordRow::Kind::Session:
+        outcome.sessions.push_back(row.session);
+        for (std::string& why : row.mended) outcome.mended.push_back(std::move(why));
+        break;
+      case RecordRow::Kind::Skipped:
+        outcome.skipped.push_back(row.why);
+        break;
+      case RecordRow::Kind::Header:
+        break;
     }
   }
   return outcome;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "registration/Dates.h"
 #include "registration/EducationNames.h"
 #include "scoring/ResultsRecord.h"
+#include "tools/record/SessionSet.h"
 
 namespace peklar::record {
 namespace {
@@ -204,6 +206,182 @@ TEST(ResultsFile, BadRowsAreNamedByLineAndSkipped) {
   ASSERT_EQ(open.sessions.size(), 1u);
   ASSERT_EQ(open.skipped.size(), 1u);
   EXPECT_EQ(open.skipped[0], "line 2: a quote is not closed");
+}
+
+// A quote left open does not take the rows after it: a line that begins like a row of the record
+// starts a new row, and the row left open is named. A quote that closes on a later line (a line
+// end in a name) is a field like any other.
+TEST(ResultsFile, AnOpenQuoteTakesOnlyItsOwnRow) {
+  struct Case {
+    const char* what;
+    std::string next;  // the line after the row left open
+    int sessions;      // read after it
+  };
+  std::string open = Version3Row(kId);
+  open.replace(open.find("李四"), 6, "\"李四");
+  const Case cases[] = {
+      {"a row of version 3", Version3Row(kId), 2},
+      {"a row of version 2", Version2Row(kId), 2},
+      {"a row of version 1", Version1Row("B"), 2},
+      {"a header", Join(ColumnsOfVersion(3)) + Version3Row(kId), 2},
+      {"a header after a byte-order mark",
+       "\xEF\xBB\xBF" + Join(ColumnsOfVersion(1)) + Version1Row("B"), 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ReadOutcome read = ReadResultsFile(Version1Row("A") + open + c.next + Version1Row("C"));
+    ASSERT_EQ(read.skipped.size(), 1u);
+    EXPECT_EQ(read.skipped[0], "line 2: a quote is not closed before line 3");
+    ASSERT_EQ(read.sessions.size(), 1u + static_cast<std::size_t>(c.sessions));
+    EXPECT_EQ(read.sessions.back().name, "C");
+  }
+  // A quoted name across two lines, the second not like a row: one field.
+  std::string lines = Version3Row(kId);
+  lines.replace(lines.find("李四"), 6, "\"李\r\n四\"");
+  const ReadOutcome read = ReadResultsFile(lines + Version1Row("C"));
+  ASSERT_TRUE(read.skipped.empty()) << read.skipped.front();
+  ASSERT_EQ(read.sessions.size(), 2u);
+  EXPECT_EQ(read.sessions[0].name, "李\r\n四");
+  EXPECT_EQ(read.sessions[1].line, 3);
+  // Left open to the end of the file.
+  const ReadOutcome end = ReadResultsFile(Version1Row("A") + open);
+  ASSERT_EQ(end.skipped.size(), 1u);
+  EXPECT_EQ(end.skipped[0], "line 2: a quote is not closed");
+}
+
+// A field over 4096 bytes (a name of 10 MB) or a row of more fields than any version has is named
+// and skipped, and the reading goes on in bounded memory.
+TEST(ResultsFile, FieldsAndRowsOverTheLimitsAreSkipped) {
+  struct Case {
+    const char* what;
+    std::string row;
+    const char* why;
+  };
+  std::string huge = Version3Row(kId);
+  huge.replace(huge.find("李四"), 6, std::string(10'000'000, 'x'));
+  std::string quoted = Version3Row(kId);
+  quoted.replace(quoted.find("李四"), 6, "\"" + std::string(5000, ',') + "\"");
+  std::string wide = Version1Row("A");
+  wide.insert(wide.size() - 2, std::string(200, ','));
+  const Case cases[] = {
+      {"a name of 10 MB", huge, "line 2: field 11 is longer than 4096 bytes"},
+      {"a quoted field of 5000 commas", quoted, "line 2: field 11 is longer than 4096 bytes"},
+      {"200 fields more", wide, "line 2: more than 128 fields"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ReadOutcome read = ReadResultsFile(Version1Row("A") + c.row + Version1Row("C"));
+    ASSERT_EQ(read.skipped.size(), 1u);
+    EXPECT_EQ(read.skipped[0], c.why);
+    ASSERT_EQ(read.sessions.size(), 2u);
+    EXPECT_EQ(read.sessions[1].line, 3);
+  }
+}
+
+// Bytes that are not UTF-8 in a text are read as U+FFFD, and the row is named; the session is
+// kept.
+TEST(ResultsFile, TextsThatAreNotUtf8AreMendedAndNamed) {
+  struct Case {
+    std::string bytes, mended;
+  };
+  const std::string r = "\xEF\xBF\xBD";
+  const Case cases[] = {
+      {"LI", "LI"},
+      {"李", "李"},
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},  // four bytes, above the basic plane
+      {"\xFF", r},
+      {"A\xC0\x80"
+       "B",
+       "A" + r + r + "B"},                  // an overlong NUL
+      {"\xE6\x9D", r + r},                  // cut short
+      {"\xED\xA0\x80", r + r + r},          // a surrogate
+      {"\xF4\x90\x80\x80", r + r + r + r},  // above U+10FFFF
+      {"\x80\xE6\x9D\x8E", r + "李"},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.bytes;
+    EXPECT_EQ(MendUtf8(text), c.bytes != c.mended) << c.mended;
+    EXPECT_EQ(text, c.mended);
+  }
+  std::string row = Version3Row(kId);
+  row.replace(row.find("李四"), 6, "\xFF\xFELI");
+  row.replace(row.find("王老师"), 9, "\xC3");
+  const ReadOutcome read = ReadResultsFile(row);
+  ASSERT_EQ(read.sessions.size(), 1u);
+  EXPECT_EQ(read.sessions[0].name, r + r + "LI");
+  EXPECT_EQ(read.sessions[0].examiner, r);
+  ASSERT_EQ(read.mended.size(), 2u);
+  EXPECT_EQ(read.mended[0],
+            "line 1: examiner holds bytes that are not UTF-8; read with U+FFFD in their place");
+  EXPECT_EQ(read.mended[1].substr(0, 18), "line 1: name holds");
+}
+
+// A record of megabytes is read through a buffer of 64 KB: rows across its edges, a quote left
+// open with the line after it across the first edge, and where every row stands in the file.
+TEST(ResultsFile, ALargeRecordIsReadRowByRowAcrossTheBuffer) {
+  const std::string row = Version3Row(kId);
+  std::string open = Version3Row(kId);
+  open.replace(open.find("李四"), 6, "\"李四");
+  for (std::size_t shift = 0; shift < 40; shift += 7) {
+    SCOPED_TRACE(shift);
+    // The open row's line end comes `shift` bytes before the buffer's end.
+    std::string csv = "\xEF\xBB\xBF" + Join(ColumnsOfVersion(3));
+    const std::size_t edge = kCsvBufferBytes;
+    while (csv.size() + 2 * row.size() < edge - shift) csv += row;
+    csv += std::string(edge - shift - csv.size() - open.size(), '\n');  // blank lines
+    const std::size_t openAt = csv.size();
+    csv += open;
+    for (int n = 0; n < 6000; ++n) csv += row;  // 3 MB
+    std::istringstream in(csv);
+    RecordReader reader(in);
+    RecordRow r;
+    std::size_t sessions = 0, skipped = 0;
+    std::uint64_t end = 0;
+    while (reader.Next(r)) {
+      if (r.kind == RecordRow::Kind::Session) {
+        ++sessions;
+        EXPECT_EQ(csv.substr(r.begin, r.end - r.begin), row);
+        end = r.end;
+      }
+      if (r.kind == RecordRow::Kind::Skipped) {
+        ++skipped;
+        EXPECT_EQ(r.begin, openAt);
+        EXPECT_EQ(csv.substr(r.begin, r.end - r.begin), open);
+      }
+    }
+    EXPECT_EQ(skipped, 1u);
+    EXPECT_EQ(sessions, (openAt - Join(ColumnsOfVersion(3)).size() - 3) / row.size() + 6000);
+    EXPECT_EQ(end, csv.size());
+  }
+}
+
+// The sessions already read, by id (or, in version 1, by all their fields), through many more
+// than the set's first size.
+TEST(SessionSet, KnowsEverySessionAndWhereItWasFirstRead) {
+  SessionSet seen;
+  const auto idKey = [](int n) {
+    RecordRow row;
+    char id[40];
+    std::snprintf(id, sizeof id, "%08x-0000-4000-8000-%012d", n * 2654435761u, n);
+    row.session.sessionId = id;
+    return KeyOf(row);
+  };
+  for (int n = 0; n < 100000; ++n) ASSERT_FALSE(seen.Insert(idKey(n), {n % 3, n}).has_value());
+  EXPECT_EQ(seen.Size(), 100000u);
+  for (int n = 0; n < 100000; n += 997) {
+    EXPECT_EQ(seen.Insert(idKey(n), {9, 9}), (SessionPlace{n % 3, n}));
+    EXPECT_EQ(seen.Find(idKey(n)), (SessionPlace{n % 3, n}));
+  }
+  EXPECT_FALSE(seen.Find(idKey(100000)).has_value());
+  // Rows without an id: the same fields, the same session.
+  RecordRow a, b;
+  a.fields = {"1996-05-17", "09:00:00", "LI"};
+  b.fields = {"1996-05-17", "09:00:00", "LI"};
+  EXPECT_EQ(KeyOf(a), KeyOf(b));
+  b.fields[2] = "LI ";
+  EXPECT_FALSE(KeyOf(a) == KeyOf(b));
+  b.fields = {"1996-05-17", "09:00:00LI", ""};
+  EXPECT_FALSE(KeyOf(a) == KeyOf(b));
 }
 
 // One session of the round trip: the participant, the positions (item, correct option, chosen

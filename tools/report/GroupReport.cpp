@@ -5,6 +5,7 @@
 
 #include "tools/report/Page.h"
 #include "tools/report/Reports.h"
+#include "tools/report/Scales.h"
 #include "tools/report/Texts.h"
 
 namespace peklar::report {
@@ -17,25 +18,139 @@ std::string Maybe(const std::optional<double>& value, int decimals) {
 
 }  // namespace
 
-bool WriteGroupReport(const std::vector<record::Session>& sessions, const GroupStats& g,
-                      const std::string& selection, int skippedRows, const std::string& path) {
+void SessionListing::Add(const record::Session& s) {
+  ++total_;
+  if (first_.empty() || s.date < first_) first_ = s.date;
+  if (last_.empty() || s.date > last_) last_ = s.date;
+  if (total_ > kListedSessions) {
+    // Too many to list: the workbook lists them.
+    listed_.clear();
+    listed_.shrink_to_fit();
+    return;
+  }
+  listed_.push_back(
+      {s.date, s.time, Printable(s.name), s.numberCorrect, s.status, s.positionsAnswered});
+}
+
+std::vector<ListedSession> SessionListing::Sorted() const {
+  std::vector<ListedSession> sorted = listed_;
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const ListedSession& a, const ListedSession& b) {
+                     return a.date + a.time < b.date + b.time;
+                   });
+  return sorted;
+}
+
+namespace {
+
+// The list of sessions, on pages of their own: the completed tests, then apart those not
+// completed.
+void DrawListing(PdfDocument& pdf, const SessionListing& listing) {
+  pdf.NextPage();
+  double y = kMargin;
+  y += pdf.Text(kMargin, y, "会话列表 Sessions", TextStyle{14, true}) + 8;
+  if (!listing.Complete()) {
+    pdf.Text(kMargin, y,
+             std::to_string(listing.Total()) + " 个会话，多于 " + std::to_string(kListedSessions) +
+                 " 个，此处不逐一列出；工作簿 results.xlsx 列出全部会话。 " +
+                 std::to_string(listing.Total()) + " sessions, more than " +
+                 std::to_string(kListedSessions) +
+                 ": not listed here; the workbook results.xlsx lists every session.",
+             TextStyle{10, false, kBlack, kPageWidth - 2 * kMargin});
+    return;
+  }
+  const std::vector<ListedSession> sorted = listing.Sorted();
+  const auto table = [&](const std::string& title, bool completed) {
+    const std::vector<std::pair<std::string, double>> heads{
+        {"测验日期 Date", 0},
+        {"时间 Time", 80},
+        {"姓名 Name", 140},
+        {completed ? "答对题数 Correct" : "答对/已答 Right/done", 300},
+        {"状态 Status", 405}};
+    std::size_t rows = 0;
+    for (const ListedSession& s : sorted)
+      rows += (s.status == RecordStatus::Completed) == completed;
+    y += 6;
+    y += pdf.Text(kMargin, y, title + "（" + std::to_string(rows) + "）", TextStyle{11, true}) + 6;
+    if (rows == 0) {
+      y += pdf.Text(kMargin, y, "无 none", TextStyle{9, false, kGrey}) + 6;
+      return;
+    }
+    const auto headRow = [&] {
+      for (const auto& [head, at] : heads) pdf.Text(kMargin + at, y, head, TextStyle{8.5, true});
+      y += 13;
+      pdf.Line(kMargin, y, kPageWidth - kMargin, y);
+      y += 2;
+    };
+    headRow();
+    for (const ListedSession& s : sorted) {
+      if ((s.status == RecordStatus::Completed) != completed) continue;
+      if (y > kPageHeight - kMargin - 30) {
+        pdf.NextPage();
+        y = kMargin;
+        headRow();
+      }
+      const TextStyle cell{8.5};
+      pdf.Text(kMargin, y, s.date, cell);
+      pdf.Text(kMargin + 80, y, s.time, cell);
+      pdf.Text(kMargin + 140, y, s.name, TextStyle{8.5, false, kBlack, 150});
+      pdf.Text(kMargin + 300, y,
+               std::to_string(s.numberCorrect) +
+                   (completed ? " / 15" : " / " + std::to_string(s.positionsAnswered)),
+               cell);
+      pdf.Text(kMargin + 405, y, StatusLabel(s.status), cell);
+      y += 12;
+    }
+    pdf.Line(kMargin, y, kPageWidth - kMargin, y);
+    y += 10;
+  };
+  table("已完成的测验 Completed tests", true);
+  table("未完成的测验 Tests not completed (not in any figure)", false);
+}
+
+}  // namespace
+
+bool WriteGroupReport(const GroupStats& g, const SessionListing& listing,
+                      const GroupReading& reading, const Reliability& reliability,
+                      const std::string& path) {
   PdfDocument pdf(path, "团体报告 Group report");
   double y = pdf.Heading("PEKLAR 团体报告", "Matrix-reasoning test: group summary");
+  // A row of label and value, as high as the higher of the two.
   const auto row = [&](const std::string& label, const std::string& value) {
-    pdf.Text(kMargin, y, label, TextStyle{9.5, false, kGrey});
-    y += std::max(pdf.Text(kMargin + 200, y, value, TextStyle{10, false, kBlack, 290}), 14.0) + 3;
+    const double left = pdf.Text(kMargin, y, label, TextStyle{9.5, false, kGrey, 195});
+    const double right = pdf.Text(kMargin + 200, y, value, TextStyle{10, false, kBlack, 290});
+    y += std::max({left, right, 14.0}) + 3;
   };
-  std::string first = "—", last = "—";
-  for (const record::Session& s : sessions) {
-    if (first == "—" || s.date < first) first = s.date;
-    if (last == "—" || s.date > last) last = s.date;
+  std::string records;
+  for (const std::string& name : reading.records) {
+    records += (records.empty() ? "" : ", ") + Printable(name);
   }
-  row("范围 Selection", selection);
-  row("会话数 Sessions", std::to_string(g.sessions) + "（" + first + " 至 to " + last + "）");
-  if (skippedRows > 0) {
+  row("记录 Records", records);
+  row("范围 Selection", reading.selection);
+  const std::string first = listing.First().empty() ? "—" : listing.First();
+  const std::string last = listing.Last().empty() ? "—" : listing.Last();
+  row("已完成的测验 Completed tests",
+      std::to_string(g.sessions) + "（全部会话 all sessions " + first + " 至 to " + last + "）");
+  const int unfinished = g.abandoned + g.interrupted;
+  row("未完成的测验 Tests not completed",
+      std::to_string(unfinished) + "（中途退出 abandoned " + std::to_string(g.abandoned) +
+          "，被中断 interrupted " + std::to_string(g.interrupted) +
+          "）不计入任何统计 left out of every figure" +
+          (unfinished > 0 ? "，另列于会话列表 listed apart with the sessions" : ""));
+  if (reading.skippedRows > 0) {
     row("跳过的行 Rows skipped",
-        std::to_string(skippedRows) +
+        std::to_string(reading.skippedRows) +
             "（不是完整结果，见命令输出 not whole results, see the command's messages）");
+  }
+  if (reading.repeatedSessions > 0) {
+    row("重复的会话 Sessions repeated",
+        std::to_string(reading.repeatedSessions) +
+            "（同一会话再次出现，只计一次 read again, counted once）");
+  }
+  if (reading.mendedRows > 0) {
+    row("修补的行 Rows mended",
+        std::to_string(reading.mendedRows) +
+            "（文字不是 UTF-8，以 U+FFFD 代替 texts not UTF-8, read with U+FFFD）");
   }
   row("平均答对题数 Mean number correct", Maybe(g.mean, 2) + " / 15");
   row("标准差（样本，n−1） SD (sample, n − 1)", Maybe(g.sampleSd, 2));
@@ -43,6 +158,9 @@ bool WriteGroupReport(const std::vector<record::Session>& sessions, const GroupS
   row("KR-20 信度 reliability",
       Maybe(g.kr20, 3) +
           (g.kr20 ? "" : "（少于 2 个会话或分数无变异 fewer than 2 sessions or no spread）"));
+  row("个人报告 90 % 区间的信度 Reliability of the participant reports' 90 % bands",
+      reliability.value ? Fixed(*reliability.value, 3) + "，" + reliability.source
+                        : "无 none: " + reliability.source);
   row("常模 Norms", std::to_string(g.illustrativeNorms) + " 示例常模 illustrative, " +
                         std::to_string(g.otherNorms) + " 其他 other, " +
                         std::to_string(g.normsUnknown) + " 未记录 not recorded (version 1)");
@@ -156,6 +274,8 @@ bool WriteGroupReport(const std::vector<record::Session>& sessions, const GroupS
   DrawBarChart(pdf, p, kMargin, kMargin, kPageWidth - 2 * kMargin, h - 10);
   DrawBarChart(pdf, r, kMargin, kMargin + h, kPageWidth - 2 * kMargin, h - 10);
   DrawBarChart(pdf, s, kMargin, kMargin + 2 * h, kPageWidth - 2 * kMargin, h - 10);
+
+  DrawListing(pdf, listing);
   return pdf.Finish();
 }
 

@@ -62,6 +62,30 @@ TEST(GroupStats, ItemFiguresAndTheirGuards) {
   EXPECT_FALSE(g.items[20].meanSeconds.has_value());
 }
 
+// Tests not completed are counted apart and change no figure: not the count, the histogram, the
+// reliability or an item's.
+TEST(GroupStats, TestsNotCompletedAreCountedApart) {
+  std::vector<record::Session> sessions = Staircase();
+  const GroupStats before = ComputeGroupStats(sessions);
+  for (const RecordStatus status :
+       {RecordStatus::Abandoned, RecordStatus::Interrupted, RecordStatus::Abandoned}) {
+    record::Session quit = sessions[0];
+    quit.status = status;
+    quit.positionsAnswered = 2;
+    quit.numberCorrect = 2;
+    sessions.push_back(quit);
+  }
+  const GroupStats g = ComputeGroupStats(sessions);
+  EXPECT_EQ(g.sessions, 4);
+  EXPECT_EQ(g.abandoned, 2);
+  EXPECT_EQ(g.interrupted, 1);
+  EXPECT_EQ(g.histogram, before.histogram);
+  EXPECT_EQ(g.mean, before.mean);
+  EXPECT_EQ(g.kr20, before.kr20);
+  EXPECT_EQ(g.items[0].shown, before.items[0].shown);
+  EXPECT_EQ(g.items[0].pointBiserial, before.items[0].pointBiserial);
+}
+
 TEST(GroupStats, TooFewOrEqualScoresGiveNoSpreadFigures) {
   struct Case {
     const char* what;

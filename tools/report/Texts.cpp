@@ -18,6 +18,31 @@ std::string ItemName(int item) {
          std::to_string((item - 1) % 12 + 1);
 }
 
+std::string Printable(std::string_view text) {
+  std::string shown;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      shown += "\xEF\xBF\xBD";
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
+std::string StatusLabel(RecordStatus status) {
+  switch (status) {
+    case RecordStatus::Completed:
+      return "完成 completed";
+    case RecordStatus::Abandoned:
+      return "中途退出 abandoned";
+    case RecordStatus::Interrupted:
+      return "被中断 interrupted";
+  }
+  return {};
+}
+
 std::string Fixed(double value, int decimals) {
   std::array<char, 64> text{};
   const auto result = std::to_chars(text.data(), text.data() + text.size(), value,

@@ -24,6 +24,13 @@ std::string ItemName(int item);
 // A real with `decimals` decimals, a point as the separator whatever the locale; "—" for none.
 std::string Fixed(double value, int decimals);
 
+// A text as a page shows it: control characters (a line end in a name) as U+FFFD, so that a
+// name stays on its line.
+std::string Printable(std::string_view text);
+
+// How a session's test ended, in Chinese and English ("未完成：中途退出 abandoned").
+std::string StatusLabel(RecordStatus status);
+
 // The sentence a report prints when a result rests on the shipped illustrative norms.
 inline constexpr std::string_view kIllustrativeWarning =
     "常模仅供演示：百分位、智商和智力等级来自程序自带的示例常模，并非来自真实被试，"
