@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/Clock.h"
 #include "platform/Display.h"
 #include "platform/Failure.h"
 #include "platform/Keyboard.h"
@@ -68,14 +67,14 @@ TEST_F(LockWaitOnTheWindow, TheTitleTellsTheWaitAndComesBackAfterIt) {
 
 TEST_F(LockWaitOnTheWindow, AWaitOutsideLastsItsTimeAndKeepsTheKeysPressed) {
   OpenGraphicsMode();
-  const double before = Timer();
+  const double before = host_->Now();
   SDL_Event e{};
   e.type = SDL_KEYDOWN;
   e.key.keysym.scancode = SDL_SCANCODE_A;
   e.key.keysym.sym = SDLK_a;
   SDL_PushEvent(&e);
   host_->WaitOutside(0.2);
-  EXPECT_GE(Timer() - before, 0.2 - 1e-3);
+  EXPECT_GE(host_->Now() - before, 0.2 - 1e-6);
   EXPECT_TRUE(KeyPending());  // taken from the window system, kept for the program
 }
 
