@@ -134,11 +134,15 @@ bool RunTest() {
     }
     itemRecords[at] = {static_cast<std::int16_t>(item), static_cast<std::int16_t>(answer),
                        static_cast<std::int16_t>(choice), SecondsBetween(drawnAt, Timer())};
+    // Counted with its record, before anything that can wait: a test that ends in between (the
+    // window closed) leaves a count that agrees with the answers recorded. Nothing shows the
+    // count before the feedback.
+    const bool right = choice == answer;
+    if (right) ++correctCount;
 
     Step([] { ClockLine(); });
     ClearPromptBar();
-    if (choice == answer) {
-      ++correctCount;
+    if (right) {
       PlaySweep(kRisingSweep);
       ShowPrompt(kCorrectMessage);
     } else {

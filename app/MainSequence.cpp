@@ -1,5 +1,7 @@
 #include "app/MainSequence.h"
 
+#include <optional>
+
 #include "administration/RunTest.h"
 #include "administration/TestState.h"
 #include "app/ErrorPages.h"
@@ -30,15 +32,67 @@
 
 namespace peklar {
 
+namespace {
+
+// The row that the test under way still owes the results record, so that a run that ends early
+// (the window closed, a signal) writes it before it ends: from the start of a test until its
+// result is ranked in, the row of a test not completed (interrupted, or abandoned once the
+// participant has quit it); from then until its row is written, the completed test's own row,
+// with the score it was shown.
+struct OwedRow {
+  enum class Kind { None, Unfinished, Completed };
+  Kind kind = Kind::None;
+  RecordStatus status = RecordStatus::Interrupted;  // of an unfinished test
+  TestScore score;                                  // of a completed one
+  NormsIdentity norms;
+};
+OwedRow owedRow;
+
+// The row of the test just stopped, with the answers confirmed so far and no score.
+void RecordUnfinishedTest(RecordStatus status) {
+  NormsIdentity norms;
+  Step([&] { norms = IdentifyNorms(); });
+  AppendUnfinishedTestRecord(participant, CurrentTestOutcome(), status,
+                             CurrentRecordContext(norms));
+}
+
+// Writes the row owed, if any. Should the run end while it is written, it is still owed, and
+// the end of the run writes it.
+void WriteOwedRow() {
+  const OwedRow owed = owedRow;
+  switch (owed.kind) {
+    case OwedRow::Kind::None:
+      break;
+    case OwedRow::Kind::Unfinished:
+      Step([&] { RecordUnfinishedTest(owed.status); });
+      break;
+    case OwedRow::Kind::Completed:
+      Step([&] {
+        AppendResultsRecord(participant, CurrentTestOutcome(), owed.score,
+                            CurrentRecordContext(owed.norms));
+      });
+      break;
+  }
+  owedRow = {};
+}
+
+}  // namespace
+
 void ResultsOfCompletedTest(const Participant& who, const TestOutcome& test) {
   TestScore score;
   Step([&] { score = ScoreTest(test.correctCount, who.decimalAge); });
   NormsIdentity norms;
   Step([&] { norms = IdentifyNorms(); });
   ShowResults(who, test, score, norms.illustrative);
+  // Ranked in, the result is the completed test's: should the run end before its row is
+  // written, that row is written as the run ends.
+  if (owedRow.kind == OwedRow::Kind::Unfinished) {
+    owedRow = {OwedRow::Kind::Completed, RecordStatus::Completed, score, norms};
+  }
   Step([&] { InsertResult(who, test.correctCount); });
   // On the disk before the hold, so that a crash or a closed window later loses nothing.
   AppendResultsRecord(who, test, score, CurrentRecordContext(norms));
+  owedRow = {};
   CloseResults();
 }
 
@@ -74,12 +128,21 @@ void OpeningSteps() {
 }
 
 // One test and, once it is completed, the three screens that follow it: the results, the
-// top-ten list with the result ranked in, the closing screen. A quit test goes straight on.
+// top-ten list with the result ranked in, the closing screen. A test that ends otherwise leaves
+// the row of a test not completed in the results record before the sequence goes on: abandoned
+// when the participant quit it (also before answering anything: the participant did come),
+// interrupted when a failure cut it short (the rule skipped it); it is never ranked.
 void TestAndItsResults() {
-  bool completed = false;
+  std::optional<bool> completed;
+  owedRow = {OwedRow::Kind::Unfinished, RecordStatus::Interrupted, {}, {}};
   Step([&] { completed = RunTest(); });
-  if (!completed) return;
+  if (completed != true) {
+    if (completed.has_value()) owedRow.status = RecordStatus::Abandoned;
+    WriteOwedRow();
+    return;
+  }
   Step([] { ResultsOfCompletedTest(participant, CurrentTestOutcome()); });
+  owedRow = {};
   Step([] { ShowTopTen(); });
   Step([] { ShowClosing(); });
 }
@@ -116,11 +179,14 @@ int RunProgram() {
   } catch (const EndOfRun& end) {
     status = end.exitStatus;
     if (end.interrupted) {
-      // A closed window or a signal ends the run as the farewell would: the list is saved
-      // (when it has been loaded), the farewell is not shown.
+      // A closed window or a signal ends the run as the farewell would: the test under way
+      // leaves its row in the results record, the list is saved (when it has been loaded), the
+      // farewell is not shown.
+      WriteOwedRow();
       if (topTenLoaded) Step([] { SaveTopTen(); });
       status = 0;
     }
+    owedRow = {};
   }
   CurrentHost().Finish(CurrentDisplay());
   SetPairGlyphSource(nullptr);

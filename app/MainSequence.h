@@ -9,6 +9,12 @@ namespace peklar {
 
 // Returns the exit status (0 after the farewell, 1 after an error page, 4 when the operator quit
 // at the run directory's check, or the status an EndOfRun carried).
+//
+// Every test leaves its row in the results record: a completed one as its results are shown,
+// one that the participant quits (Esc, then Y) as it ends, with the status abandoned, and one
+// during which the window is closed or a signal arrives as the run ends, with the status
+// interrupted, before the list is saved. The rows of tests not completed hold the answers
+// confirmed so far and no score, and such a test is never ranked into the list.
 int RunProgram();
 
 // The steps of the main sequence that follow a completed test and that end the run, each a

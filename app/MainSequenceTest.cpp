@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -23,8 +24,10 @@
 #include "platform/FileSystemCalls.h"
 #include "platform/Sound.h"
 #include "platform/virtual/ForwardingHostTestSupport.h"
+#include "platform/virtual/LockHolderTestSupport.h"
 #include "platform/virtual/VirtualHost.h"
 #include "registration/Participant.h"
+#include "scoring/ResultsRecord.h"
 #include "text/TextTestSupport.h"
 #include "topten/TopTenTable.h"
 
@@ -109,18 +112,25 @@ Keys operator+(Keys a, const Keys& b) {
 struct Step {
   double wait = 0;  // seconds to let pass before the keys
   Keys keys;
+  bool close = false;  // then the window is closed
 };
 
-// From the title to the first test quit at its first item.
-std::vector<Step> UpToTheFirstPrompt(const std::string& name) {
+// From the title to the form's last answer, after which the age, the instructions and the test
+// screen follow by themselves.
+std::vector<Step> UpToTheTest(const std::string& name) {
   return {
       {0, {" "}},  // ends the title show at its next one-second pause
       // The introduction and the top-ten list run by themselves; then the form.
       {90, Line(name) + Line("1") + Keys{"4"}},
       {3, Line("1967-12-23") + Line("") + Keys{"y"}},
-      // The age, the instructions and the test screen; quit at the first item.
-      {90, {kEsc, "y"}},
   };
+}
+
+// From the title to the first test quit at its first item.
+std::vector<Step> UpToTheFirstPrompt(const std::string& name) {
+  std::vector<Step> steps = UpToTheTest(name);
+  steps.push_back({90, {kEsc, "y"}});  // the age, the instructions, the test screen; quit
+  return steps;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -147,6 +157,7 @@ class MainSequenceTest : public ::testing::Test {
     std::string stdoutText;  // what the run left on standard output (its final text screen)
     bool scriptDone;         // every key of the script was read
     ScreenLog log;
+    std::vector<std::string> operatorLines;  // what the host told the operator
   };
 
   // Runs the program from its start with these steps.
@@ -155,12 +166,15 @@ class MainSequenceTest : public ::testing::Test {
     for (const Step& s : steps) {
       if (s.wait > 0) host.host().ScheduleWait(s.wait);
       for (const std::string& k : s.keys) host.host().ScheduleKey(k);
+      if (s.close) host.host().ScheduleClose();
     }
     RunLog watching(host.host());
     ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();  // the virtual host's lines for the operator
     const int status = RunProgram();
+    ::testing::internal::GetCapturedStderr();
     return {status, ::testing::internal::GetCapturedStdout(), host.host().ScriptDone(),
-            watching.log};
+            watching.log, host.host().OperatorLines()};
   }
 
   ScopedRunDirectory directory_;
@@ -405,6 +419,199 @@ TEST_F(MainSequenceTest, AnInterruptionAfterTheListIsLoadedSavesIt) {
   EXPECT_EQ(saved.rfind("\"ZHANG\",12,\"1995-03-01\"\r\n\"LI\",9,\"1995-04-02\"\r\n", 0), 0u)
       << saved;
   EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 10);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Every test in the results record.
+
+// The results record's rows after its header, each as its fields by column name (the rows here
+// hold no quoted field).
+std::vector<std::map<std::string, std::string>> RecordRows() {
+  std::vector<std::map<std::string, std::string>> rows;
+  std::ifstream in(kResultsRecordFileName, std::ios::binary);
+  const std::vector<std::string> columns = ResultsRecordColumns();
+  std::string line;
+  for (bool header = true; std::getline(in, line); header = false) {
+    if (header) continue;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::map<std::string, std::string> row;
+    std::size_t at = 0;
+    for (const std::string& column : columns) {
+      const std::size_t comma = std::min(line.find(',', at), line.size());
+      row[column] = line.substr(at, comma - at);
+      at = comma + 1;
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// The answers to the first `positions` items, option 1, 2, ... 6, 1, ... in turn, each once its
+// item asks for it (the answer flushes the keys pressed before; the run has no figure files, so
+// every item shows no picture and no answer can be right). The first comes after the age, the
+// instructions and the test screen.
+std::vector<Step> Answers(int positions) {
+  std::vector<Step> steps;
+  for (int p = 1; p <= positions; ++p) {
+    steps.push_back({p == 1 ? 90.0 : 3.0, {std::to_string((p - 1) % 6 + 1), " "}});
+  }
+  return steps;
+}
+
+std::vector<Step> operator+(std::vector<Step> a, const std::vector<Step>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The fields of a row of a test not completed after `answered` positions: the answers so far,
+// nothing after them, no score.
+void ExpectUnfinishedRow(const std::map<std::string, std::string>& row, const char* status,
+                         int answered) {
+  EXPECT_EQ(row.at("status"), status);
+  EXPECT_EQ(row.at("positions answered"), std::to_string(answered));
+  EXPECT_EQ(row.at("name"), "LI");
+  EXPECT_EQ(row.at("number correct"), "0");
+  for (const char* score : {"raw score", "percentile", "iq", "band"}) {
+    EXPECT_EQ(row.at(score), "") << score;
+  }
+  EXPECT_EQ(row.at("norms file"), "PERCENT.DAT");
+  for (int n = 1; n <= kItemsPerTest; ++n) {
+    const std::string position = "position " + std::to_string(n) + " ";
+    if (n <= answered) {
+      EXPECT_EQ(row.at(position + "chosen option"), std::to_string((n - 1) % 6 + 1));
+      EXPECT_EQ(row.at(position + "correct option"), "0");  // no figure file
+      EXPECT_EQ(row.at(position + "right"), "0");
+      EXPECT_NE(row.at(position + "item"), "");
+    } else {
+      for (const char* column : {"item", "correct option", "chosen option", "right", "seconds"}) {
+        EXPECT_EQ(row.at(position + column), "") << position << column;
+      }
+    }
+  }
+}
+
+// A list file saved by the run, and whether it names the participant LI.
+bool ListNamesLi() {
+  const std::string list = FileText("peklar.b10");
+  return list.find("\"LI\"") != std::string::npos;
+}
+
+TEST_F(MainSequenceTest, AnAbandonedTestLeavesItsRowAndStaysOutOfTheList) {
+  struct Case {
+    const char* what;
+    int answered;  // before Esc, then y
+  };
+  const Case cases[] = {
+      {"quit at the first item: the participant came, so the test has its row", 0},
+      {"quit at the fourth item", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ScopedRunDirectory fresh;
+    fresh.CopyAll(directory_.path());
+    std::vector<Step> steps = UpToTheTest("li") + Answers(c.answered);
+    steps.push_back({c.answered == 0 ? 90.0 : 3.0, {kEsc, "y"}});
+    steps.push_back({0, {"N"}});  // the continue prompt: the farewell
+
+    const Outcome outcome = Run(steps);
+
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_TRUE(outcome.scriptDone);
+    const auto rows = RecordRows();
+    ASSERT_EQ(rows.size(), 1u);
+    ExpectUnfinishedRow(rows[0], "abandoned", c.answered);
+    // The list was saved at the farewell, and the test is not in it.
+    ASSERT_TRUE(std::filesystem::exists("peklar.b10"));
+    EXPECT_FALSE(ListNamesLi());
+  }
+}
+
+TEST_F(MainSequenceTest, ATestInterruptedByAClosedWindowLeavesItsRowBeforeTheListIsSaved) {
+  std::vector<Step> steps = UpToTheTest("li") + Answers(2);
+  steps.push_back({0.5, {}, true});  // closed during the second answer's feedback
+
+  const Outcome outcome = Run(steps);
+
+  EXPECT_EQ(outcome.status, 0);  // ended as the farewell would, without showing it
+  EXPECT_TRUE(outcome.scriptDone);
+  const auto rows = RecordRows();
+  ASSERT_EQ(rows.size(), 1u);
+  ExpectUnfinishedRow(rows[0], "interrupted", 2);
+  ASSERT_TRUE(std::filesystem::exists("peklar.b10"));
+  EXPECT_FALSE(ListNamesLi());
+}
+
+// The window closed at the moment a completed test's row is to be written (its result ranked
+// in already): the run's end writes that row, with its score.
+int lockCalls = 0;
+int LockThenCloseTheWindow(int fd, struct flock* request) {
+  // The first lock is the start-up check's, the second the completed test's row.
+  if (++lockCalls == 2) throw EndOfRun{0, true};
+  return RealSystemCalls().lock(fd, request);
+}
+
+TEST_F(MainSequenceTest, ACompletedTestWhoseRowWasNotYetWrittenHasItWrittenAsTheRunEnds) {
+  const std::vector<Step> steps = UpToTheTest("li") + Answers(kItemsPerTest);
+  FileSystemCalls calls = RealSystemCalls();
+  calls.lock = LockThenCloseTheWindow;
+  lockCalls = 0;
+  Outcome outcome{};
+  {
+    const ScopedSystemCalls seam(calls);
+    outcome = Run(steps);
+  }
+
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_GE(lockCalls, 3);  // the row was written after the interruption
+  const auto rows = RecordRows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].at("status"), "completed");
+  EXPECT_EQ(rows[0].at("positions answered"), "15");
+  EXPECT_EQ(rows[0].at("raw score"), "0");
+  EXPECT_NE(rows[0].at("percentile"), "");
+}
+
+// Another program holds the run directory's lock for the whole session (a station stopped with
+// Ctrl-Z while it saved): every wait for it ends after five seconds, the session goes on to the
+// farewell, and the operator is told before the title and at each wait.
+TEST_F(MainSequenceTest, ASessionEndsWhileAnotherProgramHoldsTheLockAndTheOperatorIsTold) {
+  std::vector<Step> steps = UpToTheFirstPrompt("li");
+  steps.push_back({0, {"N"}});
+  testing::LockHolder holder;
+  ASSERT_TRUE(holder.holding());
+
+  const Outcome outcome = Run(steps);
+
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_TRUE(outcome.scriptDone);
+  EXPECT_EQ(outcome.log.Visits(Screen::ContinuePrompt), 1);
+  // Nothing that needed the lock was written: neither the abandoned test's row nor the list.
+  EXPECT_FALSE(std::filesystem::exists(kResultsRecordFileName));
+  EXPECT_FALSE(std::filesystem::exists("peklar.b10"));
+  // Told: the check before the title, then each of the three waits (the check's, the row's, the
+  // list's) as it lasted a second and as it was given up.
+  std::string told;  // W for a wait told, G for one given up, C for the check's line
+  for (const std::string& line : outcome.operatorLines) {
+    if (line.rfind("another program holds the lock peklar.lck", 0) == 0) {
+      told += 'W';
+    } else if (line.rfind("gave up waiting for the lock peklar.lck", 0) == 0) {
+      told += 'G';
+    } else if (line.find("its lock file peklar.lck cannot be taken (another program holds it") !=
+               std::string::npos) {
+      told += 'C';
+    } else {
+      ADD_FAILURE() << "told: " << line;
+    }
+  }
+  EXPECT_EQ(told, "WGCWGWG");
+
+  // Once the other program lets go, the same session writes both.
+  holder.LetGo();
+  const Outcome after = Run(steps);
+  EXPECT_EQ(after.status, 0);
+  EXPECT_TRUE(after.operatorLines.empty());
+  EXPECT_EQ(RecordRows().size(), 1u);
+  EXPECT_TRUE(std::filesystem::exists("peklar.b10"));
 }
 
 }  // namespace

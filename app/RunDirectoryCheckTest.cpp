@@ -24,6 +24,7 @@
 #include "platform/MediumState.h"
 #include "platform/RunDirectoryLock.h"
 #include "platform/virtual/ForwardingHostTestSupport.h"
+#include "platform/virtual/LockHolderTestSupport.h"
 #include "platform/virtual/VirtualHost.h"
 #include "text/TextTestSupport.h"
 #include "topten/TopTenTable.h"
@@ -126,6 +127,7 @@ TEST_F(RunDirectoryCheckTest, WhatCannotBeWrittenIsToldBeforeAnythingIsShown) {
     std::vector<std::string> told;  // words of the reasons
     MediumState medium{true, 1000000};
     int (*open)(const char*, int, mode_t) = nullptr;  // in place of the real open
+    bool lockHeld = false;                            // by another program, for the whole check
   };
   const std::vector<Case> cases{
       {"the record a symbolic link",
@@ -156,6 +158,19 @@ TEST_F(RunDirectoryCheckTest, WhatCannotBeWrittenIsToldBeforeAnythingIsShown) {
       {"the lock file a dangling link",
        [&] { fs::create_symlink(elsewhere.path() / "nothing", kLockFileName); },
        {"its lock file peklar.lck cannot be taken (it is a symbolic link)"}},
+      {"the lock file a hard link",
+       [&] {
+         std::ofstream(elsewhere.path() / "lock-elsewhere") << "";
+         fs::create_hard_link(elsewhere.path() / "lock-elsewhere", kLockFileName);
+       },
+       {"its lock file peklar.lck cannot be taken (it has more than one hard link)"}},
+      {"the lock held by another program",
+       [] {},
+       {"its lock file peklar.lck cannot be taken (another program holds it and did not let it "
+        "go within 5 seconds)"},
+       MediumState{true, 1000000},
+       nullptr,
+       true},
       {"the probe finds 2 free units",
        [] {},
        {"the disk probe finds the medium write-protected or with fewer than 3 free allocation "
@@ -180,6 +195,8 @@ TEST_F(RunDirectoryCheckTest, WhatCannotBeWrittenIsToldBeforeAnythingIsShown) {
     const ScopedRunDirectory fresh;
     fresh.CopyAll(directory_.path());
     c.make();
+    std::optional<testing::LockHolder> holder;
+    if (c.lockHeld) holder.emplace();
     const auto before = Snapshot();
     VirtualHost::Options options;
     options.medium = c.medium;
@@ -190,7 +207,9 @@ TEST_F(RunDirectoryCheckTest, WhatCannotBeWrittenIsToldBeforeAnythingIsShown) {
       FileSystemCalls calls = RealSystemCalls();
       if (c.open != nullptr) calls.open = c.open;
       const ScopedSystemCalls seam(calls);
+      ::testing::internal::CaptureStderr();
       status = RunProgram();
+      ::testing::internal::GetCapturedStderr();  // the wait for a held lock is told there
     }
     EXPECT_EQ(status, kQuitAtTheRunDirectoryCheck);
     EXPECT_EQ(quitting.asked, 1);

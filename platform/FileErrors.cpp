@@ -16,7 +16,7 @@ struct ErrnoRow {
   int failure;
 };
 
-constexpr std::array<ErrnoRow, 16> kErrnoFailures{{
+constexpr std::array<ErrnoRow, 17> kErrnoFailures{{
     {ENOENT, kFileNotFound},
     {ENOTDIR, kPathNotFound},
     {EACCES, kPermissionDenied},
@@ -25,6 +25,9 @@ constexpr std::array<ErrnoRow, 16> kErrnoFailures{{
     // A symbolic link or a file with more than one hard link, refused for writing.
     {ELOOP, kPermissionDenied},
     {EMLINK, kPermissionDenied},
+    // The run directory's lock, held by another program for longer than the program waits: as a
+    // file locked by another program was refused.
+    {EAGAIN, kPermissionDenied},
     {ENOSPC, kDiskFull},
     {EDQUOT, kDiskFull},
     {EFBIG, kDiskFull},

@@ -14,7 +14,7 @@ int RealOpen(const char* path, int flags, mode_t mode) {
 }
 
 int RealLock(int fd, struct flock* request) {
-  return ::fcntl(fd, F_SETLKW, request);
+  return ::fcntl(fd, F_SETLK, request);
 }
 
 constexpr FileSystemCalls kRealCalls{RealOpen, ::read,   ::pread,  ::write, ::pwrite,

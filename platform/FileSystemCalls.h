@@ -17,7 +17,8 @@ struct FileSystemCalls {
   int (*fsync)(int fd);
   int (*rename)(const char* from, const char* to);
   int (*unlink)(const char* path);
-  // fcntl(fd, F_SETLKW, request): waits for the lock and takes it.
+  // fcntl(fd, F_SETLK, request): takes the lock when no other program holds it (fails with
+  // EAGAIN or EACCES when one does); the run directory's lock waits between its tries.
   int (*lock)(int fd, struct flock* request);
 };
 

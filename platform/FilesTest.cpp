@@ -32,6 +32,7 @@
 #include "platform/RunDirectory.h"
 #include "platform/RunDirectoryLock.h"
 #include "platform/SafeReplace.h"
+#include "platform/virtual/LockHolderTestSupport.h"
 #include "platform/virtual/RunDirectoryTestSupport.h"
 #include "platform/virtual/VirtualHost.h"
 
@@ -40,6 +41,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+using testing::AnotherProcessGetsTheLock;
 using testing::CloseAll;
 using testing::FailureOf;
 using testing::OpenForOutput;
@@ -511,21 +513,6 @@ TEST_F(FilesTest, FindFileIgnoringCase) {
 }
 
 // --- files shared with other programs ---
-
-// Whether another process could take the run directory's lock now (its answer as exit status).
-bool AnotherProcessGetsTheLock() {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    const int fd = ::open(kLockFileName, O_RDWR);
-    struct flock request {};
-    request.l_type = F_WRLCK;
-    request.l_whence = SEEK_SET;
-    ::_exit(fd >= 0 && ::fcntl(fd, F_SETLK, &request) == 0 ? 0 : 1);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 TEST_F(FilesTest, TheRunDirectoryLockKeepsOtherProcessesOutWhileItLives) {
   {

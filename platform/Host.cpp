@@ -19,4 +19,8 @@ Host& CurrentHost() {
   return *installedHost;
 }
 
+bool HostInstalled() {
+  return installedHost != nullptr;
+}
+
 }  // namespace peklar

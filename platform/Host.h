@@ -63,11 +63,25 @@ class Host {
   virtual bool GoOnWithoutSaving(const std::string& directory,
                                  const std::vector<std::string>& reasons) = 0;
 
+  // The run directory's lock (platform/RunDirectoryLock.h) is held by another program: told
+  // once this program has waited for it a while (Waiting; `seconds`: how long it waits in
+  // all) and when the wait ends (Taken after `seconds`, or GaveUp after `seconds`), so that the
+  // operator knows why the program stands still and what came of it. The SDL host says it in
+  // the window's title and on standard error, the virtual host on standard error.
+  enum class LockWait { Waiting, Taken, GaveUp };
+  virtual void TellLockWait(LockWait state, double seconds) = 0;
+  // Lets `seconds` pass while the program waits for something outside it that no key can end
+  // (another program's lock). The SDL host sleeps, answering the window's events; the virtual
+  // host adds them to its clock (VirtualHost.h).
+  virtual void WaitOutside(double seconds) = 0;
+
   // The run ends: the display is as the program left it.
   virtual void Finish(const DisplayState& display) = 0;
 };
 
 void InstallHost(Host* host);
 Host& CurrentHost();
+// Whether a host is installed: the operator's tools use the file operations without one.
+bool HostInstalled();
 
 }  // namespace peklar

@@ -12,6 +12,7 @@
 #include "platform/FileSystemCalls.h"
 #include "platform/RunDirectoryLock.h"
 #include "platform/SafeOpen.h"
+#include "platform/SharedFolder.h"
 
 namespace peklar {
 
@@ -28,6 +29,9 @@ std::string ErrorText(int error) {
       return "it is a directory";
     case EINVAL:
       return "it is not a regular file";
+    case EAGAIN:
+      return "another program holds it and did not let it go within " +
+             std::to_string(static_cast<int>(kLockPatienceSeconds)) + " seconds";
     default:
       return std::strerror(error);
   }
@@ -76,6 +80,15 @@ std::optional<std::string> WhyNotWritable(std::string_view name) {
     }
   }
   return ErrorText(error);
+}
+
+std::optional<std::string> WhyNotReplaceable(std::string_view name) {
+  if (std::optional<std::string> why = WhyNotWritable(name)) return why;
+  if (StickyReplaceRefusal(name) != 0) {
+    return "it belongs to another account and the run directory has the sticky bit, so only "
+           "that account (or the directory's owner) may replace it";
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string> WhyNotReadable(std::string_view name) {

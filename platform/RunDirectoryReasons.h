@@ -15,6 +15,9 @@ std::optional<std::string> WhyNoLock();
 // The file exists and may not be written (CheckWritable), or read.
 std::optional<std::string> WhyNotWritable(std::string_view name);
 std::optional<std::string> WhyNotReadable(std::string_view name);
+// The file exists and may not be replaced by a rename: WhyNotWritable, or a sticky directory
+// that lets only the file's owner replace it (SharedFolder.h).
+std::optional<std::string> WhyNotReplaceable(std::string_view name);
 // The current directory's absolute path, for messages.
 std::string CurrentDirectoryPath();
 

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "platform/FileSystemCalls.h"
+#include "platform/SharedFolder.h"
 
 namespace peklar {
 
@@ -57,10 +58,16 @@ int OpenForWritingHere(std::string_view name, int access, bool create, mode_t mo
       return -1;
     }
     if (errno != ENOENT || !create) return -1;
-    fd = OpenRegular(name, access | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+    fd = CreateHere(name, access, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
+}
+
+int CreateHere(std::string_view name, int access, mode_t mode) {
+  const int fd = OpenRegular(name, access | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+  if (fd >= 0) ShareNewFile(fd, mode);
+  return fd;
 }
 
 int WriteOpenError(std::string_view name) {
@@ -83,7 +90,7 @@ int CreateTemporary(std::string_view prefix, std::string& name) {
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     name = std::string(prefix);
     for (int k = 0; k < 6; ++k) name += kLetters[pick(entropy)];
-    const int fd = OpenRegular(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, kPrivateFileMode);
+    const int fd = CreateHere(name, O_WRONLY, kPrivateFileMode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;

@@ -16,7 +16,8 @@
 namespace peklar {
 
 // Modes of the files the program creates: data files readable by all, the files that hold
-// participants' names and results for their owner only.
+// participants' names and results for their owner only; in a directory shared by several
+// accounts the directory's group gets the owner's permissions as well (SharedFolder.h).
 constexpr mode_t kDataFileMode = 0644;
 constexpr mode_t kPrivateFileMode = 0600;
 
@@ -35,12 +36,17 @@ int WriteRefusal(const struct stat& status);
 // with `mode`. Returns the descriptor, or -1 with errno set.
 int OpenForWritingHere(std::string_view name, int access, bool create, mode_t mode);
 
+// Creates `name`, which must not exist (not even as a dangling link), with `mode` (given to the
+// directory's group too in a shared directory, SharedFolder.h) and opens it with `access`.
+// Returns the descriptor, or -1 with errno set (EEXIST when the name is taken).
+int CreateHere(std::string_view name, int access, mode_t mode);
+
 // A write-access open of an existing file, made and closed again; 0 or the errno value.
 int WriteOpenError(std::string_view name);
 
-// A free name `prefix` + six letters or digits, created for its owner only, into `name`; -1
-// with errno set when none can be made. The letters come from the system's entropy source,
-// never from the program's own random generator, whose sequence belongs to the test.
+// A free name `prefix` + six letters or digits, created for its owner only (CreateHere), into
+// `name`; -1 with errno set when none can be made. The letters come from the system's entropy
+// source, never from the program's own random generator, whose sequence belongs to the test.
 int CreateTemporary(std::string_view prefix, std::string& name);
 
 }  // namespace peklar

@@ -17,6 +17,7 @@
 #include "platform/NumberedFiles.h"
 #include "platform/RunDirectory.h"
 #include "platform/SafeOpen.h"
+#include "platform/SharedFolder.h"
 
 namespace peklar {
 
@@ -48,6 +49,7 @@ void KeepOwnerAndMode(int fileNumber, std::string_view like) {
 void CheckWritable(std::string_view name) {
   CheckFileName(name);
   if (const int error = WriteOpenError(name)) RaiseFileError(error);
+  if (const int error = StickyReplaceRefusal(name)) RaiseFileError(error);
 }
 
 void FlushToDisk(int fileNumber) {

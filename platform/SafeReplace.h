@@ -20,7 +20,8 @@ std::string OpenForNewTemporary(int fileNumber, std::string_view prefix);
 void KeepOwnerAndMode(int fileNumber, std::string_view like);
 // Fails as opening the existing file for writing would (70 for a read-only file and for a link),
 // and changes nothing; for a file that is to be replaced by a rename, which itself needs only
-// the directory's permission.
+// the directory's permission. In a sticky directory a file of another account fails with 70
+// too: the rename would be refused (SharedFolder.h).
 void CheckWritable(std::string_view name);
 void FlushToDisk(int fileNumber);  // fsync
 void RenameFile(std::string_view from, std::string_view to);

@@ -92,6 +92,18 @@ expect_run_dir_unchanged() {
     diff "$SCENARIO_WORK/run-before.md5" - >&2 || fail "the run changed its run directory"
 }
 
+# The run directory still equals the run-time data but for the files NAME... (which the check
+# looks at itself).
+expect_run_dir_unchanged_but() {
+  local name
+  local -a skip=()
+  for name in "$@"; do skip+=(! -name "$name"); done
+  (cd "$RUN_DIR" && find . -type f ! \( -name peklar.lck -empty \) "${skip[@]}" | LC_ALL=C sort |
+    xargs -r md5sum) |
+    diff <(grep -vF -f <(printf './%s\n' "$@") "$SCENARIO_WORK/run-before.md5") - >&2 ||
+    fail "the run changed its run directory beyond $*"
+}
+
 # The check of the run directory told the operator, on the one line of standard error, before
 # anything ran, each of these; the run then went on. expect_farewell and expect_error_page of
 # fault-lib.sh allow that line once this has been checked.

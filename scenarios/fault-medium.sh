@@ -6,7 +6,9 @@
 #                 that, gets a read-only bind mount of it in a mount namespace of its own;
 #   full          the directory is a small memory file system holding the run's files and one
 #                 filler file that takes every free page, so every write that needs a new page
-#                 fails with ENOSPC. Afterwards the files are copied back (the filler removed).
+#                 fails with ENOSPC. Afterwards the files are copied back (the filler removed);
+#   lock-held     another program ($FAULT_LOCK_HOLDER) holds the directory's lock peklar.lck for
+#                 the whole run, as a station stopped while it saves would.
 # fault-run.sh has found beforehand that the medium can be made. Exit status: the runner's.
 set -u
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -48,6 +50,20 @@ case "${FAULT_MEDIUM:?}" in
     status=$?
     find "$run" -mindepth 1 -delete && cp -a "$hold/out/." "$run/" || status=125
     rm -rf "$hold"
+    exit $status
+    ;;
+  lock-held)
+    # The holder holds until its standard input ends: a pipe that this script keeps open.
+    exec 3> >("${FAULT_LOCK_HOLDER:?}" >"$run/../lock-holder.out")
+    for _ in $(seq 100); do
+      grep -qx held "$run/../lock-holder.out" 2>/dev/null && break
+      sleep 0.05
+    done
+    grep -qx held "$run/../lock-holder.out" || exit 125
+    "${FAULT_HEADLESS:?}" "$@"
+    status=$?
+    exec 3>&-
+    wait
     exit $status
     ;;
 esac

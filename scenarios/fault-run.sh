@@ -3,8 +3,8 @@
 # runs the scenario on that copy with run-scenario.sh, optionally in a run directory that is
 # read-only or on a medium that is full.
 #
-#   fault-run.sh --fault NAME [--fault-medium readonly-dir|full] <run-scenario.sh arguments>
-#                [-- peklar-headless arguments]
+#   fault-run.sh --fault NAME [--fault-medium readonly-dir|full|lock-held]
+#                [--lock-holder PROGRAM] <run-scenario.sh arguments> [-- peklar-headless arguments]
 #
 # The faulted data is kept beside the work directory, in WORK-data. Every run starts from the
 # same seeded files (fault-lib.sh): a top-ten list, a results record, and for the faults that
@@ -21,6 +21,7 @@ while [ $# -gt 0 ]; do
     --) break ;;
     --fault) fault=${2-}; shift 2 ;;
     --fault-medium) medium=${2-}; shift 2 ;;
+    --lock-holder) export FAULT_LOCK_HOLDER=${2-}; shift 2 ;;
     --data) data=${2-}; shift 2 ;;
     --work) work=${2-}; shift 2 ;;
     --headless) headless=${2-}; shift 2 ;;
@@ -32,6 +33,7 @@ done
 
 case "$medium" in
   "") ;;
+  lock-held) [ -x "${FAULT_LOCK_HOLDER:-}" ] || { echo "fault-run.sh: no --lock-holder" >&2; exit 1; } ;;
   readonly-dir | full)
     if ! fault_medium_possible "$medium"; then
       echo "scenario: skipped, this system cannot give the program a $medium medium" >&2

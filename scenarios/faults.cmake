@@ -3,7 +3,8 @@
 # a medium that is full (fault-medium.sh). Every run starts from a seeded top-ten list and
 # results record, so each check can tell whether what was saved before survived.
 #
-# peklar_fault_scenario(NAME FAULT fault [MEDIUM readonly-dir|full] <peklar_scenario options>)
+# peklar_fault_scenario(NAME FAULT fault [MEDIUM readonly-dir|full|lock-held]
+#                       <peklar_scenario options>)
 # As peklar_scenario, run through fault-run.sh; FAULT names a row of fault_apply (none for no
 # fault). A MEDIUM that this system cannot make (no mount namespace for the superuser, no user
 # namespace for an ordinary user) is reported as skipped.
@@ -16,6 +17,9 @@ function(peklar_fault_scenario name)
   if(F_MEDIUM)
     list(APPEND runner --fault-medium ${F_MEDIUM})
   endif()
+  if(F_MEDIUM STREQUAL "lock-held")
+    list(APPEND runner --lock-holder $<TARGET_FILE:lock-holder>)
+  endif()
   peklar_scenario_test(${name} RUNNER ${runner} LABELS scenario fault ${F_UNPARSED_ARGUMENTS})
 endfunction()
 
@@ -26,6 +30,11 @@ peklar_fault_scenario(fault-readonly-dir FAULT none MEDIUM readonly-dir SCRIPT $
   CHECK fault-unchanged.check)
 peklar_fault_scenario(fault-disk-full FAULT none MEDIUM full SCRIPT ${fault_script}
   CHECK fault-unchanged.check)
+# Another program holds the run directory's lock for the whole run: the check before the title
+# tells it, every wait for the lock ends after five seconds and is told, nothing is saved, and
+# the run goes on to the farewell.
+peklar_fault_scenario(fault-lock-held FAULT none MEDIUM lock-held SCRIPT ${fault_script}
+  CHECK fault-lock-held.check)
 peklar_fault_scenario(fault-probe-readonly FAULT none SCRIPT ${fault_script} CHECK fault-probe.check
   ARGS --medium readonly)
 peklar_fault_scenario(fault-probe-full FAULT none SCRIPT ${fault_script} CHECK fault-probe.check

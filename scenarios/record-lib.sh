@@ -123,3 +123,73 @@ iq_and_band() {
     print iq, b
   }'
 }
+
+# The record's one row of a test not completed, checked against what the script did:
+#   expect_unfinished_row STATUS NAME "CHOICE..."
+# The file is the byte-order mark, the header and that row; the row has STATUS, the positions
+# answered (as many as CHOICEs), each of them with the option the script chose and right (1)
+# exactly when its feedback sweep rose, the number correct the rising sweeps, every column of
+# the positions after them empty, and no raw score, percentile, IQ or band.
+expect_unfinished_row() {
+  local status=$1 name=$2 csv=$RUN_DIR/RESULTS.CSV header n c i value sweeps right
+  local -a choices columns f
+  read -r -a choices <<<"$3"
+  expect_run_file RESULTS.CSV
+  [ "$(head -c 3 "$csv" | od -An -tx1 | tr -d ' ')" == "efbbbf" ] || fail "no byte-order mark"
+  [ "$(wc -l <"$csv")" -eq 2 ] || fail "RESULTS.CSV has $(wc -l <"$csv") lines, expected the header and one row"
+  header=$(sed -n '1{s/^\xef\xbb\xbf//;s/\r$//;p}' "$csv")
+  IFS=, read -r -a columns <<<"$header"
+  IFS=, read -r -a f < <(sed -n '2{s/\r$//;p}' "$csv")
+  [ "${#f[@]}" -eq 102 ] || [ "${#f[@]}" -eq 101 ] || fail "the row has ${#f[@]} fields"
+  # field NAME: the row's field under the column NAME (the last ones may be cut off by read).
+  field() {
+    for i in "${!columns[@]}"; do
+      [ "${columns[i]}" != "$1" ] || { echo "${f[i]-}"; return; }
+    done
+    fail "no column $1"
+  }
+  sweeps=$(sweep_letters "$SOUND_LOG")
+  [ "${#sweeps}" -eq "${#choices[@]}" ] || fail "${#sweeps} feedback sweeps ($sweeps), expected ${#choices[@]}"
+  right=$(printf '%s' "$sweeps" | tr -cd R | wc -c)
+  [ "$(field status)" == "$status" ] || fail "status is '$(field status)'"
+  [ "$(field "positions answered")" == "${#choices[@]}" ] || fail "positions answered is '$(field "positions answered")'"
+  [ "$(field name)" == "$name" ] || fail "name is '$(field name)'"
+  [ "$(field "number correct")" == "$right" ] || fail "number correct is '$(field "number correct")', $right sweeps rose"
+  for c in "raw score" percentile iq band; do
+    [ -z "$(field "$c")" ] || fail "$c is '$(field "$c")' in the row of a test not completed"
+  done
+  [[ "$(field "elapsed seconds")" =~ ^[0-9]+$ ]] || fail "elapsed seconds '$(field "elapsed seconds")'"
+  for n in $(seq 1 15); do
+    if [ "$n" -le "${#choices[@]}" ]; then
+      value=$(field "position $n chosen option")
+      [ "$value" == "${choices[n - 1]}" ] || fail "position $n chosen option is '$value', the keys chose ${choices[n - 1]}"
+      [[ "$(field "position $n item")" =~ ^[0-9]+$ ]] || fail "position $n item '$(field "position $n item")'"
+      [[ "$(field "position $n seconds")" =~ ^[0-9]+\.[0-9][0-9]$ ]] || fail "position $n seconds '$(field "position $n seconds")'"
+      value=$(field "position $n right")
+      if [ "${sweeps:n-1:1}" == R ]; then
+        [ "$value" == 1 ] || fail "position $n sounded right but right is '$value'"
+        [ "$(field "position $n correct option")" == "${choices[n - 1]}" ] || fail "position $n sounded right but its correct option is not the choice"
+      else
+        [ "$value" == 0 ] || fail "position $n sounded wrong but right is '$value'"
+      fi
+    else
+      for c in item "correct option" "chosen option" right seconds; do
+        [ -z "$(field "position $n $c")" ] || fail "position $n $c is '$(field "position $n $c")', not answered"
+      done
+    fi
+  done
+  echo "$status: ${f[*]:0:27}  (sweeps $sweeps)"
+}
+
+# The list saved by the run: ten rows of the defaults (the name 无名氏 in GB2312, as the list
+# keeps names), none of them NAME's.
+expect_list_without() {
+  local list default
+  list=$(find "$RUN_DIR" -maxdepth 1 -iname 'peklar.b10' -printf '%f\n')
+  [ -n "$list" ] || fail "no top-ten list saved"
+  [ "$(wc -l <"$RUN_DIR/$list")" -eq 10 ] || fail "the list does not have ten rows"
+  ! grep -qF "\"$1\"" "$RUN_DIR/$list" || fail "the test not completed reached the list"
+  default=$(printf '"%s",0,"1980-01-01"\r' "$(printf '无名氏' | iconv -f UTF-8 -t GB2312)")
+  [ "$(LC_ALL=C grep -cxF "$default" "$RUN_DIR/$list")" -eq 10 ] ||
+    fail "the list is not ten rows of the defaults"
+}

@@ -52,14 +52,14 @@ done
 # of a row below it; every program file of platform/ must stand in a row. Tests and test support
 # stand above the whole order.
 platform_rows=(
-  "Failure Cp437Font Gb2312 LocalSeconds Station FileSystemCalls DisplayState MediumState"
+  "Failure Cp437Font Gb2312 LocalSeconds Station FileSystemCalls DisplayState MediumState SharedFolder"
   "FileErrors Numbers TextScreenDump"
   "Host"
   "Pacing IdleDelay MusicText"
   "SafeOpen"
   "FileTable NumberedFiles"
-  "RandomFiles InputFiles OutputFiles RunDirectory RunDirectoryLock MediumProbe"
-  "SafeReplace RunDirectoryReasons"
+  "RandomFiles InputFiles OutputFiles RunDirectory MediumProbe"
+  "SafeReplace RunDirectoryReasons RunDirectoryLock"
   "Sound"
   "DisplayPage"
   "Display Drawing Blocks TextOutput"

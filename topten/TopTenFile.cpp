@@ -110,7 +110,7 @@ std::vector<std::string> TopTenSaveProblems() {
   const std::optional<std::string> existing = FindFileIgnoringCase(kTopTenFileName);
   const std::string target = existing.value_or(kSavedName);
   if (!existing && !NameTaken(target)) return problems;
-  if (const std::optional<std::string> why = WhyNotWritable(target)) {
+  if (const std::optional<std::string> why = WhyNotReplaceable(target)) {
     problems.push_back("the top-ten list " + target + " will not be saved: " + *why);
   } else if (const std::optional<std::string> unread = WhyNotReadable(target)) {
     problems.push_back("the top-ten list " + target +

@@ -43,6 +43,10 @@ class SdlHost : public Host {
   // error, and the run goes on.
   bool GoOnWithoutSaving(const std::string& directory,
                          const std::vector<std::string>& reasons) override;
+  // The window's title while the wait lasts, and a line on standard error for each state
+  // (SdlLockWait.cpp).
+  void TellLockWait(LockWait state, double seconds) override;
+  void WaitOutside(double seconds) override;
   void Finish(const DisplayState& display) override;
 
  private:

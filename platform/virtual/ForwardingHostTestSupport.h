@@ -32,6 +32,10 @@ class ForwardingHost : public Host {
                          const std::vector<std::string>& reasons) override {
     return inner_.GoOnWithoutSaving(directory, reasons);
   }
+  void TellLockWait(LockWait state, double seconds) override {
+    inner_.TellLockWait(state, seconds);
+  }
+  void WaitOutside(double seconds) override { inner_.WaitOutside(seconds); }
   void Finish(const DisplayState& d) override { inner_.Finish(d); }
 
  protected:

@@ -186,6 +186,15 @@ std::vector<ScriptEvent> ParseScript(std::string_view script) {
       events.insert(events.end(), keys.begin(), keys.end());
       continue;
     }
+    if (word == "close") {
+      const std::string_view after = TrimBlanks(rest);
+      if (!after.empty() && after.front() != '#') {
+        throw ScriptError{lineNumber,
+                          "close takes nothing after it, not \"" + std::string(after) + "\""};
+      }
+      events.push_back(ScriptEvent{ScriptEvent::Kind::Close, 0, {}});
+      continue;
+    }
     std::string_view argument = Argument(rest);
     if (word == "wait") {
       std::optional<double> seconds = ParseDecimal(argument);
@@ -228,6 +237,9 @@ void ScheduleScript(VirtualHost& host, const std::vector<ScriptEvent>& events) {
         break;
       case ScriptEvent::Kind::Press:
         host.SchedulePress(e.text);
+        break;
+      case ScriptEvent::Kind::Close:
+        host.ScheduleClose();
         break;
     }
   }

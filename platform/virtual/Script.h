@@ -19,13 +19,15 @@
 //               `#` inside a word included)
 //   shot NAME   write the screen to NAME.png; NAME is letters, digits, '.', '_' and '-' and does
 //               not begin with '.'
+//   close       the window is closed (or SIGINT or SIGTERM arrives) at this virtual moment: the
+//               run ends as an interrupted one (nothing may follow the word but a comment)
 // A `#` that begins a line's content or follows a blank starts a comment to the end of the line
 // (on a type line the blanks before it are not typed). `key #` presses the `#` key. Blank lines
 // are allowed; a CR before the line end is ignored.
 namespace peklar {
 
 struct ScriptEvent {
-  enum class Kind { Wait, Key, Shot, Press };
+  enum class Kind { Wait, Key, Shot, Press, Close };
   Kind kind;
   double seconds = 0;  // Wait
   std::string text;    // Key, Press: the key text (PushKey); Shot: the name

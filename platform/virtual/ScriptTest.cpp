@@ -17,7 +17,7 @@ using Kind = ScriptEvent::Kind;
 }  // namespace
 
 void PrintTo(const ScriptEvent& e, std::ostream* out) {
-  constexpr const char* kKinds[] = {"wait", "key", "shot", "press"};
+  constexpr const char* kKinds[] = {"wait", "key", "shot", "press", "close"};
   *out << kKinds[static_cast<int>(e.kind)] << " " << e.seconds << " \"";
   for (const char c : e.text)
     *out << "\\x" << std::hex << int{static_cast<unsigned char>(c)} << std::dec;
@@ -81,6 +81,8 @@ TEST(Script, EachCommandGivesItsEvent) {
       {"shot title-1_a.b", Shot("title-1_a.b")},
       {"  wait   4   # a comment", Wait(4)},
       {"key Esc # leave", Key("\x1b")},
+      {"close", ScriptEvent{Kind::Close, 0, {}}},
+      {"close   # the window", ScriptEvent{Kind::Close, 0, {}}},
   };
   for (const Case& c : cases) {
     std::vector<ScriptEvent> events = ParseScript(c.line);
@@ -135,6 +137,7 @@ TEST(Script, ErrorsNameTheirLine) {
       {"shot ../up", 1, "bad shot name"},
       {"shot a/b", 1, "bad shot name"},
       {"shot .hidden", 1, "bad shot name"},
+      {"close now", 1, "close takes nothing after it, not \"now\""},
       {"type", 1, "type needs a text"},
       {"type ", 1, "type needs a text"},
       {"type # only a comment", 1, "type needs a text"},

@@ -1,17 +1,20 @@
 #include "platform/virtual/VirtualHost.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <deque>
 #include <iostream>
 #include <ostream>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/Display.h"
 #include "platform/Failure.h"
 #include "platform/Keyboard.h"
 #include "platform/Reset.h"
+#include "platform/RunDirectoryLock.h"
 #include "platform/Sound.h"
 #include "platform/TextScreenDump.h"
 
@@ -19,7 +22,7 @@ namespace peklar {
 
 namespace {
 
-enum class EventKind { Wait, Key, Shot, Press };
+enum class EventKind { Wait, Key, Shot, Press, Close };
 
 struct Event {
   EventKind kind;
@@ -57,7 +60,8 @@ struct VirtualHost::State {
   bool textInput = false;
   std::optional<EntryCell> entry;
   bool finished = false;
-  std::vector<std::string> operatorLines;  // what GoOnWithoutSaving told the operator
+  std::vector<std::string> operatorLines;  // what the operator was told
+  bool closed = false;                     // a Close event has been taken
 
   // Moves virtual time on; ends the run once it passes the limit.
   void AdvanceTo(double t) {
@@ -91,6 +95,11 @@ struct VirtualHost::State {
         }
         lastTaken = elapsed;
         events.pop_front();
+      } else if (e.kind == EventKind::Close) {
+        lastTaken = elapsed;
+        events.pop_front();
+        closed = true;
+        throw EndOfRun{0, true};
       } else if (e.kind == EventKind::Press) {
         // As the keyboard does: into the buffer now, whether or not the program waits.
         PushKey(e.text);
@@ -145,6 +154,11 @@ void VirtualHost::SchedulePress(const std::string& keyText) {
 
 void VirtualHost::ScheduleShot(const std::string& name) {
   state_->events.push_back(Event{EventKind::Shot, 0, name, false});
+  state_->leadPending = false;
+}
+
+void VirtualHost::ScheduleClose() {
+  state_->events.push_back(Event{EventKind::Close, 0, {}, false});
   state_->leadPending = false;
 }
 
@@ -208,6 +222,8 @@ void VirtualHost::Present(const DisplayState& display, bool /*force*/) {
 
 void VirtualHost::WaitForInput(double until, Wait reason) {
   State& s = *state_;
+  // A wait cannot be satisfied once the run is ending.
+  if (s.closed) throw EndOfRun{0, true};
   double untilElapsed = until - s.options.start;
   const DisplayState& display = CurrentDisplay();
   const int presses = KeyPressCount();
@@ -299,6 +315,7 @@ int VirtualHost::PendingNotes() {
 
 void VirtualHost::WaitForSound() {
   State& s = *state_;
+  if (s.closed) throw EndOfRun{0, true};
   const DisplayState& display = CurrentDisplay();
   s.TakeDue(display);
   std::size_t sounding = s.Sounding();
@@ -325,6 +342,18 @@ bool VirtualHost::GoOnWithoutSaving(const std::string& directory,
   state_->operatorLines.push_back(line);
   std::cerr << "peklar-headless: " << line << "\n";
   return true;
+}
+
+void VirtualHost::TellLockWait(LockWait state, double seconds) {
+  const std::string line = LockWaitText(state, seconds);
+  state_->operatorLines.push_back(line);
+  std::cerr << "peklar-headless: " << line << "\n";
+}
+
+void VirtualHost::WaitOutside(double seconds) {
+  if (!(seconds > 0)) return;
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds / 10));
+  state_->AdvanceTo(state_->elapsed + seconds);
 }
 
 const std::vector<std::string>& VirtualHost::OperatorLines() const {

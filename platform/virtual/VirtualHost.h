@@ -16,13 +16,14 @@
 // event before it was taken); a key is delivered when the program next waits for input (blocked
 // in WaitKey, ReadLine or Pause, or after it has polled an empty key buffer for one clock tick);
 // a press puts its key into the key buffer at once, whatever the program is doing; a shot is
-// taken at once, at the virtual time reached.
+// taken at once, at the virtual time reached; a close ends the run at once, as an interrupted
+// one, as closing the window does.
 //
 // In detail:
 // - A wait expires at its deadline (the time the event before it was taken, or 0, plus its
 //   seconds) and counts as taken at that deadline, so consecutive waits add up exactly. Expired
-//   waits, presses and shots are taken at every Present, at every WaitForInput, and at their
-//   deadlines while the program waits for room in the note queue (WaitForSound).
+//   waits, presses, shots and closes are taken at every Present, at every WaitForInput, and at
+//   their deadlines while the program waits for room in the note queue (WaitForSound).
 // - Block takes the next key at once, first letting any waits before it pass however long they
 //   are. Pause does the same for waits that end before its limit; otherwise it lasts to its
 //   limit. Poll advances time to its limit and takes the next key once the empty polls in a row
@@ -65,6 +66,10 @@ class VirtualHost : public Host {
   void ScheduleKey(const std::string& keyText);    // "" is a shift key
   void SchedulePress(const std::string& keyText);  // into the key buffer when its time comes
   void ScheduleShot(const std::string& name);      // writes shotDirectory/name.png
+  // The window is closed (or SIGINT or SIGTERM arrives) at this virtual moment: as on the real
+  // host, the run ends at the next host call that takes the script's events (EndOfRun,
+  // interrupted), and every wait for input or sound after it ends the run again.
+  void ScheduleClose();
   bool ScriptDone() const;
 
   // The line entry's cell as last told (TextEntryAt), while text input is on; for tests.
@@ -94,6 +99,14 @@ class VirtualHost : public Host {
   // keeps the line (OperatorLines), and goes on.
   bool GoOnWithoutSaving(const std::string& directory,
                          const std::vector<std::string>& reasons) override;
+  // Writes "peklar-headless: " and what LockWaitText says on one line of standard error and
+  // keeps the line (OperatorLines).
+  void TellLockWait(LockWait state, double seconds) override;
+  // The seconds pass on the virtual clock (they count towards the time limit); the process also
+  // sleeps a tenth of them for real, so that another program that holds the lock for a moment
+  // (a save takes milliseconds) can let it go: a wait of 5 virtual seconds lasts half a second.
+  void WaitOutside(double seconds) override;
+  // What GoOnWithoutSaving and TellLockWait told the operator, in order.
   const std::vector<std::string>& OperatorLines() const;
   // Writes the text screen to standard output when the display is in text mode; only the
   // first call of a run writes.

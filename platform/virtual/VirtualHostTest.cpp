@@ -296,6 +296,59 @@ TEST(VirtualHostKeys, ExhaustedScriptEndsABlockedWaitAtMaxSeconds) {
   EXPECT_DOUBLE_EQ(host.Elapsed(), 120);
 }
 
+// The script's close: the run ends at the first host call at or after its moment that takes the
+// script's events, as an interrupted one; after it every wait ends the run again, while drawing
+// and the clock go on (the end of the run saves what it must).
+TEST(VirtualHostClose, AClosedWindowEndsTheRunAtItsMomentAndEveryWaitAfterIt) {
+  const auto endsTheRun = [](auto&& call) {
+    try {
+      call();
+    } catch (const EndOfRun& end) {
+      return end.exitStatus == 0 && end.interrupted;
+    }
+    return false;
+  };
+  {
+    ScopedVirtualHost scoped;
+    VirtualHost& host = scoped.host();
+    host.ScheduleWait(2);
+    host.ScheduleClose();
+    host.Spend(1);
+    EXPECT_FALSE(endsTheRun([&] { host.Present(CurrentDisplay(), false); }));
+    host.Spend(1.5);
+    EXPECT_TRUE(endsTheRun([&] { host.Present(CurrentDisplay(), false); }));
+    EXPECT_TRUE(host.ScriptDone());
+    EXPECT_FALSE(endsTheRun([&] { host.Present(CurrentDisplay(), false); }));
+    EXPECT_FALSE(endsTheRun([&] { host.Spend(1); }));
+    EXPECT_TRUE(endsTheRun([&] { host.WaitForInput(host.Now() + 1, Wait::Poll); }));
+    EXPECT_TRUE(endsTheRun([&] { host.WaitForSound(); }));
+  }
+  {
+    // While the program pauses: at the close's own moment.
+    ScopedVirtualHost scoped;
+    VirtualHost& host = scoped.host();
+    host.ScheduleWait(2);
+    host.ScheduleClose();
+    EXPECT_TRUE(endsTheRun([&] { host.WaitForInput(host.Now() + 10, Wait::Pause); }));
+    EXPECT_DOUBLE_EQ(host.Elapsed(), 2);
+  }
+}
+
+// A wait outside the program (another program's lock) passes on the virtual clock and counts
+// towards the time limit.
+TEST(VirtualHostClock, AWaitOutsideTheProgramPassesOnTheVirtualClock) {
+  ScopedVirtualHost scoped(WithMaxSeconds(3));
+  VirtualHost& host = scoped.host();
+  host.WaitOutside(2);
+  EXPECT_DOUBLE_EQ(host.Elapsed(), 2);
+  try {
+    host.WaitOutside(2);
+    FAIL() << "no end of run";
+  } catch (const EndOfRun& end) {
+    EXPECT_EQ(end.exitStatus, 3);
+  }
+}
+
 TEST(VirtualHostShots, AShotIsTakenAtTheFirstBoundaryAfterTheEventsBeforeIt) {
   const ScratchDirectory dir;
   VirtualHost::Options options;

@@ -3,7 +3,9 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <iostream>
+#include <thread>
 
 #include "platform/Host.h"
 #include "platform/virtual/VirtualHost.h"
@@ -32,6 +34,16 @@ int SlowRename(const char* from, const char* to) {
   return RealSystemCalls().rename(from, to);
 }
 
+// The stations are real programs sharing a directory in real time: a wait for the lock that
+// another one holds lasts its seconds on the wall clock as well as on the virtual one.
+class RealLockWaits : public VirtualHost {
+ public:
+  void WaitOutside(double seconds) override {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    VirtualHost::WaitOutside(seconds);
+  }
+};
+
 }  // namespace
 
 int RunChild(int argc, char** argv, std::string_view program,
@@ -41,7 +53,7 @@ int RunChild(int argc, char** argv, std::string_view program,
     std::cerr << "usage: " << program << " [" << kSlowWritesOption << " MICROSECONDS] NAME COUNT\n";
     return 2;
   }
-  VirtualHost host;
+  RealLockWaits host;
   InstallHost(&host);
   LoadTopTen();
   return work(*command);

@@ -53,7 +53,9 @@ std::string FailureWords(int number) {
   constexpr std::array<std::pair<int, const char*>, 11> kWords{{
       {kDiskFull, "the disk is full"},
       {kDeviceIoError, "the disk reported an error"},
-      {kPermissionDenied, "permission denied (a read-only file or medium, or a link)"},
+      {kPermissionDenied,
+       "permission denied (a read-only file or medium, a link, or the folder's lock held by "
+       "another program)"},
       {kFileNotFound, "a file is missing"},
       {kPathFileAccessError, "the file cannot be reached"},
       {kTooManyFiles, "too many files are open"},
@@ -243,7 +245,7 @@ int Erase(const std::vector<std::string>& ids, std::ostream& out) {
   if (!NameTaken(kResultsRecordFileName)) {
     throw Refused(std::string("there is no results record ") + kResultsRecordFileName);
   }
-  if (const auto why = WhyNotWritable(kResultsRecordFileName)) {
+  if (const auto why = WhyNotReplaceable(kResultsRecordFileName)) {
     throw Refused(std::string(kResultsRecordFileName) + " may not be replaced: " + *why);
   }
   // The list, when there is one, as lines; none when it is not as the program writes it.
@@ -340,7 +342,7 @@ int Erase(const std::vector<std::string>& ids, std::ostream& out) {
   }
   const bool listChanges = std::find(removed.begin(), removed.end(), true) != removed.end();
   if (listChanges) {
-    if (const auto why = WhyNotWritable(*list)) {
+    if (const auto why = WhyNotReplaceable(*list)) {
       throw Refused(*list + " may not be replaced: " + *why + "; nothing erased");
     }
   }
@@ -394,7 +396,7 @@ int Merge(const std::vector<std::string>& others, std::ostream& out, std::ostrea
   RemoveLeftovers(kRecordPrefix);
   const bool exists = NameTaken(kResultsRecordFileName);
   if (exists) {
-    if (const auto why = WhyNotWritable(kResultsRecordFileName)) {
+    if (const auto why = WhyNotReplaceable(kResultsRecordFileName)) {
       throw Refused(std::string(kResultsRecordFileName) + " may not be replaced: " + *why);
     }
   }
