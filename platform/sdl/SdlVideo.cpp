@@ -21,11 +21,12 @@ constexpr int kSmallHeight = 480;
 constexpr int kMinimumWidth = 320;
 constexpr int kMinimumHeight = 240;
 
+// The same picture as far as the counts of the rows' writes tell: a page `b` that came from `a`
+// and was not written to since.
 bool SamePicture(const DisplayState& a, const DisplayState& b) {
   if (a.mode != b.mode) return false;
   if (a.mode == DisplayMode::Text) return a.text.characters == b.text.characters;
-  return a.palette == b.palette &&
-         std::memcmp(a.pixels.data(), b.pixels.data(), a.pixels.size()) == 0;
+  return a.palette == b.palette && a.rowWrites == b.rowWrites;
 }
 
 // Does the page show nothing but black (`black` in the window's packing)?
@@ -163,7 +164,10 @@ bool SdlVideo::Show(const DisplayState& display) {
   // changed; else those from the first to the last attribute (or text character) that changed,
   // and the rows under the pre-edit text.
   const bool everyRow = !shown_ || shown_->mode != display.mode;
-  const ArgbTable table = ArgbTableFromPalette(display.palette, packing_);
+  // The palette as pixels, worked out anew when it changed.
+  const ArgbTable table = shown_ && shown_->palette == display.palette
+                              ? shownTable_
+                              : ArgbTableFromPalette(display.palette, packing_);
   std::array<bool, 16> recoloured{};
   bool anyRecoloured = false;
   if (graphics && !everyRow) {
@@ -183,7 +187,11 @@ bool SdlVideo::Show(const DisplayState& display) {
     if (everyRow || (preeditChanged_ && (within(y, preeditRows) || within(y, preeditRowsShown_)))) {
       span = {0, kScreenWidth - 1};
     } else if (graphics) {
-      span = DifferingBytes(shown_->pixels.data() + at, display.pixels.data() + at, kScreenWidth);
+      // Only a row written to since can differ.
+      if (shown_->rowWrites[static_cast<std::size_t>(y)] !=
+          display.rowWrites[static_cast<std::size_t>(y)]) {
+        span = DifferingBytes(shown_->pixels.data() + at, display.pixels.data() + at, kScreenWidth);
+      }
       if (anyRecoloured) {
         const std::uint8_t* row = display.pixels.data() + at;
         int first = 0;
@@ -220,6 +228,7 @@ bool SdlVideo::Show(const DisplayState& display) {
     shown_->column = display.column;
     shown_->pixelCoordinates = display.pixelCoordinates;
     shown_->text = display.text;
+    shown_->rowWrites = display.rowWrites;
   }
   shownTable_ = table;
   preeditChanged_ = false;

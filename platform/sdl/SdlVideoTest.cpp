@@ -92,6 +92,7 @@ TEST_F(DummyWindow, TheSurfacePathIsTakenAndKeepsThePictureOfEachPage) {
       display->pixels[static_cast<std::size_t>(y) * 640 + x] = 11;
     }
   }
+  TouchRows(*display, 14 * 23, 14 * 24 - 1);
   EXPECT_TRUE(video_->Show(*display));
   EXPECT_EQ(Shown(), Expected(*display));
   display->palette[0] = 11;
