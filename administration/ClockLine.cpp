@@ -1,11 +1,13 @@
 #include "administration/ClockLine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "administration/TestState.h"
 #include "platform/Clock.h"
 #include "platform/Display.h"
+#include "platform/Sound.h"
 #include "platform/TextOutput.h"
 
 namespace peklar {
@@ -31,6 +33,19 @@ std::int32_t ElapsedSince(std::int32_t startClock, double now) {
   std::int32_t elapsed = RoundWholeSeconds(now - startClock);
   if (elapsed < 0) elapsed += kSecondsPerDay;
   return elapsed;
+}
+
+double SecondsUntilClockLineChanges() {
+  // Timer reads whole ticks: step through them from the next one until the elapsed time differs
+  // (at most the ticks of a second).
+  const double timer = Timer();
+  const std::int32_t shown = ElapsedSince(testStartClock, timer);
+  long long tick = std::llround(timer / kClockTickSeconds) + 1;
+  while (ElapsedSince(testStartClock, static_cast<double>(tick) * kClockTickSeconds) == shown) {
+    ++tick;
+  }
+  return std::min(SecondsUntilNextSecond(),
+                  SecondsUntilTimerReads(static_cast<double>(tick) * kClockTickSeconds));
 }
 
 void ClockLine() {

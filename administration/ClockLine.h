@@ -19,4 +19,8 @@ std::int32_t ElapsedSince(std::int32_t startClock, double now);
 // the elapsed time as h:mm:ss on columns 71-78, in foreground colour 11.
 void ClockLine();
 
+// Seconds from now until ClockLine would write anything else: the time of day's next second, or
+// the first clock tick at which the elapsed time rounds to another whole second.
+double SecondsUntilClockLineChanges();
+
 }  // namespace peklar

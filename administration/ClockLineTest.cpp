@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "administration/AdministrationTestSupport.h"
 #include "platform/Clock.h"
 
@@ -72,6 +74,51 @@ TEST(ClockLineMidnightTest, ATestRunningIntoTheNextDayKeepsCounting) {
   EXPECT_EQ(CellText(24, 52, 8), "00:01:05");
   EXPECT_EQ(CellText(24, 71, 8), " 0:01:35");
   SetFailureMode(FailureMode::AdapterPage);
+}
+
+// What the clock line shows stays the same until the moment SecondsUntilClockLineChanges gives,
+// and has changed just after it: through changes of the time of day's second and of the elapsed
+// second (at other moments, as the elapsed time rounds clock ticks), and through midnight. The
+// moment is asked for just after a change and also from points part of the way to the next one
+// (the tick just before it among them).
+TEST(ClockLineQuietTest, NothingChangesBeforeTheMomentGivenAndSomethingDoesAfterIt) {
+  constexpr double kNear = 1e-6;
+  for (const double start :
+       {LocalSeconds(1996, 5, 17, 9, 0, 0), LocalSeconds(1996, 5, 17, 23, 59, 57.7)}) {
+    VirtualHost::Options options;
+    options.start = start;
+    ScopedVirtualHost host(options);
+    testStartClock = RoundWholeSeconds(Timer());
+    host.host().Spend(0.3);
+    auto shown = [] { return std::pair{TimeText(), ElapsedSince(testStartClock, Timer())}; };
+    int secondChanges = 0;
+    int elapsedChanges = 0;
+    bool pastMidnight = false;
+    constexpr std::array<double, 4> kPartWay = {0.5, 0.97, 0.2, 0.99};
+    for (int i = 0; i < 480; ++i) {
+      const double quiet = SecondsUntilClockLineChanges();
+      ASSERT_GT(quiet, kNear) << "at " << Timer();
+      ASSERT_LE(quiet, 1.0);
+      const auto before = shown();
+      if (i % 2 == 1) {
+        host.host().Spend(quiet * kPartWay[static_cast<std::size_t>(i / 2) % kPartWay.size()]);
+        ASSERT_EQ(shown(), before) << "changed before the moment given, at " << Timer();
+        continue;
+      }
+      host.host().Spend(quiet - kNear);
+      ASSERT_EQ(shown(), before) << "changed before the moment given, at " << Timer();
+      host.host().Spend(2 * kNear);
+      const auto after = shown();
+      ASSERT_NE(after, before) << "not changed at the moment given, at " << Timer();
+      secondChanges += after.first != before.first ? 1 : 0;
+      elapsedChanges += after.second != before.second ? 1 : 0;
+      pastMidnight = pastMidnight || after.first == "00:00:00";
+    }
+    // Two minutes of changes: each second's change of either field was found, not skipped.
+    EXPECT_GE(secondChanges, 115);
+    EXPECT_GE(elapsedChanges, 115);
+    EXPECT_EQ(pastMidnight, start > LocalSeconds(1996, 5, 17, 12, 0, 0));
+  }
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ int SelectAnswer() {
   ToggleMarker(g, current);
   for (;;) {
     Step([] { ClockLine(); });
-    const int command = ReadKeyCommand(RedrawClockLine);
+    const int command = ReadKeyCommand(RedrawClockLine, SecondsUntilClockLineChanges);
     if (command == kCommandSpace || command == kCommandEnter) break;
     if (command == kCommandEsc) {
       ToggleMarker(g, current);

@@ -1,5 +1,6 @@
 #include "app/RunDirectoryCheck.h"
 
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,9 +14,19 @@
 
 namespace peklar {
 
+namespace {
+std::future<std::optional<std::string>> newFileProbe;
+}  // namespace
+
+void StartNewFileProbe() {
+  newFileProbe = std::async(std::launch::async, [] { return WhyNoNewFile(); });
+}
+
 bool CheckRunDirectory() {
   std::vector<std::string> reasons;
-  if (const std::optional<std::string> why = WhyNoNewFile()) {
+  const std::optional<std::string> noNewFile =
+      newFileProbe.valid() ? newFileProbe.get() : WhyNoNewFile();
+  if (const std::optional<std::string> why = noNewFile) {
     reasons.push_back("no file can be made in it (" + *why +
                       "), so neither the top-ten list nor a new results record can be written");
   }

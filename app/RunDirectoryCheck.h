@@ -13,4 +13,10 @@ constexpr int kQuitAtTheRunDirectoryCheck = 4;
 // quit. Changes nothing in the directory but the lock file and a probe file that it removes.
 bool CheckRunDirectory();
 
+// Starts the check's probe of a new file on a thread of its own: it makes, syncs and removes a
+// small file, which takes under a millisecond on an idle disk and tens of them on a busy one,
+// and so runs while the window opens (peklar's start); CheckRunDirectory then takes its answer.
+// Without it CheckRunDirectory probes by itself.
+void StartNewFileProbe();
+
 }  // namespace peklar

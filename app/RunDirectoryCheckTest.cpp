@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -100,6 +101,14 @@ int ListUnreadable(const char* path, int flags, mode_t mode) {
     return -1;
   }
   return RealSystemCalls().open(path, flags, mode);
+}
+
+// Counts the probe files made (or refused, with `refusing`), passing the opens on.
+std::atomic<int> probeFiles{0};
+bool refusing = false;
+int CountingProbes(const char* path, int flags, mode_t mode) {
+  if (std::string(path).rfind("peklar.chk.", 0) == 0) ++probeFiles;
+  return refusing ? RefuseCreating(path, flags, mode) : RealSystemCalls().open(path, flags, mode);
 }
 
 class RunDirectoryCheckTest : public ::testing::Test {
@@ -229,6 +238,33 @@ TEST_F(RunDirectoryCheckTest, WhatCannotBeWrittenIsToldBeforeAnythingIsShown) {
 
 // A directory that can take everything is not asked about; one that cannot, answered with "go
 // on", runs the program: the title is drawn, and the virtual host has told standard error.
+// The new-file probe started ahead (as peklar starts it while its window opens) gives the check
+// the answer it would have found itself, the check makes no probe of its own then, and no file
+// is left behind.
+TEST_F(RunDirectoryCheckTest, TheNewFileProbeStartedAheadGivesTheSameAnswer) {
+  for (const bool creatable : {true, false}) {
+    SCOPED_TRACE(creatable ? "files can be made" : "no file can be made");
+    const ScopedRunDirectory fresh;
+    fresh.CopyAll(directory_.path());
+    const auto before = Snapshot();
+    ScopedVirtualHost host;
+    Operator quitting(host.host(), false);
+    FileSystemCalls calls = RealSystemCalls();
+    calls.open = CountingProbes;
+    refusing = !creatable;
+    probeFiles = 0;
+    const ScopedSystemCalls seam(calls);
+    StartNewFileProbe();
+    EXPECT_EQ(CheckRunDirectory(), creatable);
+    EXPECT_EQ(probeFiles, 1);
+    EXPECT_EQ(quitting.asked, creatable ? 0 : 1);
+    EXPECT_EQ(Joined(quitting.reasons).find("no file can be made in it (Permission denied)") !=
+                  std::string::npos,
+              !creatable);
+    EXPECT_EQ(Snapshot(), before);
+  }
+}
+
 TEST_F(RunDirectoryCheckTest, AWritableDirectoryIsNotAskedAboutAndGoingOnRunsTheProgram) {
   for (const bool writable : {true, false}) {
     SCOPED_TRACE(writable ? "writable" : "a read-only record");

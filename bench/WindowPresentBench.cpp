@@ -81,7 +81,9 @@ void BM_WindowPresentChanged(benchmark::State& state) {
     state.SkipWithError(whyNot.c_str());
     return;
   }
-  PresentInTurn(state, *video, *BusyPage(0), *BusyPage(1));
+  auto b = BusyPage(1);
+  TouchRows(*b, 0, kScreenHeight - 1);  // every row written to since the first page
+  PresentInTurn(state, *video, *BusyPage(0), *b);
 }
 BENCHMARK(BM_WindowPresentChanged)->MeasureProcessCPUTime()->UseRealTime();
 
@@ -105,6 +107,7 @@ void BM_WindowPresentTextRow(benchmark::State& state) {
       b->pixels[i] = ((x * y) % 5 == 0) ? 11 : 0;
     }
   }
+  TouchRows(*b, kTop, kTop + kCellHeight - 1);  // the row written to since the first page
   PresentInTurn(state, *video, *a, *b);
 }
 BENCHMARK(BM_WindowPresentTextRow)->MeasureProcessCPUTime()->UseRealTime();

@@ -4,21 +4,18 @@
 # phase, printing the share of one core for waiting in a Pause and for polling keys.
 #   measure-cpu.sh [BUILD_DIR]    (default: build)
 set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$top/build}" && pwd)
+# shellcheck source=bench/measure-lib.sh
+. "$(dirname "$0")/measure-lib.sh" "${1:-}"
 probe="$build/platform/sdl/peklar-idle-probe"
-[ -x "$probe" ] || { echo "build the target peklar-idle-probe first: $probe" >&2; exit 1; }
-command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; exit 1; }
-
+need_built "$probe"
 # shellcheck source=bench/xvfb-lib.sh
 . "$top/bench/xvfb-lib.sh"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 ticks_per_second=$(getconf CLK_TCK)
-now() { date +%s.%N; }
 wait_for_line() {
   until grep -q "^$1" "$work/out"; do
-    kill -0 "$pid" 2>/dev/null || { echo "the probe ended early" >&2; cat "$work/out" >&2; exit 1; }
+    kill -0 "$pid" 2>/dev/null || { cat "$work/out" >&2; fail "the probe ended early"; }
     sleep 0.01
   done
 }

@@ -17,19 +17,14 @@
 #   and a look at an unchanged page (the comparison alone).
 # Figures are the medians of REPETITIONS repetitions.
 set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$top/build}" && pwd)
+# shellcheck source=bench/measure-lib.sh
+. "$(dirname "$0")/measure-lib.sh" "${1:-}"
 reps=${2:-10}
 present="$build/bench/PresentBench"
 window="$build/bench/WindowPresentBench"
-for f in "$present" "$window"; do
-  [ -x "$f" ] || { echo "build the targets PresentBench and WindowPresentBench first: $f" >&2; exit 1; }
-done
-
-command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; exit 1; }
+need_built "$present" "$window"
 # shellcheck source=bench/xvfb-lib.sh
 . "$top/bench/xvfb-lib.sh"
-work=${work:?set by xvfb-lib.sh}
 
 bench() {
   "$@" --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true \

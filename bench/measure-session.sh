@@ -19,19 +19,13 @@
 # --max-seconds (a run still going at the limit ends with status 3; the runs are bit for bit
 # the same).
 set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$top/build}" && pwd)
+# shellcheck source=bench/measure-lib.sh
+. "$(dirname "$0")/measure-lib.sh" "${1:-}"
 runs=${2:-10}
 headless="$build/tools/headless/peklar-headless"
 stats="$build/bench/peklar-run-stats"
-data="$build/data"
-for f in "$headless" "$stats"; do
-  [ -x "$f" ] || { echo "build the targets peklar-headless and peklar-run-stats first: $f" >&2; exit 1; }
-done
-[ -f "$data/A1.FIG" ] || { echo "no run-time data in $data (build runtime_data)" >&2; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+need_built "$headless" "$stats"
+need_data
 
 # The session: each key is taken when the program next waits for input; a wait holds the keys
 # after it back so that none of them ends a pause of a screen it is not meant for.
@@ -72,20 +66,6 @@ answers() {
   echo "key n              # leave: the farewell"
 } >"$work/session.script"
 
-# A fresh run directory in $1: the data files of the build, without CMake's own files.
-fresh_run() {
-  rm -rf "$1"
-  mkdir -p "$1"
-  local f
-  for f in "$data"/*; do
-    [ -f "$f" ] || continue
-    case "$(basename "$f")" in
-      Makefile | cmake_install.cmake | CTestTestfile.cmake | *.ninja) continue ;;
-    esac
-    cp "$f" "$1/"
-  done
-}
-
 # The feedback sweeps of a sound log: six tones of one clock tick, 500 Hz up to 800 Hz (right)
 # or down to 200 Hz (wrong).
 sweeps() {
@@ -119,15 +99,15 @@ run_session() {
 check_session() {
   local dir=$work/session status rows n
   status=$(field status "$dir/stats")
-  [ "$status" = 0 ] || { echo "the session ended with status $status" >&2; cat "$dir/stderr" >&2; exit 1; }
+  [ "$status" = 0 ] || { cat "$dir/stderr" >&2; fail "the session ended with status $status"; }
   n=$(sweeps "$dir/sound.log")
-  [ "$n" = 30 ] || { echo "the session sounded $n feedback sweeps, not 30" >&2; exit 1; }
+  [ "$n" = 30 ] || fail "the session sounded $n feedback sweeps, not 30"
   rows=$(($(wc -l <"$dir/run/RESULTS.CSV") - 1))
-  [ "$rows" = 2 ] || { echo "RESULTS.CSV has $rows results, not 2" >&2; exit 1; }
+  [ "$rows" = 2 ] || fail "RESULTS.CSV has $rows results, not 2"
   [ -n "$(find "$dir/run" -maxdepth 1 -iname 'peklar.b10' -print -quit)" ] ||
-    { echo "no top-ten file written" >&2; exit 1; }
+    fail "no top-ten file written"
   for shot in title form test-1 continue-1 test-2 continue-2; do
-    [ -s "$dir/shots/$shot.png" ] || { echo "no screenshot $shot" >&2; exit 1; }
+    [ -s "$dir/shots/$shot.png" ] || fail "no screenshot $shot"
   done
 }
 
@@ -136,7 +116,7 @@ run_floor() {
   fresh_run "$dir/run"
   (cd "$dir/run" && "$stats" --stats "$dir/stats" -- "$headless" --no-graphics \
     >"$dir/stdout" 2>"$dir/stderr") || true
-  [ "$(field status "$dir/stats")" = 1 ] || { echo "the floor run did not end with status 1" >&2; exit 1; }
+  [ "$(field status "$dir/stats")" = 1 ] || fail "the floor run did not end with status 1"
 }
 
 : >"$work/session.all"
@@ -153,29 +133,25 @@ done
 # (status 0), to a hundredth of a second.
 low=0 high=3600
 run_session --max-seconds "$high"
-[ "$(field status "$work/session/stats")" = 0 ] || { echo "the session needs more than $high s" >&2; exit 1; }
+[ "$(field status "$work/session/stats")" = 0 ] || fail "the session needs more than $high s"
 while awk -v l="$low" -v h="$high" 'BEGIN { exit !(h - l > 0.01) }'; do
   mid=$(awk -v l="$low" -v h="$high" 'BEGIN { printf "%.3f", (l + h) / 2 }')
   run_session --max-seconds "$mid"
   case "$(field status "$work/session/stats")" in
     0) high=$mid ;;
     3) low=$mid ;;
-    *) echo "unexpected status at --max-seconds $mid" >&2; exit 1 ;;
+    *) fail "unexpected status at --max-seconds $mid" ;;
   esac
 done
 
 # Median, minimum and maximum of one column of the collected lines.
 summary() {
   awk -v name="$1" '{ for (i = 1; i < NF; i += 2) if ($i == name) print $(i + 1) }' "$2" |
-    sort -g | awk '{ v[NR] = $1 } END {
-      m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-      printf "%s %s %s\n", m, v[1], v[NR] }'
+    median_range
 }
 cpu_summary() {
   awk '{ for (i = 1; i < NF; i += 2) { if ($i == "user_s") u = $(i + 1); if ($i == "sys_s") s = $(i + 1) }
-         print u + s }' "$1" | sort -g |
-    awk '{ v[NR] = $1 } END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
-      printf "%s %s %s\n", m, v[1], v[NR] }'
+         print u + s }' "$1" | median_range
 }
 
 read -r sw_med sw_min sw_max < <(summary wall_s "$work/session.all")

@@ -14,32 +14,19 @@
 # length of 9 sounds 0.194444 s (9333.33 samples). Goal: every note within one sample.
 # SAMPLES_FILE, when given, keeps the recording.
 set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$top/build}" && pwd)
+# shellcheck source=bench/measure-lib.sh
+. "$(dirname "$0")/measure-lib.sh" "${1:-}"
 seconds=${2:-40}
 peklar="$build/app/peklar/peklar"
 analyser="$build/bench/peklar-note-lengths"
-data="$build/data"
-for f in "$peklar" "$analyser"; do
-  [ -x "$f" ] || { echo "build the targets peklar and peklar-note-lengths first: $f" >&2; exit 1; }
-done
-command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; exit 1; }
-[ "$(printf '\001\000' | od -An -tu2 | tr -d ' ')" = 1 ] || {
-  echo "this machine is not little-endian: the analyser reads little-endian samples" >&2
-  exit 1
-}
-
+need_built "$peklar" "$analyser"
+need_data
+[ "$(printf '\001\000' | od -An -tu2 | tr -d ' ')" = 1 ] ||
+  fail "this machine is not little-endian: the analyser reads little-endian samples"
 # shellcheck source=bench/xvfb-lib.sh
 . "$top/bench/xvfb-lib.sh"
 
-mkdir -p "$work/run"
-for f in "$data"/*; do
-  [ -f "$f" ] || continue
-  case "$(basename "$f")" in
-    Makefile | cmake_install.cmake | CTestTestfile.cmake | *.ninja) continue ;;
-  esac
-  cp "$f" "$work/run/"
-done
+fresh_run "$work/run"
 
 samples=${3:-$work/samples.raw}
 (cd "$work/run" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$samples" exec "$peklar") \
@@ -50,8 +37,8 @@ sleep "$seconds"
 kill -TERM "$pid"
 status=0
 wait "$pid" || status=$?
-[ "$status" = 0 ] || { echo "peklar ended with status $status" >&2; cat "$work/err" >&2; exit 1; }
-[ -s "$samples" ] || { echo "no samples written (is SDL's disk audio driver there?)" >&2; exit 1; }
+[ "$status" = 0 ] || { cat "$work/err" >&2; fail "peklar ended with status $status"; }
+[ -s "$samples" ] || fail "no samples written (is SDL's disk audio driver there?)"
 
 # The title's tunes, in the order it plays them (tune 0, "MB", has no notes).
 tunes=(

@@ -1,20 +1,9 @@
-# shellcheck shell=bash
-# Shared by the window-measuring scripts: a scratch directory removed at exit, a private Xvfb,
-# and the processor time of a process. Source it; it sets work, pids, xvfb and DISPLAY.
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "$*" >&2
-  exit 1
-}
+# shellcheck shell=bash disable=SC2154 # work and pids are measure-lib.sh's
+# Shared by the window-measuring scripts, sourced after measure-lib.sh: a private Xvfb (its pid in
+# xvfb, DISPLAY set; ended at exit with the script's other processes), and the processor time
+# and wake-ups of a process.
+[ -n "${work:-}" ] || { echo "source bench/measure-lib.sh before bench/xvfb-lib.sh" >&2; exit 1; }
+need_tools Xvfb
 # shellcheck source=platform/sdl/xvfb/xvfb-lib.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../platform/sdl/xvfb/xvfb-lib.sh"
 start_display
@@ -34,4 +23,11 @@ cpu_ticks() {
 # before the reading are not in it.
 cpu_ns() {
   cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { printf "%.0f", n }'
+}
+
+# Voluntary context switches of all threads of process $1: each is the process going to sleep,
+# so the count is its wake-ups. Threads that ended before the reading are not in it.
+switches() {
+  cat /proc/"$1"/task/*/status 2>/dev/null |
+    awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'
 }

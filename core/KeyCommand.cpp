@@ -1,5 +1,6 @@
 #include "core/KeyCommand.h"
 
+#include <limits>
 #include <string>
 
 #include "platform/Keyboard.h"
@@ -17,9 +18,14 @@ std::optional<int> KeyCommandOf(std::string_view keyText) {
   return std::nullopt;
 }
 
-int ReadKeyCommand(void (*whileWaiting)()) {
+int ReadKeyCommand(void (*whileWaiting)(), double (*quietFor)()) {
   for (;;) {
-    if (std::optional<int> command = KeyCommandOf(ReadKeyWhileIdle())) return *command;
+    // What the loop draws between polls, and so how long a poll may last: nothing (until a
+    // key), what `quietFor` says, or, not knowing, a plain poll.
+    const double quiet = whileWaiting == nullptr ? std::numeric_limits<double>::infinity()
+                         : quietFor != nullptr   ? quietFor()
+                                                 : 0;
+    if (std::optional<int> command = KeyCommandOf(ReadKeyWhileIdle(quiet))) return *command;
     if (whileWaiting != nullptr) whileWaiting();
   }
 }

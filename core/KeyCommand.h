@@ -51,7 +51,10 @@ std::optional<int> KeyCommandOf(std::string_view keyText);
 
 // Waits for a key of the table and returns its code; other keys are swallowed. `whileWaiting`,
 // when given, runs after every poll that brings no usable key (the answer selection redraws the
-// clock line with it); without it the wait draws nothing.
-int ReadKeyCommand(void (*whileWaiting)() = nullptr);
+// clock line with it); without it the wait draws nothing. `quietFor`, when given, says how many
+// seconds from now what `whileWaiting` draws stays the same, so that the host may let a poll
+// last that long (a key still ends it at once); without a `whileWaiting` nothing is drawn and a
+// poll may last until a key.
+int ReadKeyCommand(void (*whileWaiting)() = nullptr, double (*quietFor)() = nullptr);
 
 }  // namespace peklar

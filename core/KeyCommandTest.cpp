@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -95,6 +97,53 @@ TEST_F(ReadKeyCommandTest, RunsTheRefreshAfterEveryPollThatBringsNoUsableKey) {
   refreshes = 0;
   EXPECT_EQ(ReadKeyCommand(CountRefresh), kCommandEnter);
   EXPECT_GT(refreshes, 2);  // the empty polls of the second's wait
+}
+
+// A virtual host that notes how long each idle poll was told nothing would change.
+class QuietRecordingHost : public VirtualHost {
+ public:
+  void WaitWhileIdle(double until, double quietUntil) override {
+    quiet.push_back(quietUntil - Now());
+    VirtualHost::WaitWhileIdle(until, quietUntil);
+  }
+  std::vector<double> quiet;
+};
+
+double ThreeQuarters() {
+  return 0.75;
+}
+
+// The reader tells the host how long its polls may last: until a key when it draws nothing,
+// as long as `quietFor` says when it keeps a clock line, and no longer than a plain poll when
+// it draws without knowing when that changes. The key still ends the wait as before.
+TEST(ReadKeyCommandQuietTest, TellsTheHostHowLongWhatItShowsStaysTheSame) {
+  struct Case {
+    const char* what;
+    void (*whileWaiting)();
+    double (*quietFor)();
+    double quiet;
+  };
+  const std::vector<Case> cases = {
+      {"drawing nothing", nullptr, nullptr, std::numeric_limits<double>::infinity()},
+      {"drawing, quiet for 0.75 s", CountRefresh, ThreeQuarters, 0.75},
+      {"drawing, not knowing how long", CountRefresh, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    ScopedVirtualHost scoped;
+    QuietRecordingHost recording;
+    InstallHost(&recording);
+    OpenGraphicsMode();
+    recording.ScheduleKey("7");
+    EXPECT_EQ(ReadKeyCommand(c.whileWaiting, c.quietFor), 7) << c.what;
+    ASSERT_FALSE(recording.quiet.empty()) << c.what;
+    for (double q : recording.quiet) {
+      if (std::isinf(c.quiet)) {
+        EXPECT_EQ(q, c.quiet) << c.what;
+      } else {
+        EXPECT_NEAR(q, c.quiet, 1e-6) << c.what;  // readings of the clock since 1970
+      }
+    }
+  }
 }
 
 }  // namespace

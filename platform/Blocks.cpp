@@ -50,7 +50,7 @@ ImageBlock SaveBlock(int x1, int y1, int x2, int y2) {
   for (long y = 0; y < height; ++y) {
     for (std::size_t plane = 0; plane < kPlanes; ++plane, at += strip) {
       for (long x = 0; x < width; ++x) {
-        if ((PixelAt(display, left + x, top + y) >> plane) & 1) {
+        if ((PixelOf(display, left + x, top + y) >> plane) & 1) {
           block[at + ByteOf(x)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
         }
       }

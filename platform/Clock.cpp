@@ -1,5 +1,6 @@
 #include "platform/Clock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -95,6 +96,15 @@ bool ReadSeparator(std::string_view text, std::size_t& i) {
 double Timer() {
   double ticks = std::floor(SecondsOfDay(ShiftedNow()) / kClockTickSeconds);
   return ticks * kClockTickSeconds;
+}
+
+double SecondsUntilTimerReads(double reading) {
+  return std::max(0.0, reading - SecondsOfDay(ShiftedNow()));
+}
+
+double SecondsUntilNextSecond() {
+  const double ofDay = SecondsOfDay(ShiftedNow());
+  return std::floor(ofDay) + 1 - ofDay;
 }
 
 std::string TodayText() {

@@ -11,6 +11,11 @@ void Pause(int seconds);
 double Timer();           // seconds since midnight, in ticks of the 18.2 Hz clock
 std::string TodayText();  // MM-DD-YYYY
 std::string TimeText();   // HH:MM:SS
+// How long from now until Timer() first reads `reading` or more (0 when it already does), and
+// until TimeText() next reads otherwise: for a loop that shows the clock and would sleep until
+// what it shows changes.
+double SecondsUntilTimerReads(double reading);
+double SecondsUntilNextSecond();
 void SetSystemDate(std::string_view monthFirstDate);
 void ResetClock();  // forget the date offset; for hosts and tests
 

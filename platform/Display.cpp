@@ -39,6 +39,7 @@ void ClearScreen() {
   DisplayState& display = Screen();
   if (display.mode == DisplayMode::Graphics) {
     display.pixels.fill(0);
+    TouchRows(display, 0, kScreenHeight - 1);
   } else {
     ClearText(display.text);
   }
@@ -61,7 +62,7 @@ void SetBackground(int colourValue) {
 
 int PixelAttribute(int x, int y) {
   if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return -1;
-  return PixelAt(Screen(), x, y);
+  return PixelOf(Screen(), x, y);
 }
 
 }  // namespace peklar

@@ -28,6 +28,7 @@ void ClearText(TextScreen& text) {
 void SetModeState(DisplayState& display, DisplayMode mode) {
   display.mode = mode;
   display.pixels.fill(0);
+  TouchRows(display, 0, kScreenHeight - 1);
   display.palette = kDefaultPalette;
   display.foreground = mode == DisplayMode::Graphics ? kGraphicsForeground : kTextForeground;
   display.row = 1;

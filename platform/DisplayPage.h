@@ -30,7 +30,12 @@ void Drawn(long pixels);
 // Drawing outside the graphics mode fails with 5.
 void RequireGraphics();
 
+// A pixel to write to (its row counts the write), and one to read.
 inline std::uint8_t& PixelAt(DisplayState& display, long x, long y) {
+  ++display.rowWrites[static_cast<std::size_t>(y)];
+  return display.pixels[static_cast<std::size_t>(y * kScreenWidth + x)];
+}
+inline std::uint8_t PixelOf(const DisplayState& display, long x, long y) {
   return display.pixels[static_cast<std::size_t>(y * kScreenWidth + x)];
 }
 

@@ -33,7 +33,17 @@ struct DisplayState {
   int column = 1;
   bool pixelCoordinates = false;
   TextScreen text;
+  // How often each row of `pixels` has been written to. The display's operations count every
+  // write (PixelAt, TouchRows in DisplayPage.h), so that a host can tell the rows that may
+  // have changed since it last looked from these counts alone, without comparing the page;
+  // whoever else writes `pixels` (a test, a benchmark) counts the rows with TouchRows.
+  std::array<std::uint32_t, kScreenHeight> rowWrites{};
 };
+
+// Rows `first` to `last` of the page have been written to.
+inline void TouchRows(DisplayState& display, int first, int last) {
+  for (int y = first; y <= last; ++y) ++display.rowWrites[static_cast<std::size_t>(y)];
+}
 
 constexpr int kMaxColourValue = 63;  // the palette's colour values are 0-63
 

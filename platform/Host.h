@@ -42,6 +42,15 @@ class Host {
   // change before then; the virtual host takes it as a Poll.
   enum class Wait { Poll, Block, Pause, Idle };
   virtual void WaitForInput(double until, Wait reason) = 0;
+  // An Idle wait of a loop that knows when what it shows next changes: nothing it draws between
+  // its polls would differ before `quietUntil` (a reading of Now(); infinity: never, as for a
+  // loop that draws nothing), so the host may let the poll last until then, or until a key
+  // press, which still ends it at once. By default (and on the virtual host, whose timing is
+  // that of the plain poll) it is WaitForInput(until, Wait::Idle).
+  virtual void WaitWhileIdle(double until, double quietUntil) {
+    static_cast<void>(quietUntil);
+    WaitForInput(until, Wait::Idle);
+  }
 
   // Text typed through an input method is collected only while ReadLine reads.
   virtual void SetTextInput(bool on) = 0;

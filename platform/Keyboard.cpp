@@ -225,11 +225,18 @@ void ResetKeyboard() {
 
 namespace {
 
-std::string Poll(Host::Wait kind) {
+// An empty buffer lets the host wait for events for one short poll; an idle loop tells it how
+// long what it shows stays the same (`quietSeconds`), which the host may wait instead.
+std::string Poll(std::optional<double> quietSeconds) {
   if (keys.empty()) {
     Host& host = CurrentHost();
     host.Present(CurrentDisplay(), true);
-    host.WaitForInput(host.Now() + kPollSeconds, kind);
+    const double now = host.Now();
+    if (quietSeconds) {
+      host.WaitWhileIdle(now + kPollSeconds, now + *quietSeconds);
+    } else {
+      host.WaitForInput(now + kPollSeconds, Host::Wait::Poll);
+    }
   }
   if (keys.empty()) return "";
   return TakeKey();
@@ -238,11 +245,11 @@ std::string Poll(Host::Wait kind) {
 }  // namespace
 
 std::string ReadKeyNoWait() {
-  return Poll(Host::Wait::Poll);
+  return Poll(std::nullopt);
 }
 
-std::string ReadKeyWhileIdle() {
-  return Poll(Host::Wait::Idle);
+std::string ReadKeyWhileIdle(double quietSeconds) {
+  return Poll(quietSeconds);
 }
 
 // A key without a character gives its code 0 alone; the scan code is discarded.

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "platform/DisplayState.h"
@@ -26,10 +27,11 @@ bool KeyPending();
 void ResetKeyboard();  // empties the buffer; for hosts and tests
 
 std::string ReadKeyNoWait();
-// ReadKeyNoWait for a loop that does nothing but wait for a key and keep its clock line (the key
-// command reader): with an empty buffer the host may let the poll last until the clock next
-// changes or a key arrives, as nothing the loop watches can change sooner.
-std::string ReadKeyWhileIdle();
+// ReadKeyNoWait for a loop that does nothing but wait for a key and keep what it shows current
+// (the key command reader): nothing it draws would change for `quietSeconds` (infinity: it
+// draws nothing), so with an empty buffer the host may let the poll last that long or until a
+// key arrives, whichever comes first.
+std::string ReadKeyWhileIdle(double quietSeconds = std::numeric_limits<double>::infinity());
 std::string WaitKey();
 // At most `maxBytes` bytes are collected, and never more than fit on the row.
 std::string ReadLine(std::size_t maxBytes = kTextColumns);

@@ -45,6 +45,11 @@ class RecordingHost : public VirtualHost {
                                           : "pause");
     VirtualHost::WaitForInput(until, reason);
   }
+  void WaitWhileIdle(double until, double quiet) override {
+    idleUntil = until;
+    quietUntil = quiet;
+    VirtualHost::WaitWhileIdle(until, quiet);
+  }
   void SetTextInput(bool on) override {
     textInput = on;
     log.push_back(on ? "text input on" : "text input off");
@@ -52,6 +57,8 @@ class RecordingHost : public VirtualHost {
   }
   std::vector<std::string> log;
   bool textInput = false;
+  double idleUntil = 0;
+  double quietUntil = 0;
 };
 
 TEST(KeyboardReadLine, TakesTheLineAsOneItem) {
@@ -305,9 +312,14 @@ TEST(KeyboardKeys, TheKeyCommandReadersPollIsAnIdlePoll) {
   ScopedVirtualHost scoped;
   RecordingHost recording;
   InstallHost(&recording);
-  EXPECT_EQ(ReadKeyWhileIdle(), "");
+  const double now = recording.Now();
+  EXPECT_EQ(ReadKeyWhileIdle(0.4), "");
+  // A plain poll's length, and how long the host may let it last instead (readings of the clock
+  // since 1970: exact to a microsecond).
+  EXPECT_NEAR(recording.idleUntil - now, 0.002, 1e-6);
+  EXPECT_NEAR(recording.quietUntil - now, 0.4, 1e-6);
   PushKey("q");
-  EXPECT_EQ(ReadKeyWhileIdle(), "q");  // a pending key is taken without a wait
+  EXPECT_EQ(ReadKeyWhileIdle(0.4), "q");  // a pending key is taken without a wait
   const std::vector<std::string> kLog = {"present", "idle"};
   EXPECT_EQ(recording.log, kLog);
 }

@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "app/MainSequence.h"
+#include "app/RunDirectoryCheck.h"
 #include "platform/Display.h"
 #include "platform/Failure.h"
 #include "platform/Host.h"
@@ -10,6 +11,8 @@
 int main() {
   using namespace peklar;
 
+  // The run directory's slowest check, a file made and synced, runs while the window opens.
+  StartNewFileProbe();
   SdlHost::Options options;
 #ifdef PEKLAR_HOLD_FIRST_FRAME_SECONDS
   // The real-window test's build: the first finished picture stays for a screenshot.

@@ -1,7 +1,9 @@
-// The renderer path: the converted page goes into a streaming texture, which SDL's renderer
+// The renderer path: the page is converted into a streaming texture, which SDL's renderer
 // enlarges by whole factors into a render target and smooths from there into the picture.
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "platform/sdl/VideoPaths.h"
@@ -40,22 +42,31 @@ class RendererVideo final : public SdlVideo {
   void TexturesLost() override {
     if (!CreateTextures()) return;
     // Refill the new page texture with the picture the old one held.
-    SDL_UpdateTexture(page_.get(), nullptr, page().data(), kScreenWidth * 4);
+    ConvertRows(0, kScreenHeight - 1);
     Compose();
   }
 
  protected:
-  void Send(const SharpScaler::ChangedRows& changed) override {
-    int first = 0;
-    while (first < kScreenHeight && !changed[static_cast<std::size_t>(first)]) ++first;
-    int last = kScreenHeight - 1;
-    while (last > first && !changed[static_cast<std::size_t>(last)]) --last;
-    if (first < kScreenHeight) {
-      const SDL_Rect rows{0, first, kScreenWidth, last - first + 1};
-      SDL_UpdateTexture(page_.get(), &rows,
-                        page().data() + static_cast<std::size_t>(first) * kScreenWidth,
-                        kScreenWidth * 4);
+  void Clear() override {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(page_.get(), nullptr, &pixels, &pitch) == 0) {
+      for (int y = 0; y < kScreenHeight; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) +
+                                                     static_cast<std::ptrdiff_t>(y) * pitch);
+        std::fill(row, row + kScreenWidth, kTextBackgroundArgb);
+      }
+      SDL_UnlockTexture(page_.get());
     }
+    Compose();
+  }
+
+  void Send(const SharpScaler::ChangedSpans& changed) override {
+    int first = 0;
+    while (first < kScreenHeight && changed[static_cast<std::size_t>(first)].empty()) ++first;
+    int last = kScreenHeight - 1;
+    while (last > first && changed[static_cast<std::size_t>(last)].empty()) --last;
+    if (first < kScreenHeight) ConvertRows(first, last);
     Compose();
   }
 
@@ -67,6 +78,20 @@ class RendererVideo final : public SdlVideo {
     void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
   };
   using Texture = std::unique_ptr<SDL_Texture, TextureDeleter>;
+
+  // Page rows `first` to `last` converted straight into the page texture.
+  void ConvertRows(int first, int last) {
+    const SDL_Rect rows{0, first, kScreenWidth, last - first + 1};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(page_.get(), &rows, &pixels, &pitch) != 0) return;
+    for (int y = first; y <= last; ++y) {
+      ConvertRow(y, 0, kScreenWidth - 1,
+                 reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) +
+                                                  static_cast<std::ptrdiff_t>(y - first) * pitch));
+    }
+    SDL_UnlockTexture(page_.get());
+  }
 
   bool CreateTextures() {
     intermediate_.reset();

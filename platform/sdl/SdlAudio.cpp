@@ -4,6 +4,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <span>
@@ -108,6 +109,7 @@ void SdlAudio::Queue(const Note& note) {
     std::lock_guard lock(mutex_);
     FollowClock();
     wave_.Queue(note);
+    lastQueued_ = Clock::now();
     open = silent_ || device_ != 0;
   }
   // The note comes after a silence long enough to have closed the device.
@@ -119,8 +121,20 @@ void SdlAudio::Queue(const Note& note) {
 
 std::optional<SdlAudio::Clock::time_point> SdlAudio::CloseDue() {
   std::lock_guard lock(mutex_);
-  if (device_ == 0 || !idleSince_ || wave_.Pending() > 0) return std::nullopt;
-  return *idleSince_ + kIdleBeforeClose;
+  if (device_ == 0) return std::nullopt;
+  // When the queue runs dry: seen by the callback, or still to come after what is left to play.
+  Clock::time_point dry = Clock::now();
+  if (wave_.Pending() == 0 && idleSince_) {
+    dry = *idleSince_;
+  } else if (const std::optional<std::int64_t> end = wave_.BackEnd()) {
+    dry += std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(static_cast<double>(*end - wave_.Position()) / kRate));
+  }
+  return CloseMoment(dry);
+}
+
+SdlAudio::Clock::time_point SdlAudio::CloseMoment(Clock::time_point dry) const {
+  return std::max(dry + kDrainBeforeClose, lastQueued_ + kIdleBeforeClose);
 }
 
 void SdlAudio::CloseIfIdle() {
@@ -128,7 +142,7 @@ void SdlAudio::CloseIfIdle() {
   {
     std::lock_guard lock(mutex_);
     if (device_ == 0 || !idleSince_ || wave_.Pending() > 0 ||
-        Clock::now() - *idleSince_ < kIdleBeforeClose) {
+        Clock::now() < CloseMoment(*idleSince_)) {
       return;
     }
     closing = device_;

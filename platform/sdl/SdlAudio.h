@@ -24,9 +24,12 @@ class SdlAudio {
   // 10.7 ms a buffer: a note starts that soon after it is queued, and a wait for the queue ends
   // that soon after the sounding entry.
   static constexpr int kBufferFrames = 512;
-  // The queue empty this long closes the device (the title's tunes follow one another without a
-  // gap, the test's tones come every few seconds).
+  // The device is closed once the queue has played out and nothing has been queued for this
+  // long: the test's tones, which come every few seconds, find it open, and music that was
+  // queued long before its end (the title's tunes) closes it as its last note ends.
   static constexpr std::chrono::seconds kIdleBeforeClose{2};
+  // And not before the device has played what it was last given (its buffers).
+  static constexpr std::chrono::milliseconds kDrainBeforeClose{100};
 
   // Finds the default device; runs silent when there is none. SDL's audio subsystem must be
   // initialised for a device to be found.
@@ -46,8 +49,9 @@ class SdlAudio {
   // wait is to end at once.
   using Sleeper = std::function<bool(int descriptor, Clock::duration timeout)>;
   void WaitForSound(const Sleeper& wait);
-  // When an idle device is to be closed (nothing when none is open or the queue plays): a host
-  // that sleeps past it wakes then and calls CloseIfIdle.
+  // When the open device is to be closed (nothing when none is open): worked out from what is
+  // left to play while the queue plays, so that a host asleep then wakes in time and calls
+  // CloseIfIdle.
   std::optional<Clock::time_point> CloseDue();
   void CloseIfIdle();
   // The device went away (SDL_AUDIODEVICEREMOVED): the queue goes on silent from where it is.
@@ -60,6 +64,8 @@ class SdlAudio {
   bool OpenDevice();
   void GoSilent();     // with the lock held
   void FollowClock();  // silent: moves the queue on to the present moment; lock held
+  // When to close, the queue running dry at `dry`; lock held.
+  Clock::time_point CloseMoment(Clock::time_point dry) const;
 
   std::mutex mutex_;
   SquareWave wave_{kRate};
@@ -69,6 +75,8 @@ class SdlAudio {
   Clock::time_point origin_ = Clock::now();
   // Since when the callback has found nothing left to play (the device open).
   std::optional<Clock::time_point> idleSince_;
+  // When the last note was queued.
+  Clock::time_point lastQueued_{};
   // The callback makes `woken_` readable once it has played up to `wakeAt_` (-1: nobody waits).
   std::int64_t wakeAt_ = -1;
   int woken_ = -1;

@@ -112,7 +112,8 @@ std::optional<Clock::time_point> SdlHost::State::CloseIdleAudio() {
   std::optional<Clock::time_point> due = audio->CloseDue();
   if (!due || *due > Clock::now()) return due;
   audio->CloseIfIdle();
-  return std::nullopt;
+  // Still open (the callback has not yet found the queue empty): when to look again.
+  return audio->CloseDue();
 }
 
 void SdlHost::State::WaitForEvents(Clock::time_point until, int descriptor) {

@@ -26,9 +26,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-// Drawing costs are slept away once they add up to this; what is left when the program waits
-// is part of the wait (the program's clock, Now(), counts the costs at once).
-constexpr auto kLongestDebt = 16ms;
 // Paced drawing that has fallen this far behind its deadline starts afresh from now, so a slow
 // moment is not made up for by drawing at full speed afterwards.
 constexpr auto kPacingSlack = 20ms;
@@ -76,8 +73,12 @@ SdlHost::SdlHost(Options options) : state_(std::make_unique<State>()) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   } else {
     s.video = SdlVideo::Open(options.videoPath, s.whyNoGraphics);
-    // SDL starts with text input on; the program wants it only while a line is read.
-    if (s.video) SDL_StopTextInput();
+    if (s.video) {
+      // SDL starts with text input on; the program wants it only while a line is read.
+      SDL_StopTextInput();
+      s.presentInterval =
+          std::max(State::kShortestPresentInterval, State::Seconds(s.video->RefreshSeconds()));
+    }
   }
   // No audio subsystem or no device: the queue runs silent, timed from the clock.
   SDL_InitSubSystem(SDL_INIT_AUDIO);
@@ -118,9 +119,9 @@ void SdlHost::Spend(double seconds) {
   const auto now = Clock::now();
   if (now - s.paceDeadline > kPacingSlack) s.paceDeadline = now;
   // An absolute deadline: the costs add up exactly and the time the drawing itself took is
-  // part of them. The process sleeps only once they add up to kLongestDebt.
+  // part of them. The process sleeps only once they add up to the present interval.
   s.paceDeadline += State::Seconds(seconds);
-  if (s.paceDeadline - now >= kLongestDebt) {
+  if (s.paceDeadline - now >= s.presentInterval) {
     s.PumpIfDue();
     s.CloseIdleAudio();
     std::this_thread::sleep_until(s.paceDeadline);

@@ -33,6 +33,7 @@ class SdlHost : public Host {
   void Spend(double seconds) override;
   void Present(const DisplayState& display, bool force) override;
   void WaitForInput(double until, Wait reason) override;
+  void WaitWhileIdle(double until, double quietUntil) override;
   void SetTextInput(bool on) override;
   void TextEntryAt(int row, int column, int columns) override;
   void QueueNote(const Note& note) override;

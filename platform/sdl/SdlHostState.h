@@ -23,9 +23,13 @@ namespace peklar {
 struct SdlHost::State {
   using Clock = std::chrono::steady_clock;
 
-  // The window looks at the display at most this often while the program draws or polls keys;
-  // a wait that blocks shows the display at once.
-  static constexpr Clock::duration kPresentInterval = std::chrono::milliseconds(16);
+  // The window looks at the display at most once a refresh of the display it is on
+  // (presentInterval), and never more often than this, while the program draws or polls keys;
+  // a wait that blocks shows the display at once. Drawing costs are slept away once they add up
+  // to the same time, so that the process sleeps once between two looks; what is left when the
+  // program waits is part of the wait (the program's clock, Now(), counts the costs at once).
+  static constexpr Clock::duration kShortestPresentInterval =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60));
 
   static Clock::duration Seconds(double s) {
     return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s));
@@ -45,13 +49,14 @@ struct SdlHost::State {
 
   // Where the paced drawing has got to: the drawing costs charged so far, counted from when the
   // program last waited. The program's clock is never behind it, and the process sleeps to
-  // catch up with it in steps of kLongestDebt and before it shows a changed picture.
+  // catch up with it in steps of presentInterval and before it shows a changed picture.
   Clock::time_point paceDeadline = Clock::now();
   // The program's display when it has changed since the window last looked at it; the window
-  // looks at most every kPresentInterval, and at once when the program blocks in a wait.
+  // looks at most every presentInterval, and at once when the program blocks in a wait.
   const DisplayState* unshown = nullptr;
   const DisplayState* shown = nullptr;  // the display the window shows
   Clock::time_point lastLook{};
+  Clock::duration presentInterval = kShortestPresentInterval;
   Clock::time_point lastPump{};
   // A present may have read window events into Xlib's queue, where the connection does not
   // show them: the next wait asks SDL first.
@@ -103,6 +108,10 @@ struct SdlHost::State {
   // the connection to the X server is known, the process sleeps on it (and on the stop's
   // descriptor) alone, which costs nothing while nothing happens; elsewhere SDL's own wait.
   void WaitForEvents(Clock::time_point until, int descriptor = -1);
+
+  // Sleeps until `deadline` or a key press, taking the window's events; `showing`: shows what
+  // changed after each wake (the pre-edit text of a line being read) (SdlWaits.cpp).
+  void WaitForKey(Clock::time_point deadline, bool showing);
 
   // Showing the page (SdlPresent.cpp).
   // Sleeps until the paced drawing is due, so that what it drew is not shown early.

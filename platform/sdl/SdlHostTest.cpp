@@ -80,18 +80,22 @@ TEST_F(DummyHost, APauseLastsToItsDeadlineOrTheKey) {
   EXPECT_LT(host_->Now(), until);
 }
 
-// The key command reader's poll lasts until the program's clock can read otherwise: Timer's next
-// tick or TimeText's next second; no sooner, and not much later.
-TEST_F(DummyHost, AnIdlePollLastsToTheClocksNextChange) {
+// The key command reader's poll lasts until what the loop shows next changes, however long that
+// is, and a key ends it before then; a loop that draws nothing waits for the key alone.
+TEST_F(DummyHost, AnIdlePollLastsUntilWhatItShowsChangesOrAKey) {
   OpenGraphicsMode();
-  for (int i = 0; i < 5; ++i) {
-    const double timer = Timer();
-    const std::string time = TimeText();
-    const double now = host_->Now();
-    EXPECT_EQ(ReadKeyWhileIdle(), "");
-    EXPECT_TRUE(Timer() != timer || TimeText() != time) << "woke before the clock changed";
-    EXPECT_LT(host_->Now() - now, kClockTickSeconds + 0.05);
+  for (double quiet : {0.05, 0.3}) {
+    const double before = host_->Now();
+    EXPECT_EQ(ReadKeyWhileIdle(quiet), "");
+    EXPECT_GE(host_->Now() - before, quiet) << "woke before what it shows changes";
   }
+  PressLater(100ms);
+  double until = host_->Now() + 5;
+  EXPECT_EQ(ReadKeyWhileIdle(5), "a");
+  EXPECT_LT(host_->Now(), until);
+  presser_.join();
+  PressLater(100ms);
+  EXPECT_EQ(ReadKeyWhileIdle(), "a");  // nothing would change: only the key ends it
 }
 
 // Drawing costs count on the program's clock at once, whether or not the host has slept them

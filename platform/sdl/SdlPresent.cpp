@@ -1,4 +1,4 @@
-// The SDL host shows the program's page: at most every kPresentInterval while the program draws,
+// The SDL host shows the program's page: at most once a display refresh while the program draws,
 // at once when it waits, never before the paced drawing is due; and, for the real-window test,
 // holds the first finished picture.
 #include <SDL.h>
@@ -36,6 +36,9 @@ void SdlHost::State::ShowUnshown(bool waiting) {
       CatchUpForShow();
       if (video->Show(*unshown)) presentedSincePump = true;
     }
+    // Until the window has shown something other than black, every present looks: the first
+    // picture comes as soon as it is drawn.
+    if (video->Blank()) lastLook = {};
     shown = unshown;
     unshown = nullptr;
   } else if (shown && video->WouldChange(*shown)) {
@@ -70,9 +73,9 @@ void SdlHost::Present(const DisplayState& display, bool force) {
   s.CheckStop();
   if (!s.video) return;
   s.unshown = &display;
-  // Forced or not, the window looks at most every kPresentInterval; a forced present comes
+  // Forced or not, the window looks at most every present interval; a forced present comes
   // just before a wait, and the wait shows what is still unshown (WaitForInput).
-  if (!force && Clock::now() - s.lastLook >= State::kPresentInterval) s.ShowUnshown(false);
+  if (!force && Clock::now() - s.lastLook >= s.presentInterval) s.ShowUnshown(false);
   if (!force) s.PumpIfDue();
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "platform/Cp437Font.h"
@@ -19,23 +20,42 @@ constexpr int kSmallWidth = 640;
 constexpr int kSmallHeight = 480;
 constexpr int kMinimumWidth = 320;
 constexpr int kMinimumHeight = 240;
-constexpr std::size_t kPagePixels = static_cast<std::size_t>(kScreenWidth) * kScreenHeight;
 
+// The same picture as far as the counts of the rows' writes tell: a page `b` that came from `a`
+// and was not written to since.
 bool SamePicture(const DisplayState& a, const DisplayState& b) {
   if (a.mode != b.mode) return false;
   if (a.mode == DisplayMode::Text) return a.text.characters == b.text.characters;
-  return a.palette == b.palette &&
-         std::memcmp(a.pixels.data(), b.pixels.data(), a.pixels.size()) == 0;
+  return a.palette == b.palette && a.rowWrites == b.rowWrites;
 }
 
-bool SameRow(const DisplayState& a, const DisplayState& b, int y) {
-  if (a.mode == DisplayMode::Graphics) {
-    const std::size_t at = static_cast<std::size_t>(y) * kScreenWidth;
-    return std::memcmp(a.pixels.data() + at, b.pixels.data() + at, kScreenWidth) == 0;
+// Does the page show nothing but black (`black` in the window's packing)?
+bool ShowsBlack(const DisplayState& display, const ArgbTable& table, std::uint32_t black) {
+  if (display.mode == DisplayMode::Graphics) {
+    std::array<bool, 16> blackAttribute{};
+    for (std::size_t a = 0; a < blackAttribute.size(); ++a) blackAttribute[a] = table[a] == black;
+    return std::all_of(display.pixels.begin(), display.pixels.end(),
+                       [&](std::uint8_t p) { return blackAttribute[p & 15]; });
   }
-  const std::size_t at = static_cast<std::size_t>(y / kCellHeight) * kTextColumns;
-  return std::memcmp(a.text.characters.data() + at, b.text.characters.data() + at, kTextColumns) ==
-         0;
+  return std::all_of(display.text.characters.begin(), display.text.characters.end(),
+                     [](std::uint8_t c) {
+                       for (int line = 0; line < kFontRows; ++line) {
+                         if (Cp437Row(c, line) != 0) return false;
+                       }
+                       return true;
+                     });
+}
+
+// The first and last of `count` bytes at which a and b differ, as a span (empty: none).
+SharpScaler::Span DifferingBytes(const std::uint8_t* a, const std::uint8_t* b, int count) {
+  SharpScaler::Span span;
+  if (std::memcmp(a, b, static_cast<std::size_t>(count)) == 0) return span;
+  int first = 0;
+  while (a[first] == b[first]) ++first;
+  int last = count - 1;
+  while (a[last] == b[last]) --last;
+  span.Add(first, last);
+  return span;
 }
 
 // A window surface the program can scale into: 32-bit pixels of three 8-bit channels on byte
@@ -124,13 +144,11 @@ std::unique_ptr<SdlVideo> SdlVideo::Open(Path path, std::string& whyNot) {
   }
   video->connection_ = WindowSystemConnection(video->window());
   SDL_ShowWindow(video->window());
-  DisplayState blank;  // text mode, nothing written: black
-  video->Show(blank);
+  video->ShowBlank();
   return video;
 }
 
-SdlVideo::SdlVideo(SDL_Window* window, PixelPacking packing)
-    : window_(window), packing_(packing), page_(kPagePixels, 0) {}
+SdlVideo::SdlVideo(SDL_Window* window, PixelPacking packing) : window_(window), packing_(packing) {}
 
 SdlVideo::~SdlVideo() = default;
 
@@ -141,45 +159,127 @@ bool SdlVideo::WouldChange(const DisplayState& display) const {
 bool SdlVideo::Show(const DisplayState& display) {
   if (!WouldChange(display)) return false;
   const bool graphics = display.mode == DisplayMode::Graphics;
-  // Every row is converted anew after a change of mode or palette, else only the rows whose
-  // attributes (or text characters) changed and those under the pre-edit text.
-  const bool everyRow =
-      !shown_ || shown_->mode != display.mode || (graphics && shown_->palette != display.palette);
-  const ArgbTable table = ArgbTableFromPalette(display.palette, packing_);
-  const std::uint32_t foreground =
-      graphics ? table[display.foreground & 15] : PackRgb({0xAA, 0xAA, 0xAA}, packing_);
-  const std::uint32_t background = graphics ? table[0] : PackRgb({0, 0, 0}, packing_);
+  // Every column of every row is sent anew after a change of mode; after a change of palette
+  // the columns of each row from its first to its last pixel of an attribute whose colour
+  // changed; else those from the first to the last attribute (or text character) that changed,
+  // and the rows under the pre-edit text.
+  const bool everyRow = !shown_ || shown_->mode != display.mode;
+  // The palette as pixels, worked out anew when it changed.
+  const ArgbTable table = shown_ && shown_->palette == display.palette
+                              ? shownTable_
+                              : ArgbTableFromPalette(display.palette, packing_);
+  std::array<bool, 16> recoloured{};
+  bool anyRecoloured = false;
+  if (graphics && !everyRow) {
+    for (std::size_t a = 0; a < recoloured.size(); ++a) {
+      recoloured[a] = table[a] != shownTable_[a];
+      anyRecoloured = anyRecoloured || recoloured[a];
+    }
+  }
   const std::pair<int, int> preeditRows = PreeditRows();
   auto within = [](int y, std::pair<int, int> rows) { return y >= rows.first && y <= rows.second; };
 
-  SharpScaler::ChangedRows changed{};
+  SharpScaler::ChangedSpans changed{};
   bool any = false;
-  std::array<std::uint32_t, kScreenWidth> row{};
   for (int y = 0; y < kScreenHeight; ++y) {
-    const bool underPreedit = within(y, preeditRows);
-    const bool redo = everyRow || !SameRow(*shown_, display, y) ||
-                      (preeditChanged_ && (underPreedit || within(y, preeditRowsShown_)));
-    if (!redo) continue;
-    if (graphics) {
-      DrawGraphicsRow(display, table, y, row.data());
+    SharpScaler::Span& span = changed[static_cast<std::size_t>(y)];
+    const std::size_t at = static_cast<std::size_t>(y) * kScreenWidth;
+    if (everyRow || (preeditChanged_ && (within(y, preeditRows) || within(y, preeditRowsShown_)))) {
+      span = {0, kScreenWidth - 1};
+    } else if (graphics) {
+      // Only a row written to since can differ.
+      if (shown_->rowWrites[static_cast<std::size_t>(y)] !=
+          display.rowWrites[static_cast<std::size_t>(y)]) {
+        span = DifferingBytes(shown_->pixels.data() + at, display.pixels.data() + at, kScreenWidth);
+      }
+      if (anyRecoloured) {
+        const std::uint8_t* row = display.pixels.data() + at;
+        int first = 0;
+        while (first < kScreenWidth && !recoloured[row[first] & 15]) ++first;
+        int last = kScreenWidth - 1;
+        while (last > first && !recoloured[row[last] & 15]) --last;
+        if (first < kScreenWidth) span.Add(first, last);
+      }
     } else {
-      DrawTextRow(display, y, row.data(), packing_);
+      // A text row is 14 page rows of the same 80 cells.
+      const std::size_t cells = static_cast<std::size_t>(y / kCellHeight) * kTextColumns;
+      const SharpScaler::Span columns =
+          DifferingBytes(shown_->text.characters.data() + cells,
+                         display.text.characters.data() + cells, kTextColumns);
+      if (!columns.empty()) {
+        span.Add(columns.first * kCellWidth, columns.last * kCellWidth + kCellWidth - 1);
+      }
     }
-    if (underPreedit) DrawPreedit(y, foreground, background, row.data());
-    std::uint32_t* converted = page_.data() + static_cast<std::size_t>(y) * kScreenWidth;
-    // Compared as converted: a palette change leaves the rows without that attribute alone.
-    if (std::memcmp(converted, row.data(), sizeof row) == 0) continue;
-    std::memcpy(converted, row.data(), sizeof row);
-    changed[static_cast<std::size_t>(y)] = true;
-    any = true;
+    any = any || !span.empty();
   }
-  if (!shown_) shown_ = std::make_unique<DisplayState>();
-  *shown_ = display;
+  // What is shown from now on: the rows that changed and the rest of the state.
+  if (everyRow) {
+    if (!shown_) shown_ = std::make_unique<DisplayState>();
+    *shown_ = display;
+  } else {
+    for (int y = 0; y < kScreenHeight; ++y) {
+      if (changed[static_cast<std::size_t>(y)].empty()) continue;
+      const std::size_t at = static_cast<std::size_t>(y) * kScreenWidth;
+      std::memcpy(shown_->pixels.data() + at, display.pixels.data() + at, kScreenWidth);
+    }
+    shown_->palette = display.palette;
+    shown_->foreground = display.foreground;
+    shown_->row = display.row;
+    shown_->column = display.column;
+    shown_->pixelCoordinates = display.pixelCoordinates;
+    shown_->text = display.text;
+    shown_->rowWrites = display.rowWrites;
+  }
+  shownTable_ = table;
   preeditChanged_ = false;
   preeditRowsShown_ = preeditRows;
-  if (!any) return false;
+  // A black window need not be sent a page that shows black (the graphics mode just opened).
+  if (!any || (blank_ && preeditRows.first > preeditRows.second &&
+               ShowsBlack(display, table, PackRgb({0, 0, 0}, packing_)))) {
+    return false;
+  }
+  blank_ = false;
   Send(changed);
   return true;
+}
+
+void SdlVideo::ShowBlank() {
+  shown_ = std::make_unique<DisplayState>();  // text mode, nothing written: black
+  shownTable_ = ArgbTableFromPalette(shown_->palette, packing_);
+  blank_ = true;
+  Clear();
+}
+
+double SdlVideo::RefreshSeconds() const {
+  SDL_DisplayMode mode{};
+  const int index = SDL_GetWindowDisplayIndex(window());
+  if (index < 0 || SDL_GetCurrentDisplayMode(index, &mode) != 0 || mode.refresh_rate <= 0) return 0;
+  return 1.0 / mode.refresh_rate;
+}
+
+void SdlVideo::ConvertRow(int row, int first, int last, std::uint32_t* out) const {
+  if (!shown_) return;
+  const DisplayState& display = *shown_;
+  if (display.mode == DisplayMode::Graphics) {
+    const std::uint8_t* source = display.pixels.data() + std::ptrdiff_t{row} * kScreenWidth;
+    for (int x = first; x <= last; ++x) out[x] = shownTable_[source[x]];
+  } else {
+    DrawTextRow(display, row, out, packing_);
+  }
+  const std::pair<int, int> rows = PreeditRows();
+  if (row >= rows.first && row <= rows.second) {
+    const bool graphics = display.mode == DisplayMode::Graphics;
+    const std::uint32_t foreground =
+        graphics ? shownTable_[display.foreground & 15] : PackRgb({0xAA, 0xAA, 0xAA}, packing_);
+    const std::uint32_t background = graphics ? shownTable_[0] : PackRgb({0, 0, 0}, packing_);
+    DrawPreedit(row, foreground, background, out);
+  }
+}
+
+SharpScaler::RowSource SdlVideo::RowSource() const {
+  return [this](int row, int first, int last, std::uint32_t* out) {
+    ConvertRow(row, first, last, out);
+  };
 }
 
 void SdlVideo::ToggleFullScreen() {

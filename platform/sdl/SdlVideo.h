@@ -66,6 +66,11 @@ class SdlVideo {
 
   // The path this window takes (never Automatic).
   virtual Path path() const = 0;
+  // How long one refresh of the display the window is on lasts; 0 when the display does not
+  // say.
+  double RefreshSeconds() const;
+  // Nothing but black has been shown since the window opened.
+  bool Blank() const { return blank_; }
 
   // Shows the display; false when the picture is the one already shown (nothing was sent).
   bool Show(const DisplayState& display);
@@ -94,12 +99,18 @@ class SdlVideo {
   SdlVideo(SDL_Window* window, PixelPacking packing);
   SDL_Window* window() const { return window_.get(); }
 
-  // The page as last converted (640 x 350 pixels in the packing given, the pre-edit text drawn
-  // over it): what the window shows or is about to show.
-  const std::vector<std::uint32_t>& page() const { return page_; }
-  // Sends the page to the window; `changed` marks its rows that differ from what was sent
-  // before (every row after a mode change or a resize).
-  virtual void Send(const SharpScaler::ChangedRows& changed) = 0;
+  // The pixels `first` to `last` of page row `row` as the window is to show them (in the
+  // packing given, the pre-edit text drawn over the page) into out[first] to out[last]; `out`
+  // holds a whole row, and the rest of it may be written too. The page is the one last shown.
+  void ConvertRow(int row, int first, int last, std::uint32_t* out) const;
+  SharpScaler::RowSource RowSource() const;
+  // Sends the page to the window; `changed` marks the columns of each row that differ from
+  // what was sent before (every column of every row after a mode change).
+  virtual void Send(const SharpScaler::ChangedSpans& changed) = 0;
+  // Makes the window black, the page not yet drawn (the window has just opened).
+  virtual void Clear() = 0;
+  // Shows the page of a display just started (text mode, nothing written: black).
+  void ShowBlank();
   // The picture was resized: the text input rectangle follows it.
   void PlaceTextInputRect();
 
@@ -123,9 +134,11 @@ class SdlVideo {
   std::unique_ptr<SDL_Window, WindowDeleter> window_;
   PixelPacking packing_;
   int connection_ = -1;
-  std::vector<std::uint32_t> page_;
-  // What the page was converted from, to skip presents that would show the same picture.
+  // The page last shown, and its palette as pixels: what each present is compared with, and
+  // what the rows are converted from as the window needs them.
   std::unique_ptr<DisplayState> shown_;
+  ArgbTable shownTable_{};
+  bool blank_ = true;
   std::optional<TextEntryCell> entry_;
   std::string preeditText_;
   std::vector<PreeditCell> preedit_;

@@ -46,7 +46,7 @@ class DummyWindow : public ::testing::Test {
     SharpScaler scaler(layout.picture.w, layout.picture.h, layout.scaleX, layout.scaleY);
     std::vector<std::uint32_t> picture(static_cast<std::size_t>(layout.picture.w) *
                                        static_cast<std::size_t>(layout.picture.h));
-    scaler.Full(page, picture.data(), layout.picture.w);
+    scaler.Full(SharpScaler::FromPage(page), picture.data(), layout.picture.w);
     return picture;
   }
 
@@ -92,6 +92,7 @@ TEST_F(DummyWindow, TheSurfacePathIsTakenAndKeepsThePictureOfEachPage) {
       display->pixels[static_cast<std::size_t>(y) * 640 + x] = 11;
     }
   }
+  TouchRows(*display, 14 * 23, 14 * 24 - 1);
   EXPECT_TRUE(video_->Show(*display));
   EXPECT_EQ(Shown(), Expected(*display));
   display->palette[0] = 11;
@@ -108,6 +109,29 @@ TEST_F(DummyWindow, TheSurfacePathIsTakenAndKeepsThePictureOfEachPage) {
   video_->Redraw();
   EXPECT_EQ(Surface()->w, 1000);
   EXPECT_EQ(Shown(), Expected(text));
+}
+
+// A window just opened is black, also when it is uncovered before the first page, which is then
+// drawn whole; a palette entry that only some rows use recolours those rows.
+TEST_F(DummyWindow, AWindowJustOpenedIsBlackUntilTheFirstPage) {
+  auto black = [this] {
+    for (std::uint32_t p : Shown()) {
+      if ((p & 0x00FFFFFF) != 0) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(black());
+  video_->Redraw();
+  EXPECT_TRUE(black());
+  auto display = Page();
+  for (std::size_t i = 0; i < display->pixels.size(); ++i) {
+    if (display->pixels[i] == 9 && i / 640 > 100) display->pixels[i] = 8;  // 9 above row 100 only
+  }
+  EXPECT_TRUE(video_->Show(*display));
+  EXPECT_EQ(Shown(), Expected(*display));
+  display->palette[9] = 20;
+  EXPECT_TRUE(video_->Show(*display));
+  EXPECT_EQ(Shown(), Expected(*display));
   const auto* corner = static_cast<const std::uint32_t*>(Surface()->pixels);
   EXPECT_EQ(*corner & 0x00FFFFFF, 0u);
 }

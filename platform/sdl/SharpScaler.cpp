@@ -6,6 +6,26 @@
 
 namespace peklar {
 
+namespace {
+
+// For each page pixel (row or column), the first and last picture pixels whose taps use it;
+// none (first past last) for a page pixel no picture pixel uses.
+template <std::size_t N>
+void FindUsers(const std::vector<ScaleTap>& taps, int outputSize, std::array<int, N>& first,
+               std::array<int, N>& last) {
+  first.fill(outputSize);
+  last.fill(-1);
+  for (int i = 0; i < outputSize; ++i) {
+    const ScaleTap& tap = taps[static_cast<std::size_t>(i)];
+    for (int p : {tap.first, tap.second}) {
+      first[static_cast<std::size_t>(p)] = std::min(first[static_cast<std::size_t>(p)], i);
+      last[static_cast<std::size_t>(p)] = std::max(last[static_cast<std::size_t>(p)], i);
+    }
+  }
+}
+
+}  // namespace
+
 std::vector<ScaleTap> ScaleTaps(int pageSize, int factor, int outputSize) {
   std::vector<ScaleTap> taps(static_cast<std::size_t>(std::max(outputSize, 0)));
   const long enlarged = static_cast<long>(pageSize) * factor;
@@ -33,78 +53,118 @@ std::vector<ScaleTap> ScaleTaps(int pageSize, int factor, int outputSize) {
   return taps;
 }
 
+SharpScaler::RowSource SharpScaler::FromPage(std::span<const std::uint32_t> page) {
+  return [page](int row, int first, int last, std::uint32_t* out) {
+    if (page.size() < static_cast<std::size_t>(kScreenWidth) * kScreenHeight) return;
+    const std::uint32_t* from = page.data() + std::ptrdiff_t{row} * kScreenWidth;
+    std::memcpy(out + first, from + first,
+                static_cast<std::size_t>(last - first + 1) * sizeof(std::uint32_t));
+  };
+}
+
 SharpScaler::SharpScaler(int width, int height, int scaleX, int scaleY)
     : width_(std::max(width, 1)),
       height_(std::max(height, 1)),
       columns_(ScaleTaps(kScreenWidth, std::max(scaleX, 1), width_)),
       rows_(ScaleTaps(kScreenHeight, std::max(scaleY, 1), height_)),
-      across_(static_cast<std::size_t>(width_) * kScreenHeight) {
-  firstUser_.fill(height_);
-  lastUser_.fill(-1);
-  for (int y = 0; y < height_; ++y) {
-    for (int r :
-         {rows_[static_cast<std::size_t>(y)].first, rows_[static_cast<std::size_t>(y)].second}) {
-      firstUser_[static_cast<std::size_t>(r)] =
-          std::min(firstUser_[static_cast<std::size_t>(r)], y);
-      lastUser_[static_cast<std::size_t>(r)] = std::max(lastUser_[static_cast<std::size_t>(r)], y);
-    }
-  }
+      pageRow_(kScreenWidth),
+      dirty_(static_cast<std::size_t>(height_)) {
+  FindUsers(rows_, height_, firstUser_, lastUser_);
+  FindUsers(columns_, width_, firstColumnUser_, lastColumnUser_);
+  for (Across& a : across_) a.pixels.resize(static_cast<std::size_t>(width_));
 }
 
-void SharpScaler::ScaleAcross(std::span<const std::uint32_t> page, int row) {
-  const std::uint32_t* source = page.data() + static_cast<std::size_t>(row) * kScreenWidth;
-  std::uint32_t* target = across_.data() + std::ptrdiff_t{row} * width_;
-  for (int x = 0; x < width_; ++x) {
+const SharpScaler::Across& SharpScaler::AcrossRow(const RowSource& source, int row, int first,
+                                                  int last, const Across* keep, int spare) {
+  for (const Across& a : across_) {
+    if (a.row == row && a.first <= first && a.last >= last) return a;
+  }
+  const bool second = keep != nullptr ? keep == &across_[0] : across_[0].row == spare;
+  Across& a = across_[second ? 1 : 0];
+  const ScaleTap& from = columns_[static_cast<std::size_t>(first)];
+  const ScaleTap& to = columns_[static_cast<std::size_t>(last)];
+  source(row, std::min(from.first, to.first), std::max(from.second, to.second), pageRow_.data());
+  const std::uint32_t* page = pageRow_.data();
+  for (int x = first; x <= last; ++x) {
     const ScaleTap& tap = columns_[static_cast<std::size_t>(x)];
-    target[x] = tap.weight == 0 ? source[tap.first]
-                                : MixPixels(source[tap.first], source[tap.second], tap.weight);
+    a.pixels[static_cast<std::size_t>(x)] =
+        tap.weight == 0 ? page[tap.first]
+                        : MixPixels(page[tap.first], page[tap.second], tap.weight);
   }
+  a.row = row;
+  a.first = first;
+  a.last = last;
+  return a;
 }
 
-void SharpScaler::WritePictureRow(int y, std::uint32_t* out) const {
+void SharpScaler::WritePictureRow(const RowSource& source, int y, Span columns,
+                                  std::uint32_t* out) {
   const ScaleTap& tap = rows_[static_cast<std::size_t>(y)];
-  const std::uint32_t* a = across_.data() + std::ptrdiff_t{tap.first} * width_;
+  const Across& upper =
+      AcrossRow(source, tap.first, columns.first, columns.last, nullptr, tap.second);
+  const std::uint32_t* a = upper.pixels.data();
   if (tap.weight == 0) {
-    std::memcpy(out, a, static_cast<std::size_t>(width_) * sizeof(std::uint32_t));
+    std::memcpy(out + columns.first, a + columns.first,
+                static_cast<std::size_t>(columns.last - columns.first + 1) * sizeof(std::uint32_t));
     return;
   }
-  const std::uint32_t* b = across_.data() + std::ptrdiff_t{tap.second} * width_;
-  for (int x = 0; x < width_; ++x) out[x] = MixPixels(a[x], b[x], tap.weight);
+  // The upper row stays where it is while the lower one is worked out.
+  const std::uint32_t* b =
+      AcrossRow(source, tap.second, columns.first, columns.last, &upper, -1).pixels.data();
+  for (int x = columns.first; x <= columns.last; ++x) out[x] = MixPixels(a[x], b[x], tap.weight);
 }
 
-std::vector<SharpScaler::Band> SharpScaler::Update(std::span<const std::uint32_t> page,
-                                                   const ChangedRows& changed, std::uint32_t* out,
+std::vector<SharpScaler::Rect> SharpScaler::Update(const RowSource& source,
+                                                   const ChangedSpans& changed, std::uint32_t* out,
                                                    int pitch) {
-  std::vector<Band> bands;
-  if (page.size() < static_cast<std::size_t>(kScreenWidth) * kScreenHeight) return bands;
-  std::vector<bool> dirty(static_cast<std::size_t>(height_), false);
+  std::vector<Rect> rects;
   const bool all = !primed_;
   primed_ = true;
+  for (Across& a : across_) a.row = -1;
+  std::fill(dirty_.begin(), dirty_.end(), Span{});
   for (int r = 0; r < kScreenHeight; ++r) {
-    if (!all && !changed[static_cast<std::size_t>(r)]) continue;
-    ScaleAcross(page, r);
+    Span span = changed[static_cast<std::size_t>(r)];
+    if (all) span = {0, kScreenWidth - 1};
+    if (span.empty()) continue;
+    // The picture columns that use the changed page columns.
+    Span columns;
+    for (int c = std::max(span.first, 0); c <= std::min(span.last, kScreenWidth - 1); ++c) {
+      if (firstColumnUser_[static_cast<std::size_t>(c)] >
+          lastColumnUser_[static_cast<std::size_t>(c)]) {
+        continue;
+      }
+      columns.Add(firstColumnUser_[static_cast<std::size_t>(c)],
+                  lastColumnUser_[static_cast<std::size_t>(c)]);
+    }
+    if (columns.empty()) continue;
     for (int y = firstUser_[static_cast<std::size_t>(r)];
          y <= lastUser_[static_cast<std::size_t>(r)]; ++y) {
-      dirty[static_cast<std::size_t>(y)] = true;
+      dirty_[static_cast<std::size_t>(y)].Add(columns.first, columns.last);
     }
   }
   for (int y = 0; y < height_; ++y) {
-    if (!dirty[static_cast<std::size_t>(y)]) continue;
-    WritePictureRow(y, out + std::ptrdiff_t{y} * pitch);
-    if (!bands.empty() && bands.back().first + bands.back().count == y) {
-      ++bands.back().count;
+    const Span columns = dirty_[static_cast<std::size_t>(y)];
+    if (columns.empty()) continue;
+    WritePictureRow(source, y, columns, out + std::ptrdiff_t{y} * pitch);
+    // Rows one under the other make one rectangle, as wide as the widest of them.
+    if (!rects.empty() && rects.back().y + rects.back().h == y) {
+      Rect& r = rects.back();
+      const int right = std::max(r.x + r.w, columns.last + 1);
+      r.x = std::min(r.x, columns.first);
+      r.w = right - r.x;
+      ++r.h;
     } else {
-      bands.push_back({y, 1});
+      rects.push_back({columns.first, y, columns.last - columns.first + 1, 1});
     }
   }
-  return bands;
+  return rects;
 }
 
-std::vector<SharpScaler::Band> SharpScaler::Full(std::span<const std::uint32_t> page,
-                                                 std::uint32_t* out, int pitch) {
-  ChangedRows all;
-  all.fill(true);
-  return Update(page, all, out, pitch);
+std::vector<SharpScaler::Rect> SharpScaler::Full(const RowSource& source, std::uint32_t* out,
+                                                 int pitch) {
+  ChangedSpans all;
+  all.fill(Span{0, kScreenWidth - 1});
+  return Update(source, all, out, pitch);
 }
 
 }  // namespace peklar

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -12,8 +14,9 @@
 // page is first enlarged by whole factors, pixel for pixel, and that enlargement is then scaled
 // linearly the rest of the way. Each picture column thus mixes two neighbouring page columns
 // with a fixed weight, and each picture row two page rows; the weights are worked out once per
-// picture size. The page is kept scaled across, row by row, so that a change to some page rows
-// rescales only those rows and the picture rows that use them.
+// picture size. The scaler keeps no copy of the page: it asks for the page pixels it needs as
+// it needs them, so a change to some columns of some page rows rescales only the picture pixels
+// that use them.
 //
 // Pixels are 32 bits of four 8-bit channels in any order (the window's own format): the mixing
 // treats the four bytes alike.
@@ -44,13 +47,32 @@ constexpr std::uint32_t MixPixels(std::uint32_t a, std::uint32_t b, std::uint32_
 
 class SharpScaler {
  public:
-  using ChangedRows = std::array<bool, kScreenHeight>;
-  // Picture rows written by an update: `count` rows from `first`.
-  struct Band {
-    int first;
-    int count;
-    friend bool operator==(const Band&, const Band&) = default;
+  // The columns of one page row that changed, `first` to `last`; none while first > last.
+  struct Span {
+    int first = kScreenWidth;
+    int last = -1;
+    bool empty() const { return first > last; }
+    void Add(int from, int to) {
+      first = std::min(first, from);
+      last = std::max(last, to);
+    }
+    friend bool operator==(const Span&, const Span&) = default;
   };
+  using ChangedSpans = std::array<Span, kScreenHeight>;
+  // Picture pixels written by an update: `w` x `h` from (x, y).
+  struct Rect {
+    int x;
+    int y;
+    int w;
+    int h;
+    friend bool operator==(const Rect&, const Rect&) = default;
+  };
+  // Writes the pixels `first` to `last` of page row `row` into out[first] to out[last] (`out`
+  // holds a whole page row); it may write the rest of the row as well.
+  using RowSource = std::function<void(int row, int first, int last, std::uint32_t* out)>;
+
+  // A page held whole in memory (640 x 350 pixels, rows 640 apart) as the source.
+  static RowSource FromPage(std::span<const std::uint32_t> page);
 
   // A picture of `width` x `height` pixels, the page first enlarged `scaleX` x `scaleY` times.
   SharpScaler(int width, int height, int scaleX, int scaleY);
@@ -58,30 +80,49 @@ class SharpScaler {
   int width() const { return width_; }
   int height() const { return height_; }
 
-  // The page (640 x 350 pixels, rows 640 apart) has changed in the rows marked in `changed`:
-  // rescales them and writes every picture row that uses one of them into `out` (rows `pitch`
-  // pixels apart, `height` rows of `width`). Returns the picture rows written, as bands from
-  // top to bottom with no two touching. The first update of a scaler is a full one.
-  std::vector<Band> Update(std::span<const std::uint32_t> page, const ChangedRows& changed,
-                           std::uint32_t* out, int pitch);
+  // The page has changed in the columns given for each row: rescales what uses them and writes
+  // it into `out` (rows `pitch` pixels apart, `height` rows of `width`). Returns the rectangles
+  // written, from top to bottom, none touching the next. The first update of a scaler is a full
+  // one.
+  std::vector<Rect> Update(const RowSource& source, const ChangedSpans& changed, std::uint32_t* out,
+                           int pitch);
   // The whole picture from the page.
-  std::vector<Band> Full(std::span<const std::uint32_t> page, std::uint32_t* out, int pitch);
+  std::vector<Rect> Full(const RowSource& source, std::uint32_t* out, int pitch);
 
  private:
-  void ScaleAcross(std::span<const std::uint32_t> page, int row);
-  void WritePictureRow(int y, std::uint32_t* out) const;
+  // A page row scaled across, picture columns `first` to `last` of `pixels` valid.
+  struct Across {
+    int row = -1;
+    int first = 0;
+    int last = -1;
+    std::vector<std::uint32_t> pixels;
+  };
+
+  // Page row `row` scaled across over picture columns `first` to `last`, from the two rows
+  // kept or worked out anew into the other one than `keep` (when none is to be kept, the one
+  // not holding row `spare`, which the caller needs next).
+  const Across& AcrossRow(const RowSource& source, int row, int first, int last, const Across* keep,
+                          int spare);
+  void WritePictureRow(const RowSource& source, int y, Span columns, std::uint32_t* out);
 
   int width_;
   int height_;
-  bool primed_ = false;  // across_ holds the whole page
+  bool primed_ = false;  // the picture has been written whole once
   std::vector<ScaleTap> columns_;
   std::vector<ScaleTap> rows_;
-  // The page rows scaled across to the picture's width, one after the other.
-  std::vector<std::uint32_t> across_;
   // The picture rows that use each page row: from firstUser_ up to lastUser_ (none when first
   // is past last).
   std::array<int, kScreenHeight> firstUser_{};
   std::array<int, kScreenHeight> lastUser_{};
+  // The picture columns that use page columns a to b: firstColumnUser_[a] up to
+  // lastColumnUser_[b] (none when first is past last).
+  std::array<int, kScreenWidth> firstColumnUser_{};
+  std::array<int, kScreenWidth> lastColumnUser_{};
+  // The two page rows scaled across last (a picture row mixes two, and its neighbours mostly
+  // the same two); forgotten at each update, as the page has changed.
+  std::array<Across, 2> across_;
+  std::vector<std::uint32_t> pageRow_;  // one page row as the source gives it
+  std::vector<Span> dirty_;             // per picture row: the columns to write anew
 };
 
 }  // namespace peklar

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
 
-#include "platform/DisplayState.h"
 #include "platform/sdl/SdlVideo.h"
 
 namespace peklar {
@@ -45,7 +45,7 @@ Picture Scaled(SharpScaler& scaler, const std::vector<std::uint32_t>& page) {
   Picture picture{scaler.width(), scaler.height(), {}};
   picture.pixels.resize(static_cast<std::size_t>(picture.width) *
                         static_cast<std::size_t>(picture.height));
-  scaler.Full(page, picture.pixels.data(), picture.width);
+  scaler.Full(SharpScaler::FromPage(page), picture.pixels.data(), picture.width);
   return picture;
 }
 
@@ -66,9 +66,11 @@ TEST(SharpScaler, MixingKeepsTheFourChannelsApart) {
   }
 }
 
-// After random changes to random rows, the picture that only the changed rows were rescaled
-// into is bit for bit the picture worked out afresh, and every picture row that changed lies in
-// a band the update reports (the bands are what the window is sent).
+// After random changes to runs of pixels of random rows, the picture that only what uses the
+// changed pixels was rescaled into is bit for bit the picture worked out afresh, and every
+// picture pixel that changed lies in a rectangle the update reports (the rectangles are what the
+// window is sent). The page is given row by row as the scaler asks for it, and the scaler asks
+// only for pixels of the page it is given.
 TEST(SharpScaler, PartialUpdatesEqualAFullRecompute) {
   const std::vector<std::uint32_t> colours = PaletteColours();
   std::mt19937 random(1996);
@@ -85,44 +87,79 @@ TEST(SharpScaler, PartialUpdatesEqualAFullRecompute) {
     SharpScaler partial = ScalerForWindow(w.width, w.height);
     Picture picture = Scaled(partial, page);
     for (int round = 0; round < 40; ++round) {
-      SharpScaler::ChangedRows changed{};
+      SharpScaler::ChangedSpans changed{};
       const int rows = 1 + static_cast<int>(random() % 20);
       for (int i = 0; i < rows; ++i) {
         const int r = static_cast<int>(random() % kScreenHeight);
-        // A run of pixels, as text and lines change them; sometimes a row marked but unchanged.
+        // A run of pixels, as text and lines change them, a few pixels wide or most of the row;
+        // sometimes a pixel marked but unchanged.
         const int from = static_cast<int>(random() % kScreenWidth);
+        const int longest = i % 3 == 0 ? kScreenWidth - from : std::min(12, kScreenWidth - from);
         const int count =
-            static_cast<int>(random() % static_cast<unsigned>(kScreenWidth - from)) * (i % 5 != 0);
+            static_cast<int>(random() % static_cast<unsigned>(longest)) * (i % 5 != 0);
         const std::uint32_t c = colour();
         for (int x = from; x < from + count; ++x) {
           page[static_cast<std::size_t>(r) * kScreenWidth + static_cast<std::size_t>(x)] = c;
         }
-        changed[static_cast<std::size_t>(r)] = true;
+        changed[static_cast<std::size_t>(r)].Add(from, from + std::max(count, 1) - 1);
       }
       const Picture before = picture;
-      const std::vector<SharpScaler::Band> bands =
-          partial.Update(page, changed, picture.pixels.data(), picture.width);
+      // The page as the window converts it: only the pixels asked for are written.
+      const SharpScaler::RowSource source = [&page](int row, int first, int last,
+                                                    std::uint32_t* out) {
+        ASSERT_LE(0, first);
+        ASSERT_LE(first, last);
+        ASSERT_LT(last, kScreenWidth);
+        for (int x = 0; x < kScreenWidth; ++x) out[x] = 0xDEADBEEF;
+        SharpScaler::FromPage(page)(row, first, last, out);
+      };
+      const std::vector<SharpScaler::Rect> rects =
+          partial.Update(source, changed, picture.pixels.data(), picture.width);
 
       SharpScaler fresh = ScalerForWindow(w.width, w.height);
       const Picture whole = Scaled(fresh, page);
       ASSERT_EQ(picture.pixels, whole.pixels)
           << w.width << " x " << w.height << ", round " << round;
       for (int y = 0; y < picture.height; ++y) {
-        bool rowChanged = false;
-        for (int x = 0; x < picture.width && !rowChanged; ++x) {
-          rowChanged = picture.At(x, y) != before.At(x, y);
+        for (int x = 0; x < picture.width; ++x) {
+          if (picture.At(x, y) == before.At(x, y)) continue;
+          bool inRect = false;
+          for (const SharpScaler::Rect& r : rects) {
+            inRect = inRect || (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h);
+          }
+          ASSERT_TRUE(inRect) << "picture pixel " << x << ", " << y
+                              << " changed outside the rectangles reported";
         }
-        if (!rowChanged) continue;
-        bool inBand = false;
-        for (const SharpScaler::Band& b : bands)
-          inBand = inBand || (y >= b.first && y < b.first + b.count);
-        ASSERT_TRUE(inBand) << "picture row " << y << " changed outside the bands reported";
       }
-      for (std::size_t i = 1; i < bands.size(); ++i) {
-        ASSERT_GT(bands[i].first, bands[i - 1].first + bands[i - 1].count);
+      for (std::size_t i = 1; i < rects.size(); ++i) {
+        ASSERT_GT(rects[i].y, rects[i - 1].y + rects[i - 1].h);
       }
     }
   }
+}
+
+// A change of a few pixels rescales and sends a small rectangle of the picture, not its rows
+// across: a dash's head in the default window.
+TEST(SharpScaler, AFewChangedPixelsMakeASmallRectangle) {
+  std::vector<std::uint32_t> page(kPagePixels, 0xFF000000);
+  SharpScaler scaler = ScalerForWindow(960, 720);
+  Picture picture = Scaled(scaler, page);
+  SharpScaler::ChangedSpans changed{};
+  for (int y = 82; y <= 87; ++y) {
+    for (int x = 300; x < 314; ++x) page[static_cast<std::size_t>(y) * kScreenWidth + x] = ~0u;
+    changed[static_cast<std::size_t>(y)].Add(300, 313);
+  }
+  const std::vector<SharpScaler::Rect> rects =
+      scaler.Update(SharpScaler::FromPage(page), changed, picture.pixels.data(), picture.width);
+  ASSERT_EQ(rects.size(), 1u);
+  // 14 page columns are 21 picture columns at 1.5 times, and a mixed one at each side; 6 page
+  // rows are some 12 picture rows, and a mixed one above and below.
+  EXPECT_LE(rects[0].w, 24);
+  EXPECT_GE(rects[0].w, 21);
+  EXPECT_LE(rects[0].h, 15);
+  EXPECT_GE(rects[0].h, 12);
+  SharpScaler fresh = ScalerForWindow(960, 720);
+  EXPECT_EQ(picture.pixels, Scaled(fresh, page).pixels);
 }
 
 TEST(SharpScaler, WholeFactorsEnlargePixelForPixel) {

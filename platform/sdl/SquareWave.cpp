@@ -100,4 +100,9 @@ std::optional<std::int64_t> SquareWave::FrontEnd() const {
   return std::nullopt;
 }
 
+std::optional<std::int64_t> SquareWave::BackEnd() const {
+  if (entries_.empty() || entries_.back().end <= position_) return std::nullopt;
+  return entries_.back().end;
+}
+
 }  // namespace peklar

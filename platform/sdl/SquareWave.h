@@ -35,8 +35,10 @@ class SquareWave {
   int Pending() const;
   // Entries completely played since the start.
   std::int64_t Finished() const { return finished_; }
-  // The sample at which the sounding entry ends; nothing when the queue is empty.
+  // The sample at which the sounding entry ends, and the one at which the last entry ends;
+  // nothing when the queue is empty.
   std::optional<std::int64_t> FrontEnd() const;
+  std::optional<std::int64_t> BackEnd() const;
   // Samples produced or skipped since the start.
   std::int64_t Position() const { return position_; }
   int SampleRate() const { return rate_; }

@@ -33,11 +33,13 @@ TEST(SquareWave, BoundariesFollowTheExactRunningTotalWithoutDrift) {
     wave.Skip(boundary - 1 - wave.Position());
     EXPECT_EQ(wave.Pending(), kNotes - k + 1) << "one sample before boundary " << k;
     EXPECT_EQ(wave.FrontEnd(), boundary);
+    EXPECT_EQ(wave.BackEnd(), std::llround(kNotes * kClockTickSeconds * kRate));
     Render(wave, 1);
     EXPECT_EQ(wave.Pending(), kNotes - k) << "at boundary " << k;
     EXPECT_EQ(wave.Finished(), k);
   }
   EXPECT_EQ(wave.FrontEnd(), std::nullopt);
+  EXPECT_EQ(wave.BackEnd(), std::nullopt);
 }
 
 TEST(SquareWave, ANoteQueuedAfterTheQueueRanDryStartsAtTheNextSample) {

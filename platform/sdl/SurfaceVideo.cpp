@@ -1,6 +1,6 @@
 // The window-surface path: the page scaled by the program into the window's own pixels, only
-// the rows that changed, and only the bands of the window that changed sent to the window
-// system (with X11, shared-memory images; no graphics library).
+// the pixels that use what changed, and only the rectangles of the window that changed sent to
+// the window system (with X11, shared-memory images; no graphics library).
 #include <SDL.h>
 
 #include <optional>
@@ -19,6 +19,8 @@ class SurfaceVideo final : public SdlVideo {
   Path path() const override { return Path::Surface; }
 
   void Redraw() override {
+    // Nothing drawn yet: the window is black.
+    if (!scaler_) return Clear();
     SDL_Surface* surface = SDL_GetWindowSurface(window());
     if (surface == nullptr) return;
     if (IsNew(surface)) {
@@ -30,7 +32,17 @@ class SurfaceVideo final : public SdlVideo {
   }
 
  protected:
-  void Send(const SharpScaler::ChangedRows& changed) override {
+  void Clear() override {
+    scaler_.reset();
+    SDL_Surface* surface = SDL_GetWindowSurface(window());
+    if (surface == nullptr) return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurface(window());
+  }
+
+  void Send(const SharpScaler::ChangedSpans& changed) override {
     // Asked for each time: a resize makes SDL free the surface and make a new one.
     SDL_Surface* surface = SDL_GetWindowSurface(window());
     if (surface == nullptr) return;
@@ -40,12 +52,12 @@ class SurfaceVideo final : public SdlVideo {
     }
     if (!scaler_ || picture_.w <= 0 || picture_.h <= 0) return;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    const std::vector<SharpScaler::Band> bands =
-        scaler_->Update(page(), changed, PictureOrigin(surface), surface->pitch / 4);
+    const std::vector<SharpScaler::Rect> written =
+        scaler_->Update(RowSource(), changed, PictureOrigin(surface), surface->pitch / 4);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     rects_.clear();
-    for (const SharpScaler::Band& band : bands) {
-      rects_.push_back({picture_.x, picture_.y + band.first, picture_.w, band.count});
+    for (const SharpScaler::Rect& r : written) {
+      rects_.push_back({picture_.x + r.x, picture_.y + r.y, r.w, r.h});
     }
     if (!rects_.empty()) {
       SDL_UpdateWindowSurfaceRects(window(), rects_.data(), static_cast<int>(rects_.size()));
@@ -76,7 +88,7 @@ class SurfaceVideo final : public SdlVideo {
     // The bars beside or above and below the picture are black.
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     if (picture_.w > 0 && picture_.h > 0) {
-      scaler_->Full(page(), PictureOrigin(surface), surface->pitch / 4);
+      scaler_->Full(RowSource(), PictureOrigin(surface), surface->pitch / 4);
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     SDL_UpdateWindowSurface(window());

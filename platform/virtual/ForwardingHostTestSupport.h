@@ -20,6 +20,9 @@ class ForwardingHost : public Host {
   void Spend(double seconds) override { inner_.Spend(seconds); }
   void Present(const DisplayState& d, bool force) override { inner_.Present(d, force); }
   void WaitForInput(double until, Wait reason) override { inner_.WaitForInput(until, reason); }
+  void WaitWhileIdle(double until, double quietUntil) override {
+    inner_.WaitWhileIdle(until, quietUntil);
+  }
   void SetTextInput(bool on) override { inner_.SetTextInput(on); }
   void TextEntryAt(int row, int column, int columns) override {
     inner_.TextEntryAt(row, column, columns);
