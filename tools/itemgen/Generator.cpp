@@ -55,6 +55,17 @@ BankCheck CheckBankFiles(const std::vector<Item>& bank, const fs::path& director
   }
   result.audit = SummariseAudit(numbers, shares);
   for (const std::string& p : result.audit.problems) result.problems.push_back("bank: " + p);
+  // The general audit needs every item as drawn.
+  std::vector<DrawnItem> drawn;
+  for (const ItemCheck& c : result.items) {
+    if (!c.drawn.options.empty()) drawn.push_back(c.drawn);
+  }
+  if (drawn.size() == result.items.size() && !drawn.empty()) {
+    result.features = AuditFeatures(drawn);
+    for (const std::string& p : result.features.problems) result.problems.push_back("bank: " + p);
+  } else {
+    result.problems.push_back("bank: the general audit needs every item drawn");
+  }
   return result;
 }
 

@@ -6,6 +6,7 @@
 #include "tools/itemgen/Audit.h"
 #include "tools/itemgen/Distractors.h"
 #include "tools/itemgen/FigureFile.h"
+#include "tools/itemgen/Features.h"
 #include "tools/itemgen/ItemModel.h"
 
 // The checks an item and its figure file must pass. The generator refuses an item that fails
@@ -22,6 +23,8 @@ struct ItemCheck {
   int minOptionDifference = 0;  // the smallest, over all pairs of options, as drawn
   int cutPixels = 0;            // set A: pixels where the completed panel is not the pattern
   Shares shares{};              // the audit's strategies on the file's pictures
+  int minTolerantDifference = 0;  // the same, not counting pixels within a pixel of the other's ink
+  DrawnItem drawn;                // the item as DrawItem drew it, for the general audit
 };
 
 // Everything that needs only the bytes and the model: the file decodes, record 1 names a

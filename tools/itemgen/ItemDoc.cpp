@@ -100,6 +100,50 @@ Shares ModelShares(const Item& item) {
   return KeyShares(table, all, m.answer - 1);
 }
 
+namespace {
+
+std::string RateCell(const FeatureSetRate& r) {
+  char text[80];
+  std::snprintf(text, sizeof text, "%.3f (%.2fx, p %.2g)", r.rate, r.rate / r.chance, r.p);
+  return text;
+}
+
+std::string SetHeader(const std::string& first, std::size_t sets) {
+  std::string md = "| " + first + " |", rule = "|---|";
+  for (std::size_t s = 0; s < sets; ++s) {
+    md += std::string(" Set ") + static_cast<char>('A' + s) + " |";
+    rule += "---|";
+  }
+  return md + "\n" + rule + "\n";
+}
+
+}  // namespace
+
+std::string FeatureAuditTable(const FeatureAudit& audit) {
+  if (audit.picks.empty()) return "";
+  std::string md = SetHeader("Feature, pick", audit.picks.front().front().size());
+  for (std::size_t f = 0; f < audit.picks.size(); ++f) {
+    for (std::size_t p = 0; p < kPicks.size(); ++p) {
+      md += std::string("| ") + FeatureName(static_cast<Feature>(f)) + ", " + PickName(kPicks[p]) +
+            " |";
+      for (const FeatureSetRate& r : audit.picks[f][p]) md += " " + RateCell(r) + " |";
+      md += "\n";
+    }
+  }
+  return md;
+}
+
+std::string LearnerTable(const FeatureAudit& audit) {
+  if (audit.learners.empty()) return "";
+  std::string md = SetHeader("Learner (set held out)", audit.learners.front().sets.size());
+  for (const LearnerRate& l : audit.learners) {
+    md += "| " + l.learner + " |";
+    for (const FeatureSetRate& r : l.sets) md += " " + RateCell(r) + " |";
+    md += "\n";
+  }
+  return md;
+}
+
 std::string AuditTable(const BankAudit& audit) {
   std::string md = "| Strategy |";
   std::string rule = "|---|";

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tools/itemgen/Audit.h"
+#include "tools/itemgen/Features.h"
 #include "tools/itemgen/ItemModel.h"
 #include "tools/itemgen/Positions.h"
 
@@ -13,6 +14,11 @@ namespace peklar::itemgen {
 
 // The audit as a Markdown table: one row per strategy, one column per set.
 std::string AuditTable(const BankAudit& audit);
+
+// The general audit as Markdown tables: every feature's picks, set by set, and the learners'
+// rates on the held-out sets, each with its multiple of chance and its exact p-value.
+std::string FeatureAuditTable(const FeatureAudit& audit);
+std::string LearnerTable(const FeatureAudit& audit);
 
 // The audit worked out from the model's pictures (which the checks hold equal to the files').
 Shares ModelShares(const Item& item);
