@@ -111,6 +111,7 @@ void ChooseAndDraw(Item& item, const std::vector<Candidate>& candidates, const O
 
 void UseChoice(Item& item, std::size_t alternative) {
   const OptionChoice& choice = item.alternatives.at(alternative);
+  item.inUse = alternative;
   ItemModel& m = item.model;
   m.options = choice.options;
   m.optionNotes = choice.notes;

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "tools/itemgen/Geometry.h"
+#include "tools/itemgen/ItemFeatures.h"
 #include "tools/itemgen/Lcg.h"
 #include "tools/itemgen/Legibility.h"
 #include "tools/itemgen/Rules.h"
@@ -17,7 +20,8 @@ namespace {
 constexpr int kClearance = 3;  // pixels from a cell's outline to its content
 constexpr double kExhaustiveLimit = 20000;
 constexpr int kStarts = 16;
-constexpr std::size_t kMaxAlternatives = 48;
+constexpr std::size_t kMaxAlternatives = 64;
+constexpr std::size_t kAlternativePool = 400;  // the most balanced, among which the most diverse
 constexpr double kInfeasible = 1e6;
 
 bool StrokeInside(const Stroke& s, const Rect& r) {
@@ -51,12 +55,14 @@ struct Search {
   // offered, so that the later items hold textures that differ in one detail beside pieces
   // taken from elsewhere.
   const std::vector<bool>& variant;
+  const PoolFeatures& features;
 
   struct Result {
     double violations = 0;
     double excess = 0;  // the shares above the rate of guessing, summed over the strategies
     int minDifference = 0;
     Shares shares{};
+    std::vector<double> pickShares;
     double Score() const { return kInfeasible * violations + 1000 * excess - 1e-4 * minDifference; }
   };
 
@@ -92,7 +98,11 @@ struct Search {
                std::none_of(chosen.begin(), chosen.end(), [&](int c) { return variant[c]; })) {
       violations += 1;
     }
+    // The key is never alone the largest or the smallest in what can be counted or ordered.
+    const std::vector<FeatureRow> rows = features.RowsFor(chosen, false);
+    violations += static_cast<double>(KeyExtremes(rows, 0).size());
     Result r;
+    r.pickShares = PickShares(rows, 0);
     r.violations = violations;
     r.minDifference = minDifference;
     r.shares = KeyShares(table, chosen, 0);
@@ -173,6 +183,7 @@ std::vector<OptionChoice> ChooseOptions(const ItemModel& model, const MatrixPixe
     if (!grid && !PieceInStep(model, c.values).empty()) continue;
     const Bitmap b = Rasterize(p, shape.cellWidth, shape.cellHeight);
     if (Difference(b, drawn.front()) < kMinOptionDifference) continue;
+    if (TolerantDifference(b, drawn.front()) < kMinTolerantDifference) continue;
     if (!TooAlike(model, key, c.values, drawn.front(), b).empty()) continue;
     bool likeACell = false;
     for (std::size_t k = 0; k < matrix.cells.size(); ++k) {
@@ -204,6 +215,7 @@ std::vector<OptionChoice> ChooseOptions(const ItemModel& model, const MatrixPixe
     return {failed};
   }
   const FeatureTable table = FeatureTableOf(model, matrix, drawn, values);
+  const PoolFeatures poolFeatures(DrawnFromPixels(model, matrix, drawn, 0));
   const std::size_t total = values.size();
   std::vector<std::vector<int>> difference(total, std::vector<int>(total, 0));
   std::vector<std::vector<bool>> compatible(total, std::vector<bool>(total, true));
@@ -212,6 +224,8 @@ std::vector<OptionChoice> ChooseOptions(const ItemModel& model, const MatrixPixe
       difference[i][j] = difference[j][i] = Difference(drawn[i], drawn[j]);
       compatible[i][j] = compatible[j][i] =
           difference[i][j] >= kMinOptionDifference &&
+          poolFeatures.TolerantDifferenceOf(static_cast<int>(i), static_cast<int>(j)) >=
+              kMinTolerantDifference &&
           TooAlike(model, values[i], values[j], drawn[i], drawn[j]).empty();
     }
   }
@@ -222,7 +236,8 @@ std::vector<OptionChoice> ChooseOptions(const ItemModel& model, const MatrixPixe
         variant[i] = true;
     }
   }
-  const Search search{model, table, difference, compatible, grid, shape.options, variant};
+  const Search search{model,         table,   difference, compatible,
+                      grid,          shape.options, variant, poolFeatures};
 
   // Every choice that keeps to the rules, the most legible one of each profile of shares.
   std::map<std::vector<long>, std::pair<Search::Result, std::vector<int>>> profiles;
@@ -237,6 +252,7 @@ std::vector<OptionChoice> ChooseOptions(const ItemModel& model, const MatrixPixe
     if (r.violations > 0) return;
     std::vector<long> profile;
     for (double share : r.shares) profile.push_back(std::lround(share * 1e6));
+    for (double share : r.pickShares) profile.push_back(std::lround(share * 1e6));
     auto [it, fresh] = profiles.insert({profile, {r, pool}});
     if (!fresh && r.minDifference > it->second.first.minDifference) it->second = {r, pool};
   };
@@ -299,8 +315,26 @@ std::vector<OptionChoice> ChooseOptions(const ItemModel& model, const MatrixPixe
     PlaceAmong(choice, key, answerPosition, wrong, wrongNotes);
     return choice;
   };
+  auto measure = [&](OptionChoice& choice) {
+    std::vector<int> order;
+    for (const Values& v : choice.options) {
+      order.push_back(static_cast<int>(std::find(values.begin(), values.end(), v) - values.begin()));
+    }
+    choice.rows = poolFeatures.RowsFor(order, true);
+    choice.pickShares = PickShares(choice.rows, choice.answer - 1);
+  };
   if (profiles.empty()) {
+    if (std::getenv("ITEMGEN_DEBUG")) {
+      std::vector<int> chosen{0};
+      chosen.insert(chosen.end(), best.begin(), best.end());
+      const auto rows = poolFeatures.RowsFor(chosen, false);
+      std::fprintf(stderr, "item %d: %d usable, best violations %.0f, extremes:", model.number, m,
+                   search.Evaluate(best).violations);
+      for (Feature f : KeyExtremes(rows, 0)) std::fprintf(stderr, " %s", FeatureName(f));
+      std::fprintf(stderr, "\n");
+    }
     OptionChoice choice = place(best, search.Evaluate(best));
+    measure(choice);
     choice.problems.push_back("no choice of wrong options keeps to the rules of the bank");
     return {choice};
   }
@@ -310,9 +344,38 @@ std::vector<OptionChoice> ChooseOptions(const ItemModel& model, const MatrixPixe
     if (std::fabs(a.first.excess - b.first.excess) > 1e-9) return a.first.excess < b.first.excess;
     return a.first.minDifference > b.first.minDifference;
   });
-  if (ranked.size() > kMaxAlternatives) ranked.resize(kMaxAlternatives);
+  if (ranked.size() > kAlternativePool) ranked.resize(kAlternativePool);
+  // The first, then again and again the one whose picks are farthest from those kept, so that
+  // a set can be balanced from choices that differ in what the features find.
+  std::vector<std::size_t> kept{0};
+  std::vector<double> nearest(ranked.size(), std::numeric_limits<double>::max());
+  while (kept.size() < std::min(kMaxAlternatives, ranked.size())) {
+    const auto& last = ranked[kept.back()].first;
+    std::size_t far = 0;
+    double farthest = -1;
+    for (std::size_t i = 0; i < ranked.size(); ++i) {
+      double d = 0;
+      for (std::size_t k = 0; k < last.pickShares.size(); ++k) {
+        d += std::fabs(ranked[i].first.pickShares[k] - last.pickShares[k]);
+      }
+      for (std::size_t k = 0; k < last.shares.size(); ++k) {
+        d += std::fabs(ranked[i].first.shares[k] - last.shares[k]);
+      }
+      nearest[i] = std::min(nearest[i], d);
+      if (nearest[i] > farthest + 1e-12) {
+        farthest = nearest[i];
+        far = i;
+      }
+    }
+    if (farthest <= 0) break;
+    kept.push_back(far);
+  }
   std::vector<OptionChoice> choices;
-  for (const auto& [r, pool] : ranked) choices.push_back(place(pool, r));
+  for (std::size_t i : kept) {
+    OptionChoice choice = place(ranked[i].second, ranked[i].first);
+    measure(choice);
+    choices.push_back(std::move(choice));
+  }
   return choices;
 }
 

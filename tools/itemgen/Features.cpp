@@ -339,18 +339,19 @@ const char* PickName(Pick p) {
   return "?";
 }
 
-std::vector<FeatureRow> FeatureRows(const DrawnItem& item) {
-  const std::size_t n = item.options.size();
-  std::vector<Bitmap> options;
+PoolFeatures::PoolFeatures(const DrawnItem& pool) {
+  const std::size_t n = pool.options.size();
   std::vector<InkShape> shapes;
-  for (const Bitmap& b : item.options) {
-    options.push_back(Content(b, item.framed));
-    shapes.push_back(ShapeOf(options.back()));
+  for (const Bitmap& b : pool.options) {
+    options_.push_back(Content(b, pool.framed));
+    shapes.push_back(ShapeOf(options_.back()));
+    rows_.push_back(RowProfile(options_.back()));
+    columns_.push_back(ColumnProfile(options_.back()));
   }
   std::vector<Bitmap> cells;
   double cellInk = 0, cellFigures = 0;
-  for (const Bitmap& b : item.cells) {
-    cells.push_back(Content(b, item.framed));
+  for (const Bitmap& b : pool.cells) {
+    cells.push_back(Content(b, pool.framed));
     const InkShape s = ShapeOf(cells.back());
     cellInk += s.ink;
     cellFigures += s.figures;
@@ -359,24 +360,22 @@ std::vector<FeatureRow> FeatureRows(const DrawnItem& item) {
     cellInk /= static_cast<double>(cells.size());
     cellFigures /= static_cast<double>(cells.size());
   }
-  const int w = options.front().Width(), h = options.front().Height();
-  Bitmap majority(w, h);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      std::size_t votes = 0;
-      for (const Bitmap& b : options) votes += b.At(x, y);
-      if (2 * votes > n) majority.Set(x, y);
+  hamming_.assign(n * n, 0);
+  tolerant_.assign(n * n, 0);
+  jaccard_.assign(n * n, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t j = i + 1; j < n; ++j) {
+      const int a = static_cast<int>(i), b = static_cast<int>(j);
+      hamming_[Index(a, b)] = hamming_[Index(b, a)] = Difference(options_[i], options_[j]);
+      tolerant_[Index(a, b)] = tolerant_[Index(b, a)] =
+          TolerantDifference(options_[i], options_[j]);
+      jaccard_[Index(a, b)] = jaccard_[Index(b, a)] = Jaccard(options_[i], options_[j]);
     }
   }
-  std::vector<std::vector<double>> rowsOf, columnsOf;
-  for (const Bitmap& b : options) {
-    rowsOf.push_back(RowProfile(b));
-    columnsOf.push_back(ColumnProfile(b));
-  }
-  std::vector<FeatureRow> rows(n);
+  base_.resize(n);
   for (std::size_t i = 0; i < n; ++i) {
     const InkShape& s = shapes[i];
-    FeatureRow& r = rows[i];
+    FeatureRow& r = base_[i];
     auto set = [&](Feature f, double v) { r[static_cast<std::size_t>(f)] = v; };
     set(Feature::Ink, s.ink);
     set(Feature::Parts, s.parts);
@@ -390,42 +389,142 @@ std::vector<FeatureRow> FeatureRows(const DrawnItem& item) {
     set(Feature::CentreY, s.cy);
     set(Feature::MirrorAcross, s.mirrorAcross);
     set(Feature::MirrorDown, s.mirrorDown);
-    double off = 0, jaccard = 0;
-    std::vector<double> meanRows(static_cast<std::size_t>(h), 0),
-        meanColumns(static_cast<std::size_t>(w), 0);
-    for (std::size_t j = 0; j < n; ++j) {
-      if (j == i) continue;
-      off += Difference(options[i], options[j]);
-      jaccard += Jaccard(options[i], options[j]);
-      for (std::size_t y = 0; y < meanRows.size(); ++y) meanRows[y] += rowsOf[j][y];
-      for (std::size_t x = 0; x < meanColumns.size(); ++x) meanColumns[x] += columnsOf[j][x];
-    }
-    const double others = static_cast<double>(n - 1);
-    for (double& v : meanRows) v /= others;
-    for (double& v : meanColumns) v /= others;
-    set(Feature::OffOptions, off / others);
-    set(Feature::OffOptionsJaccard, jaccard / others);
-    set(Feature::OffMajority, Difference(options[i], majority));
-    set(Feature::ProfileOptions, L1(rowsOf[i], meanRows) + L1(columnsOf[i], meanColumns));
     double nearest = 1, mean = 0;
     for (const Bitmap& c : cells) {
-      const double d = Jaccard(options[i], c);
+      const double d = Jaccard(options_[i], c);
       nearest = std::min(nearest, d);
       mean += d;
     }
     set(Feature::OffNearestCell, nearest);
     set(Feature::OffCells, cells.empty() ? 0 : mean / static_cast<double>(cells.size()));
     if (!cells.empty()) {
-      const Bitmap& left = cells[static_cast<std::size_t>(item.left)];
-      const Bitmap& above = cells[static_cast<std::size_t>(item.above)];
-      set(Feature::OffBeside, Jaccard(options[i], left) + Jaccard(options[i], above));
+      const Bitmap& left = cells[static_cast<std::size_t>(pool.left)];
+      const Bitmap& above = cells[static_cast<std::size_t>(pool.above)];
+      set(Feature::OffBeside, Jaccard(options_[i], left) + Jaccard(options_[i], above));
       set(Feature::ProfileBeside,
-          L1(rowsOf[i], RowProfile(left)) + L1(columnsOf[i], ColumnProfile(above)));
+          L1(rows_[i], RowProfile(left)) + L1(columns_[i], ColumnProfile(above)));
     }
     set(Feature::InkOffCells, std::fabs(s.ink - cellInk));
     set(Feature::FiguresOffCells, std::fabs(s.figures - cellFigures));
   }
+}
+
+std::vector<FeatureRow> PoolFeatures::RowsFor(const std::vector<int>& chosen,
+                                              bool exactMajority) const {
+  const std::size_t n = chosen.size();
+  std::vector<FeatureRow> rows;
+  const int w = options_.front().Width(), h = options_.front().Height();
+  Bitmap majority(w, h);
+  if (exactMajority) {
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        std::size_t votes = 0;
+        for (int c : chosen) votes += options_[static_cast<std::size_t>(c)].At(x, y);
+        if (2 * votes > n) majority.Set(x, y);
+      }
+    }
+  }
+  const double others = static_cast<double>(n - 1);
+  for (int i : chosen) {
+    FeatureRow r = base_[static_cast<std::size_t>(i)];
+    auto set = [&](Feature f, double v) { r[static_cast<std::size_t>(f)] = v; };
+    double off = 0, jaccard = 0;
+    std::vector<double> meanRows(static_cast<std::size_t>(h), 0),
+        meanColumns(static_cast<std::size_t>(w), 0);
+    for (int j : chosen) {
+      if (j == i) continue;
+      off += hamming_[Index(i, j)];
+      jaccard += jaccard_[Index(i, j)];
+      const auto& rj = rows_[static_cast<std::size_t>(j)];
+      const auto& cj = columns_[static_cast<std::size_t>(j)];
+      for (std::size_t y = 0; y < meanRows.size(); ++y) meanRows[y] += rj[y];
+      for (std::size_t x = 0; x < meanColumns.size(); ++x) meanColumns[x] += cj[x];
+    }
+    for (double& v : meanRows) v /= others;
+    for (double& v : meanColumns) v /= others;
+    set(Feature::OffOptions, off / others);
+    set(Feature::OffOptionsJaccard, jaccard / others);
+    set(Feature::OffMajority, exactMajority
+                                  ? Difference(options_[static_cast<std::size_t>(i)], majority)
+                                  : off / others);
+    set(Feature::ProfileOptions, L1(rows_[static_cast<std::size_t>(i)], meanRows) +
+                                     L1(columns_[static_cast<std::size_t>(i)], meanColumns));
+    rows.push_back(r);
+  }
   return rows;
+}
+
+std::vector<FeatureRow> FeatureRows(const DrawnItem& item) {
+  std::vector<int> all(item.options.size());
+  std::iota(all.begin(), all.end(), 0);
+  return PoolFeatures(item).RowsFor(all, true);
+}
+
+bool Countable(Feature f) {
+  switch (f) {
+    case Feature::Ink:
+    case Feature::Parts:
+    case Feature::Figures:
+    case Feature::Enclosed:
+    case Feature::Width:
+    case Feature::Height:
+    case Feature::BoxArea:
+    case Feature::CentreX:
+    case Feature::CentreY:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// How near two values count as one for a participant: a pixel of place or size, a few
+// per cent of ink or area; counts exactly.
+double SeenAlike(Feature f, double a, double b) {
+  switch (f) {
+    case Feature::Ink:
+    case Feature::BoxArea:
+      return 0.03 * std::max(std::fabs(a), std::fabs(b));
+    case Feature::Width:
+    case Feature::Height:
+    case Feature::CentreX:
+    case Feature::CentreY:
+      return 1.0;
+    default:
+      return kTie;
+  }
+}
+
+std::vector<Feature> KeyExtremes(const std::vector<FeatureRow>& rows, int key) {
+  std::vector<Feature> found;
+  for (int f = 0; f < kFeatureCount; ++f) {
+    const Feature feature = static_cast<Feature>(f);
+    if (!Countable(feature)) continue;
+    const double k = rows[static_cast<std::size_t>(key)][static_cast<std::size_t>(f)];
+    bool above = false, below = false;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (static_cast<int>(i) == key) continue;
+      const double v = rows[i][static_cast<std::size_t>(f)];
+      const double alike = SeenAlike(feature, k, v) + kTie;
+      above = above || v >= k - alike;
+      below = below || v <= k + alike;
+    }
+    if (!above || !below) found.push_back(feature);
+  }
+  return found;
+}
+
+bool ComparesWithMatrix(Feature f) {
+  switch (f) {
+    case Feature::OffNearestCell:
+    case Feature::OffCells:
+    case Feature::OffBeside:
+    case Feature::ProfileBeside:
+    case Feature::InkOffCells:
+    case Feature::FiguresOffCells:
+      return true;
+    default:
+      return false;
+  }
 }
 
 PickTie PickTies(const std::vector<FeatureRow>& rows, int feature, Pick pick, int key) {
@@ -592,7 +691,7 @@ FeatureAudit AuditFeatures(const std::vector<DrawnItem>& items) {
     return r;
   };
   auto check = [&](const std::string& what, std::size_t set, const FeatureSetRate& r) {
-    if (r.rate <= kFeatureLimit * r.chance + kTie) return;
+    if (r.exempt || r.rate <= kFeatureLimit * r.chance + kTie) return;
     audit.problems.push_back("set " + std::string(1, static_cast<char>('A' + set)) + ": " + what +
                              " finds the answer at " + Rate(r) + ", over " +
                              std::to_string(kFeatureLimit).substr(0, 3) + " x chance");
@@ -606,6 +705,7 @@ FeatureAudit AuditFeatures(const std::vector<DrawnItem>& items) {
       }
       for (std::size_t s = 0; s < sets; ++s) {
         byPick[p].push_back(rateOf(s, ties));
+        byPick[p].back().exempt = s == 0 && ComparesWithMatrix(static_cast<Feature>(f));
         check(std::string("the ") + PickName(kPicks[p]) + " " +
                   FeatureName(static_cast<Feature>(f)),
               s, byPick[p].back());

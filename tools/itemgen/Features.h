@@ -60,6 +60,40 @@ struct DrawnItem {
 // The features of every option, in the order of `item.options`.
 std::vector<FeatureRow> FeatureRows(const DrawnItem& item);
 
+// The features of many choices of options from one pool of candidates: what depends on one
+// option alone is worked out once, what compares it with the other options of a choice for
+// each choice. `exactMajority` false stands the distance to the options' mean picture in for
+// the distance to their majority picture, which is slow to work out for every choice.
+class PoolFeatures {
+ public:
+  explicit PoolFeatures(const DrawnItem& pool);
+  std::vector<FeatureRow> RowsFor(const std::vector<int>& chosen, bool exactMajority) const;
+  int TolerantDifferenceOf(int a, int b) const { return tolerant_[Index(a, b)]; }
+
+ private:
+  std::size_t Index(int a, int b) const {
+    return static_cast<std::size_t>(a) * options_.size() + static_cast<std::size_t>(b);
+  }
+  std::vector<Bitmap> options_;
+  std::vector<FeatureRow> base_;
+  std::vector<int> hamming_, tolerant_;
+  std::vector<double> jaccard_;
+  std::vector<std::vector<double>> rows_, columns_;
+};
+
+// The attributes that can be counted or ordered (figures, parts, enclosed regions, size, ink,
+// place): the key may tie with other options for the largest or smallest value of each, but is
+// never alone there. Values count as tied when a participant cannot tell them apart: within a
+// pixel for a place or a size, within 3 % for ink and area; counts exactly.
+bool Countable(Feature f);
+// The countable features in which the key (index `key`) is alone the largest or the smallest.
+std::vector<Feature> KeyExtremes(const std::vector<FeatureRow>& rows, int key);
+
+// The features that compare an option with the matrix beside the answer cell. In a continuous
+// pattern the answer is the piece that continues the pattern there, so these find it by the
+// very reasoning the item asks for, and in set A they are shown and not held to the limit.
+bool ComparesWithMatrix(Feature f);
+
 // The share of the pick among the rows that falls on `key` (ties shared out evenly).
 double PickShare(const std::vector<FeatureRow>& rows, int feature, Pick pick, int key);
 
@@ -86,6 +120,7 @@ struct FeatureSetRate {
   double rate = 0;    // mean share
   double chance = 0;  // mean 1/options
   double p = 1;       // exact one-sided
+  bool exempt = false;
 };
 
 struct LearnerRate {

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "tools/itemgen/ItemFeatures.h"
+
 namespace peklar::itemgen {
 
 namespace fs = std::filesystem;
@@ -55,16 +57,17 @@ BankCheck CheckBankFiles(const std::vector<Item>& bank, const fs::path& director
   }
   result.audit = SummariseAudit(numbers, shares);
   for (const std::string& p : result.audit.problems) result.problems.push_back("bank: " + p);
-  // The general audit needs every item as drawn.
+  // The general audit, from every item as DrawItem drew it. An item that failed before it was
+  // drawn (its problems are named already) is measured on the model's pictures instead, so that
+  // the report still shows the whole audit.
   std::vector<DrawnItem> drawn;
-  for (const ItemCheck& c : result.items) {
-    if (!c.drawn.options.empty()) drawn.push_back(c.drawn);
+  for (std::size_t i = 0; i < result.items.size(); ++i) {
+    const ItemCheck& c = result.items[i];
+    drawn.push_back(c.drawn.options.empty() ? ModelDrawnItem(bank[i]) : c.drawn);
   }
-  if (drawn.size() == result.items.size() && !drawn.empty()) {
+  if (!drawn.empty()) {
     result.features = AuditFeatures(drawn);
     for (const std::string& p : result.features.problems) result.problems.push_back("bank: " + p);
-  } else {
-    result.problems.push_back("bank: the general audit needs every item drawn");
   }
   return result;
 }

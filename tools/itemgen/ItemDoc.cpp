@@ -126,7 +126,8 @@ std::string FeatureAuditTable(const FeatureAudit& audit) {
     for (std::size_t p = 0; p < kPicks.size(); ++p) {
       md += std::string("| ") + FeatureName(static_cast<Feature>(f)) + ", " + PickName(kPicks[p]) +
             " |";
-      for (const FeatureSetRate& r : audit.picks[f][p]) md += " " + RateCell(r) + " |";
+      for (const FeatureSetRate& r : audit.picks[f][p])
+        md += " " + RateCell(r) + (r.exempt ? " *" : "") + " |";
       md += "\n";
     }
   }

@@ -67,6 +67,23 @@ DrawnItem ModelDrawnItem(const Item& item) {
   return d;
 }
 
+DrawnItem DrawnFromPixels(const ItemModel& m, const MatrixPixels& matrix,
+                          std::vector<Bitmap> options, int key) {
+  DrawnItem d;
+  d.framed = m.grid > 1;
+  d.key = key;
+  d.options = std::move(options);
+  const CellPlaces places = PlacesOf(m);
+  if (m.grid == 1) {
+    for (const Rect& r : places.cells) d.cells.push_back(Crop(matrix.screen, r));
+  } else {
+    d.cells = matrix.cells;
+  }
+  d.left = places.left;
+  d.above = places.above;
+  return d;
+}
+
 DrawnItem RenderedDrawnItem(const ItemModel& m, const Rendering& r) {
   const LayoutShape& shape = Shape(m.layout);
   auto crop = [&](const Rect& rect) {

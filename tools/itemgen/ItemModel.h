@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/itemgen/Features.h"
 #include "tools/itemgen/Geometry.h"
 #include "tools/itemgen/Picture.h"
 
@@ -118,6 +119,10 @@ struct OptionChoice {
   std::vector<std::string> problems;  // why no choice could be made
   Shares shares{};                    // the audit's strategies on these options
   int minDifference = 0;              // pixels between the two most alike options
+  // The general audit's features of the options, in file order, and the share of every
+  // feature's pick (Features.h: feature by feature, largest, smallest and median) on the answer.
+  std::vector<FeatureRow> rows;
+  std::vector<double> pickShares;
 };
 
 // Draws the option of these values, box-local (a grid option with its outline as its first
@@ -140,6 +145,7 @@ struct Item {
   // The ways its options can be chosen (the one in use among them), and how to draw one; a
   // set is balanced by choosing among them (Balance.h).
   std::vector<OptionChoice> alternatives;
+  std::size_t inUse = 0;  // the alternative in use
   OptionDrawer drawOption;
 };
 
