@@ -23,6 +23,7 @@ constexpr int kStarts = 16;
 constexpr std::size_t kMaxAlternatives = 64;
 constexpr std::size_t kAlternativePool = 400;  // the most balanced, among which the most diverse
 constexpr double kInfeasible = 1e6;
+constexpr double kPickWeight = 0.25;
 
 bool StrokeInside(const Stroke& s, const Rect& r) {
   return std::all_of(s.begin(), s.end(), [&](const Point& p) { return r.Contains(p.x, p.y); });
@@ -107,6 +108,8 @@ struct Search {
     r.minDifference = minDifference;
     r.shares = KeyShares(table, chosen, 0);
     for (double s : r.shares) r.excess += std::max(0.0, s - 1.0 / options);
+    // The feature picks weigh less: a set is balanced from several choices each.
+    for (double s : r.pickShares) r.excess += kPickWeight * std::max(0.0, s - 1.0 / options);
     return r;
   }
 
@@ -236,6 +239,18 @@ std::vector<OptionChoice> ChooseOptions(const ItemModel& model, const MatrixPixe
         variant[i] = true;
     }
   }
+  if (const char* d = std::getenv("ITEMGEN_ITEM"); d && std::atoi(d) == model.number) {
+    std::vector<int> all(values.size());
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+    const auto rows = poolFeatures.RowsFor(all, false);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      std::fprintf(stderr, "%2zu near %.3f cells %.3f ink %4.0f parts %2.0f | %s\n", i,
+                   rows[i][static_cast<std::size_t>(Feature::OffNearestCell)],
+                   rows[i][static_cast<std::size_t>(Feature::OffCells)],
+                   rows[i][static_cast<std::size_t>(Feature::Ink)],
+                   rows[i][static_cast<std::size_t>(Feature::Parts)], notes[i].c_str());
+    }
+  }
   const Search search{model,         table,   difference, compatible,
                       grid,          shape.options, variant, poolFeatures};
 
@@ -331,6 +346,13 @@ std::vector<OptionChoice> ChooseOptions(const ItemModel& model, const MatrixPixe
       std::fprintf(stderr, "item %d: %d usable, best violations %.0f, extremes:", model.number, m,
                    search.Evaluate(best).violations);
       for (Feature f : KeyExtremes(rows, 0)) std::fprintf(stderr, " %s", FeatureName(f));
+      int copies = 0, incompatible = 0;
+      for (int c : chosen) copies += table.options[c].copy;
+      for (int a : chosen) {
+        for (int b : chosen) incompatible += a < b && !compatible[a][b];
+      }
+      std::fprintf(stderr, "; copies %d (key %d), incompatible pairs %d", copies,
+                   table.options[0].copy ? 1 : 0, incompatible);
       std::fprintf(stderr, "\n");
     }
     OptionChoice choice = place(best, search.Evaluate(best));
