@@ -127,11 +127,11 @@ std::vector<Item> SetB() {
     f.line = 0, f.count = 1, f.shape = 2, f.radius = 3;
     f.spacingPerRadius = 2.3, f.spacingExtra = 6;
     items.push_back(Make({17,
-                          "a solid triangle becomes a dashed circle along the row; two small "
+                          "a solid circle becomes a dashed triangle along the row; two small "
                           "figures become one large one down the column",
                           {{"line", kLine, kSolid, kDashed, Way::Row},
                            {"number", kNumber, 2, 1, Way::Column},
-                           {"shape", kShape, kTriangle, kCircle, Way::Row},
+                           {"shape", kShape, kCircle, kTriangle, Way::Row},
                            {"size", kSize, 15, 24, Way::Column}},
                           f}));
   }
