@@ -18,7 +18,7 @@ namespace peklar::itemgen {
 namespace {
 
 constexpr int kClearance = 3;  // pixels from a cell's outline to its content
-constexpr double kExhaustiveLimit = 20000;
+constexpr double kExhaustiveLimit = 80000;
 constexpr int kStarts = 16;
 constexpr std::size_t kMaxAlternatives = 64;
 constexpr std::size_t kAlternativePool = 400;  // the most balanced, among which the most diverse
@@ -90,8 +90,8 @@ struct Search {
       // options copy cells too; otherwise at most one option does.
       if (table.options[0].copy) {
         if (copies < 3) violations += 3 - copies;
-      } else if (copies > 1) {
-        violations += copies - 1;
+      } else if (copies > kMaxCopies) {
+        violations += copies - kMaxCopies;
       }
       if (plain < 3) violations += 3 - plain;
       if (clean < 3) violations += 3 - clean;

@@ -271,7 +271,7 @@ void CheckDesign(const Item& item, const DecodedFigure& figure, ItemCheck& check
     clean += !f.copy && !f.foreign;
   }
   const bool keyCopy = table.options[m.answer - 1].copy;
-  if (keyCopy ? copies < 3 : copies > 1) {
+  if (keyCopy ? copies < 3 : copies > kMaxCopies) {
     check.problems.push_back(std::to_string(copies) + " options copy a shown cell" +
                              (keyCopy ? ", the answer among them" : ""));
   }

@@ -22,17 +22,16 @@ constexpr AttributeKind kShape = AttributeKind::Shape, kSize = AttributeKind::Si
                         kInner = AttributeKind::Inner, kPosition = AttributeKind::Position,
                         kTurn = AttributeKind::Turn;
 
-// A dial: a circle of the radius of attribute `radius`, in the line of attribute `line`, with
-// a hand from its centre to its rim turned by attribute `turn` (degrees from straight up,
-// clockwise, as a clock's hand goes).
-CellArtist Dial(int turn, int radius, int line) {
+// A dial: a rim of the shape and radius of attributes `shape` and `radius`, with a hand from
+// its centre towards its rim turned by attribute `turn` (degrees from straight up, clockwise,
+// as a clock's hand goes).
+CellArtist Dial(int turn, int radius, int shape) {
   return [=](const Values& v, int w, int h) {
     FigureFields f;
-    f.base.shape = ShapeKind::Circle;
-    f.radius = radius, f.line = line;
+    f.radius = radius, f.shape = shape;
     Picture p = DrawWith(f, v, w, h);
     const double a = (90.0 - v[turn]) * std::numbers::pi / 180;
-    const double r = v[radius] - 2.0;
+    const double r = v[radius] * 0.6;
     p.Add(Place({{{{0, 0}, {r * std::cos(a), r * std::sin(a)}}, false}}, (w - 1) / 2.0,
                 (h - 1) / 2.0));
     return p;
@@ -59,17 +58,16 @@ std::vector<Item> SetC() {
   }
   {
     constexpr std::array<int, 3> shapes = {kCircle, kSquare, kTriangle};
-    constexpr std::array<int, 3> sizes = {13, 10, 7};
+    constexpr std::array<int, 3> sizes = {16, 11, 6};
     FigureFields f;
     f.count = 0, f.radius = 1, f.shape = 2;
-    f.spacingPerRadius = 2, f.spacingExtra = 5;
+    f.spacingPerRadius = 2, f.spacingExtra = 6;
     items.push_back(Make3x3(
         26,
-        "one more figure, each smaller, along the row, the first row starting with two; a "
-        "shape for each row",
+        "one more figure, each smaller, along the row; a shape for each row",
         {"number", "size", "shape"}, {kNumber, kSize, kShape},
         [&](int r, int c) {
-          return Values{c + 1 + (r == 0 ? 1 : 0), ValueAt(sizes, c), ValueAt(shapes, r)};
+          return Values{c + 1, ValueAt(sizes, c), ValueAt(shapes, r)};
         },
         {Along3(kProgression, 0), Along3(kProgression, 1), Along3(kConstant, 2)}, Drawn(f)));
   }
@@ -121,15 +119,15 @@ std::vector<Item> SetC() {
         Drawn(f)));
   }
   {
-    constexpr std::array<int, 3> sizes = {10, 15, 20};
-    constexpr std::array<int, 3> lines = {kSolid, kDashed, kDoubled};
+    constexpr std::array<int, 3> sizes = {20, 12, 16};
+    constexpr std::array<int, 3> rims = {kSquare, kCircle, kTriangle};
     items.push_back(Make3x3(
         30,
         "the dial's hand turns by an eighth along the row, each row starting an eighth back; a "
-        "size and a line for each row",
-        {"turn", "size", "line"}, {kTurn, kSize, kLine},
+        "size and a rim for each row",
+        {"turn", "size", "rim"}, {kTurn, kSize, kShape},
         [&](int r, int c) {
-          return Values{(360 + 45 * (c - r)) % 360, ValueAt(sizes, r), ValueAt(lines, r)};
+          return Values{(360 + 45 * (c - r)) % 360, ValueAt(sizes, r), ValueAt(rims, r)};
         },
         {Along3(kProgression, 0, kRows, 360), Along3(kConstant, 1), Along3(kConstant, 2)},
         Dial(0, 1, 2)));
@@ -168,39 +166,38 @@ std::vector<Item> SetC() {
         Drawn(f)));
   }
   {
-    constexpr std::array<int, 3> sizes = {13, 10, 7};
+    constexpr std::array<int, 3> sizes = {6, 11, 16};
     FigureFields f;
     f.base.shape = ShapeKind::Triangle;
     f.count = 0, f.radius = 1, f.turn = 2;
-    f.spacingPerRadius = 2, f.spacingExtra = 5;
+    f.spacingPerRadius = 2, f.spacingExtra = 6;
     items.push_back(Make3x3(
         33,
-        "one more triangle, each smaller, along the row, the first row starting with two; the "
-        "triangles turn a quarter down the column",
+        "one triangle fewer, each larger, along the row; the triangles turn a quarter down the "
+        "column",
         {"number", "size", "turn"}, {kNumber, kSize, kTurn},
         [&](int r, int c) {
-          return Values{c + 1 + (r == 0 ? 1 : 0), ValueAt(sizes, c), 90 * r};
+          return Values{3 - c, ValueAt(sizes, c), 90 * r};
         },
         {Along3(kProgression, 0), Along3(kConstant, 1, kColumns),
          Along3(kProgression, 2, kColumns, 360)},
         Drawn(f)));
   }
   {
+    constexpr std::array<int, 3> sizes = {7, 12, 17};
     FigureFields f;
     f.base.shape = ShapeKind::Triangle;
     f.turn = 0, f.count = 1, f.radius = 2;
-    f.spacingPerRadius = 2, f.spacingExtra = 5;
+    f.spacingPerRadius = 2, f.spacingExtra = 8;
     items.push_back(Make3x3(
         34,
-        "the triangles turn a quarter along the row; down the column one more comes and they "
-        "shrink, the first column starting with two",
+        "the triangles turn a quarter along the row; down the column one goes and they grow",
         {"turn", "number", "size"}, {kTurn, kNumber, kSize},
         [&](int r, int c) {
-          const int number = r + 1 + (c == 0 ? 1 : 0);
-          return Values{90 * c, number, 16 - 3 * number};
+          return Values{90 * c, 3 - r, ValueAt(sizes, r)};
         },
         {Along3(kProgression, 0, kRows, 360), Along3(kProgression, 1, kColumns),
-         Along3(kProgression, 2, kColumns)},
+         Along3(kConstant, 2)},
         Drawn(f)));
   }
   {
@@ -214,7 +211,7 @@ std::vector<Item> SetC() {
         {"horizontal place", "vertical place", "shape", "size"},
         {kPosition, kPosition, kShape, kSize},
         [&](int r, int c) {
-          return Values{8 * (c - r), 5 * (c - r), ValueAt(shapes, r), 11 + 3 * (c - r)};
+          return Values{7 * (c - r), 5 * (c - r), ValueAt(shapes, r), 10 + 3 * (c - r)};
         },
         {Along3(kProgression, 0), Along3(kProgression, 1, kColumns), Along3(kConstant, 2),
          Along3(kProgression, 3)},
