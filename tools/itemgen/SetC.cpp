@@ -191,10 +191,11 @@ std::vector<Item> SetC() {
     f.spacingPerRadius = 2, f.spacingExtra = 8;
     items.push_back(Make3x3(
         34,
-        "the triangles turn a quarter along the row; down the column one goes and they grow",
+        "the triangles turn a quarter along the row, each row starting a quarter back; down the "
+        "column one goes and they grow",
         {"turn", "number", "size"}, {kTurn, kNumber, kSize},
         [&](int r, int c) {
-          return Values{90 * c, 3 - r, ValueAt(sizes, r)};
+          return Values{(450 + 90 * (c - r)) % 360, 3 - r, ValueAt(sizes, r)};
         },
         {Along3(kProgression, 0, kRows, 360), Along3(kProgression, 1, kColumns),
          Along3(kConstant, 2)},

@@ -144,18 +144,19 @@ std::vector<Item> SetD() {
     f.shape = 1, f.radius = 2;
     f.base.du = -13;
     items.push_back(Make3x3(
-        42, "a bar in three directions beside three shapes in every row; a size for each row",
+        42, "a bar in three directions beside three shapes in every column; a size for each row",
         {"bar", "shape", "size"}, {kTurn, kShape, kSize},
         [&](int r, int c) {
-          return Values{ValueAt(turns, Right(r, c)), ValueAt(shapes, Left(r, c)),
+          return Values{ValueAt(turns, Right(r, c)), ValueAt(shapes, Repeated(c, r)),
                         ValueAt(sizes, r)};
         },
-        {Distributed(0, 360), Distributed(1), Along3(kConstant, 2)}, WithBar(f, 0)));
+        {Distributed(0, 360, kColumns), Distributed(1, 0, kColumns), Along3(kConstant, 2)},
+        WithBar(f, 0)));
   }
   {
     constexpr std::array<int, 3> turns = {0, 45, 90};
     constexpr std::array<int, 3> shapes = {kTriangle, kCircle, kSquare};
-    constexpr std::array<int, 3> sizes = {11, 15, 19};
+    constexpr std::array<int, 3> sizes = {10, 20, 15};
     FigureFields f;
     f.shape = 1, f.radius = 2;
     f.base.du = -13;
@@ -163,7 +164,7 @@ std::vector<Item> SetD() {
         43, "a bar in three directions beside three shapes in every row; a size for each column",
         {"bar", "shape", "size"}, {kTurn, kShape, kSize},
         [&](int r, int c) {
-          return Values{ValueAt(turns, Left(r, c)), ValueAt(shapes, Right(r, c)),
+          return Values{ValueAt(turns, Left(r, c)), ValueAt(shapes, Repeated(r, c)),
                         ValueAt(sizes, c)};
         },
         {Distributed(0, 360), Distributed(1), Along3(kConstant, 2, kColumns)}, WithBar(f, 0)));
@@ -239,7 +240,7 @@ std::vector<Item> SetD() {
         "line; a size for each column",
         {"outer figure", "inner figure", "line", "size"}, {kShape, kInner, kLine, kSize},
         [&](int r, int c) {
-          return Values{ValueAt(outer, Left(r, c)), ValueAt(inner, Right(r, c)),
+          return Values{ValueAt(outer, Repeated(r, c)), ValueAt(inner, Right(r, c)),
                         ValueAt(lines, Right(r, c)), ValueAt(sizes, c)};
         },
         {Distributed(0), Distributed(1), Distributed(2), Along3(kConstant, 3, kColumns)},
