@@ -139,7 +139,8 @@ bool LooksOnlyAtOptions(Strategy s) {
 }
 
 bool ExemptForPatterns(Strategy s) {
-  return s == Strategy::NearestNeighbours;
+  return s == Strategy::NearestNeighbours || s == Strategy::KeepFound ||
+         s == Strategy::DropForeign;
 }
 
 Shares KeyShares(const FeatureTable& table, const std::vector<int>& chosen, int key) {

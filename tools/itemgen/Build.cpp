@@ -39,6 +39,8 @@ ItemModel ModelOf(const ItemDesign& design, int grid) {
   m.title = design.title;
   m.overlap = design.overlap;
   m.repeats = design.repeats;
+  m.pieceSubtlety = design.subtlety;
+  m.texture = design.texture;
   return m;
 }
 

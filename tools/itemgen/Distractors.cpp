@@ -215,6 +215,12 @@ std::vector<OptionChoice> ChooseOptions(const ItemModel& model, const MatrixPixe
       optionNotes.push_back(c->note + " (not usable)");
     }
     PlaceAmong(failed, key, answerPosition, options, optionNotes);
+    std::vector<Bitmap> pictures;
+    for (const Values& v : failed.options) {
+      pictures.push_back(Rasterize(draw(v), shape.cellWidth, shape.cellHeight));
+    }
+    failed.rows = FeatureRows(DrawnFromPixels(model, matrix, pictures, answerPosition - 1));
+    failed.pickShares = PickShares(failed.rows, answerPosition - 1);
     return {failed};
   }
   const FeatureTable table = FeatureTableOf(model, matrix, drawn, values);

@@ -97,6 +97,13 @@ struct ItemModel {
   // whether some change a detail of the pattern.
   int pieceShifts = 0;
   bool pieceVariants = false;
+  // How alike a pattern's wrong pieces are to the answer: 0 every one another pattern or
+  // another spacing, a line missing or added; 1 some taken half a repeat out of step as well;
+  // 2 some with one detail of the pattern changed too; 3 pieces taken from two directions
+  // with such details. And how much the pattern holds: 0 one family of lines, 1 two families or
+  // groups, 2 figures or rows that change from row to row.
+  int pieceSubtlety = 0;
+  int texture = 0;
   // A pattern's repeats: every way it repeats, so that together they say which shifts leave it
   // unchanged (the checks confirm it on the picture).
   std::vector<Repeat> repeats;
