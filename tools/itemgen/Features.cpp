@@ -666,32 +666,36 @@ std::vector<double> TreeHeldOut(const std::vector<std::vector<FeatureRow>>& rows
 }
 
 FeatureAudit AuditFeatures(const std::vector<DrawnItem>& items) {
+  constexpr std::size_t kSets = 5;
   FeatureAudit audit;
   std::vector<std::vector<FeatureRow>> rows;
   std::vector<int> keys, options;
-  for (const DrawnItem& item : items) {
-    rows.push_back(FeatureRows(item));
-    keys.push_back(item.key);
-    options.push_back(static_cast<int>(item.options.size()));
+  std::array<std::vector<std::size_t>, kSets> members;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    rows.push_back(FeatureRows(items[i]));
+    keys.push_back(items[i].key);
+    options.push_back(static_cast<int>(items[i].options.size()));
+    members[static_cast<std::size_t>((items[i].number - 1) / kSetItems) % kSets].push_back(i);
   }
-  const std::size_t sets = (items.size() + kSetItems - 1) / kSetItems;
   auto rateOf = [&](std::size_t set, const std::vector<PickTie>& ties) {
     FeatureSetRate r;
     std::vector<PickTie> in;
     std::vector<int> counts;
-    for (std::size_t i = set * kSetItems; i < items.size() && i < (set + 1) * kSetItems; ++i) {
+    for (std::size_t i : members[set]) {
       in.push_back(ties[i]);
       counts.push_back(options[i]);
       r.rate += ShareOf(ties[i]);
       r.chance += 1.0 / options[i];
     }
+    if (in.empty()) return r;
     r.rate /= static_cast<double>(in.size());
     r.chance /= static_cast<double>(in.size());
     r.p = ExactTail(in, counts, r.rate * static_cast<double>(in.size()));
     return r;
   };
+  auto whole = [&](std::size_t set) { return members[set].size() == kSetItems; };
   auto check = [&](const std::string& what, std::size_t set, const FeatureSetRate& r) {
-    if (r.exempt || r.rate <= kFeatureLimit * r.chance + kTie) return;
+    if (!whole(set) || r.exempt || r.rate <= kFeatureLimit * r.chance + kTie) return;
     audit.problems.push_back("set " + std::string(1, static_cast<char>('A' + set)) + ": " + what +
                              " finds the answer at " + Rate(r) + ", over " +
                              std::to_string(kFeatureLimit).substr(0, 3) + " x chance");
@@ -703,7 +707,7 @@ FeatureAudit AuditFeatures(const std::vector<DrawnItem>& items) {
       for (std::size_t i = 0; i < items.size(); ++i) {
         ties.push_back(PickTies(rows[i], f, kPicks[p], keys[i]));
       }
-      for (std::size_t s = 0; s < sets; ++s) {
+      for (std::size_t s = 0; s < kSets; ++s) {
         byPick[p].push_back(rateOf(s, ties));
         byPick[p].back().exempt = s == 0 && ComparesWithMatrix(static_cast<Feature>(f));
         check(std::string("the ") + PickName(kPicks[p]) + " " +
@@ -713,12 +717,15 @@ FeatureAudit AuditFeatures(const std::vector<DrawnItem>& items) {
     }
     audit.picks.push_back(byPick);
   }
+  bool bank = true;
+  for (std::size_t s = 0; s < kSets; ++s) bank = bank && whole(s);
+  if (!bank) return audit;
   for (const char* learner : {"logistic regression", "decision tree"}) {
     LearnerRate lr;
     lr.learner = learner;
-    for (std::size_t s = 0; s < sets; ++s) {
-      std::vector<bool> train(items.size());
-      for (std::size_t i = 0; i < items.size(); ++i) train[i] = i / kSetItems != s;
+    for (std::size_t s = 0; s < kSets; ++s) {
+      std::vector<bool> train(items.size(), true);
+      for (std::size_t i : members[s]) train[i] = false;
       const std::vector<PickTie> ties =
           std::string(learner) == "decision tree"
               ? HeldOutTies(TrainTree(rows, keys, train), rows, keys, train)

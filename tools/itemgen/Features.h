@@ -50,6 +50,7 @@ using FeatureRow = std::array<double, kFeatureCount>;
 // matrix's shown cells in pictures of an option's size (for a pattern, the pieces of the panel
 // beside the answer cell), with which of them lie left of and above the answer cell.
 struct DrawnItem {
+  int number = 0;  // the item's number, 1-60
   std::vector<Bitmap> options;
   int key = 0;
   std::vector<Bitmap> cells;
@@ -135,7 +136,8 @@ struct FeatureAudit {
   std::vector<std::string> problems;
 };
 
-// The items of the bank, in order (items 1-60: five sets of twelve).
+// The items of the bank. Only a set whose twelve items are all there is held to the limit, and
+// the learners are trained and scored only on a bank of five whole sets.
 FeatureAudit AuditFeatures(const std::vector<DrawnItem>& items);
 
 // The per-item shares of every feature's picks, [feature * 3 + pick], for balancing.

@@ -44,6 +44,7 @@ DrawnItem ModelDrawnItem(const Item& item, const std::vector<Values>& options, i
   const ItemModel& m = item.model;
   const LayoutShape& shape = Shape(m.layout);
   DrawnItem d;
+  d.number = m.number;
   d.framed = m.grid > 1;
   d.key = answer - 1;
   for (const Values& v : options) {
@@ -70,6 +71,7 @@ DrawnItem ModelDrawnItem(const Item& item) {
 DrawnItem DrawnFromPixels(const ItemModel& m, const MatrixPixels& matrix,
                           std::vector<Bitmap> options, int key) {
   DrawnItem d;
+  d.number = m.number;
   d.framed = m.grid > 1;
   d.key = key;
   d.options = std::move(options);
@@ -96,6 +98,7 @@ DrawnItem RenderedDrawnItem(const ItemModel& m, const Rendering& r) {
     return b;
   };
   DrawnItem d;
+  d.number = m.number;
   d.framed = m.grid > 1;
   d.key = r.answerSlot - 1;
   for (int slot = 1; slot <= shape.options; ++slot) d.options.push_back(crop(OptionBox(m.layout, slot)));
