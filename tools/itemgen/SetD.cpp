@@ -60,7 +60,7 @@ std::vector<Item> SetD() {
   {
     constexpr std::array<int, 3> shapes = {kHexagon, kCircle, kSquare};
     constexpr std::array<int, 3> lines = {kSolid, kDashed, kDoubled};
-    constexpr std::array<int, 3> sizes = {14, 18, 22};
+    constexpr std::array<int, 3> sizes = {13, 17, 21};
     FigureFields f;
     f.shape = 0, f.line = 1, f.radius = 2;
     items.push_back(Make3x3(
@@ -91,7 +91,7 @@ std::vector<Item> SetD() {
   {
     constexpr std::array<int, 3> outer = {kCircle, kSquare, kHexagon};
     constexpr std::array<int, 3> inner = {kPlus, kTriangle, kCircle};
-    constexpr std::array<int, 3> sizes = {12, 17, 22};
+    constexpr std::array<int, 3> sizes = {13, 17, 22};
     FigureFields f;
     f.inner = 0, f.shape = 1, f.radius = 2;
     f.base.innerRatio = 0.4;
@@ -249,7 +249,7 @@ std::vector<Item> SetD() {
   {
     constexpr std::array<int, 3> turns = {0, 60, 120};
     constexpr std::array<int, 3> shapes = {kCircle, kDiamond, kHexagon};
-    constexpr std::array<int, 3> sizes = {12, 16, 20};
+    constexpr std::array<int, 3> sizes = {13, 17, 21};
     constexpr std::array<int, 3> lines = {kSolid, kDashed, kSolid};
     FigureFields f;
     f.shape = 1, f.radius = 2, f.line = 3;
