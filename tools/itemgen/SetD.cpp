@@ -60,7 +60,7 @@ std::vector<Item> SetD() {
   {
     constexpr std::array<int, 3> shapes = {kHexagon, kCircle, kSquare};
     constexpr std::array<int, 3> lines = {kSolid, kDashed, kDoubled};
-    constexpr std::array<int, 3> sizes = {13, 17, 21};
+    constexpr std::array<int, 3> sizes = {12, 17, 22};
     FigureFields f;
     f.shape = 0, f.line = 1, f.radius = 2;
     items.push_back(Make3x3(
