@@ -1,8 +1,6 @@
 #include "tools/itemgen/Balance.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 #include "tools/itemgen/Audit.h"
 #include "tools/itemgen/Build.h"
@@ -104,23 +102,6 @@ void BalanceSet(std::vector<Item>& items) {
   }
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (in[i] != items[i].inUse) UseChoice(items[i], in[i]);
-  }
-  if (std::getenv("ITEMGEN_DEBUG")) {
-    const std::size_t picks = items.front().alternatives.front().pickShares.size();
-    for (std::size_t k = 0; k < picks; ++k) {
-      double rate = 0;
-      for (const Item& item : items) rate += item.alternatives[item.inUse].pickShares[k] / 12;
-      if (rate <= kFeatureLimit * shape.chance) continue;
-      std::fprintf(stderr, "set from %d: %s %s at %.3f:", items.front().model.number,
-                   PickName(kPicks[k % 3]), FeatureName(static_cast<Feature>(k / 3)), rate);
-      for (const Item& item : items) {
-        double low = 1;
-        for (const OptionChoice& c : item.alternatives) low = std::min(low, c.pickShares[k]);
-        std::fprintf(stderr, " %d:%.2f/%.2f(%zu)", item.model.number,
-                     item.alternatives[item.inUse].pickShares[k], low, item.alternatives.size());
-      }
-      std::fprintf(stderr, "\n");
-    }
   }
 }
 

@@ -1,6 +1,4 @@
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 
 #include "tools/itemgen/Sets.h"
@@ -21,10 +19,6 @@ std::vector<Item> Bank() {
       return a.model.difficulty.score < b.model.difficulty.score;
     });
     for (std::size_t i = first; i < first + 12; ++i) bank[i].model.number = static_cast<int>(i) + 1;
-    if (std::getenv("ITEMGEN_DEBUG")) {
-      for (std::size_t i = first; i < first + 12; ++i)
-        std::fprintf(stderr, "%d %.4f %s | %s\n", bank[i].model.number, bank[i].model.difficulty.score, bank[i].model.title.c_str(), bank[i].model.difficulty.reasons.c_str());
-    }
   }
   for (std::size_t i = 0; i < bank.size(); ++i) {
     if (bank[i].model.number != static_cast<int>(i) + 1) {

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 
 #include "tools/itemgen/Geometry.h"
@@ -18,7 +16,7 @@ namespace peklar::itemgen {
 namespace {
 
 constexpr int kClearance = 3;  // pixels from a cell's outline to its content
-constexpr double kExhaustiveLimit = 80000;
+constexpr double kExhaustiveLimit = 20000;
 constexpr int kStarts = 16;
 constexpr std::size_t kMaxAlternatives = 64;
 constexpr std::size_t kAlternativePool = 400;  // the most balanced, among which the most diverse
@@ -245,18 +243,6 @@ std::vector<OptionChoice> ChooseOptions(const ItemModel& model, const MatrixPixe
         variant[i] = true;
     }
   }
-  if (const char* d = std::getenv("ITEMGEN_ITEM"); d && std::atoi(d) == model.number) {
-    std::vector<int> all(values.size());
-    for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
-    const auto rows = poolFeatures.RowsFor(all, false);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      std::fprintf(stderr, "%2zu near %.3f cells %.3f ink %4.0f parts %2.0f | %s\n", i,
-                   rows[i][static_cast<std::size_t>(Feature::OffNearestCell)],
-                   rows[i][static_cast<std::size_t>(Feature::OffCells)],
-                   rows[i][static_cast<std::size_t>(Feature::Ink)],
-                   rows[i][static_cast<std::size_t>(Feature::Parts)], notes[i].c_str());
-    }
-  }
   const Search search{model,         table,   difference, compatible,
                       grid,          shape.options, variant, poolFeatures};
 
@@ -345,22 +331,6 @@ std::vector<OptionChoice> ChooseOptions(const ItemModel& model, const MatrixPixe
     choice.pickShares = PickShares(choice.rows, choice.answer - 1);
   };
   if (profiles.empty()) {
-    if (std::getenv("ITEMGEN_DEBUG")) {
-      std::vector<int> chosen{0};
-      chosen.insert(chosen.end(), best.begin(), best.end());
-      const auto rows = poolFeatures.RowsFor(chosen, false);
-      std::fprintf(stderr, "item %d: %d usable, best violations %.0f, extremes:", model.number, m,
-                   search.Evaluate(best).violations);
-      for (Feature f : KeyExtremes(rows, 0)) std::fprintf(stderr, " %s", FeatureName(f));
-      int copies = 0, incompatible = 0;
-      for (int c : chosen) copies += table.options[c].copy;
-      for (int a : chosen) {
-        for (int b : chosen) incompatible += a < b && !compatible[a][b];
-      }
-      std::fprintf(stderr, "; copies %d (key %d), incompatible pairs %d", copies,
-                   table.options[0].copy ? 1 : 0, incompatible);
-      std::fprintf(stderr, "\n");
-    }
     OptionChoice choice = place(best, search.Evaluate(best));
     measure(choice);
     choice.problems.push_back("no choice of wrong options keeps to the rules of the bank");

@@ -425,30 +425,38 @@ std::vector<FeatureRow> PoolFeatures::RowsFor(const std::vector<int>& chosen,
     }
   }
   const double others = static_cast<double>(n - 1);
+  std::vector<double> sumRows(static_cast<std::size_t>(h), 0), sumColumns(static_cast<std::size_t>(w), 0);
+  for (int j : chosen) {
+    const auto& rj = rows_[static_cast<std::size_t>(j)];
+    const auto& cj = columns_[static_cast<std::size_t>(j)];
+    for (std::size_t y = 0; y < sumRows.size(); ++y) sumRows[y] += rj[y];
+    for (std::size_t x = 0; x < sumColumns.size(); ++x) sumColumns[x] += cj[x];
+  }
   for (int i : chosen) {
     FeatureRow r = base_[static_cast<std::size_t>(i)];
     auto set = [&](Feature f, double v) { r[static_cast<std::size_t>(f)] = v; };
     double off = 0, jaccard = 0;
-    std::vector<double> meanRows(static_cast<std::size_t>(h), 0),
-        meanColumns(static_cast<std::size_t>(w), 0);
     for (int j : chosen) {
       if (j == i) continue;
       off += hamming_[Index(i, j)];
       jaccard += jaccard_[Index(i, j)];
-      const auto& rj = rows_[static_cast<std::size_t>(j)];
-      const auto& cj = columns_[static_cast<std::size_t>(j)];
-      for (std::size_t y = 0; y < meanRows.size(); ++y) meanRows[y] += rj[y];
-      for (std::size_t x = 0; x < meanColumns.size(); ++x) meanColumns[x] += cj[x];
     }
-    for (double& v : meanRows) v /= others;
-    for (double& v : meanColumns) v /= others;
+    // The other options' mean profiles: all of them less this one's.
+    const auto& ri = rows_[static_cast<std::size_t>(i)];
+    const auto& ci = columns_[static_cast<std::size_t>(i)];
+    double profile = 0;
+    for (std::size_t y = 0; y < ri.size(); ++y) {
+      profile += std::fabs(ri[y] - (sumRows[y] - ri[y]) / others);
+    }
+    for (std::size_t x = 0; x < ci.size(); ++x) {
+      profile += std::fabs(ci[x] - (sumColumns[x] - ci[x]) / others);
+    }
     set(Feature::OffOptions, off / others);
     set(Feature::OffOptionsJaccard, jaccard / others);
     set(Feature::OffMajority, exactMajority
                                   ? Difference(options_[static_cast<std::size_t>(i)], majority)
                                   : off / others);
-    set(Feature::ProfileOptions, L1(rows_[static_cast<std::size_t>(i)], meanRows) +
-                                     L1(columns_[static_cast<std::size_t>(i)], meanColumns));
+    set(Feature::ProfileOptions, profile);
     rows.push_back(r);
   }
   return rows;
@@ -536,9 +544,30 @@ double PickShare(const std::vector<FeatureRow>& rows, int feature, Pick pick, in
 }
 
 std::vector<double> PickShares(const std::vector<FeatureRow>& rows, int key) {
+  // The same picks as PickShare, without its allocations: this runs for every choice of
+  // options the generator weighs.
+  constexpr std::size_t kMost = 16;
+  const std::size_t n = rows.size();
   std::vector<double> shares;
-  for (int f = 0; f < kFeatureCount; ++f) {
-    for (Pick p : kPicks) shares.push_back(PickShare(rows, f, p, key));
+  shares.reserve(kFeatureCount * kPicks.size());
+  std::array<double, kMost> v{}, sorted{};
+  const std::size_t k = static_cast<std::size_t>(key);
+  for (std::size_t f = 0; f < static_cast<std::size_t>(kFeatureCount); ++f) {
+    for (std::size_t i = 0; i < n && i < kMost; ++i) v[i] = sorted[i] = rows[i][f];
+    std::sort(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(n));
+    const double high = sorted[n - 1], low = sorted[0];
+    const double median = n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+    double nearest = std::fabs(v[0] - median);
+    for (std::size_t i = 1; i < n; ++i) nearest = std::min(nearest, std::fabs(v[i] - median));
+    int atHigh = 0, atLow = 0, atMedian = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      atHigh += v[i] >= high - kTie;
+      atLow += v[i] <= low + kTie;
+      atMedian += std::fabs(v[i] - median) <= nearest + kTie;
+    }
+    shares.push_back(v[k] >= high - kTie ? 1.0 / atHigh : 0.0);
+    shares.push_back(v[k] <= low + kTie ? 1.0 / atLow : 0.0);
+    shares.push_back(std::fabs(v[k] - median) <= nearest + kTie ? 1.0 / atMedian : 0.0);
   }
   return shares;
 }
@@ -553,6 +582,25 @@ double ExactTail(const std::vector<PickTie>& ties, const std::vector<int>& optio
     for (std::size_t v = 0; v < dist.size(); ++v) {
       next[v] += dist[v] * (1 - hit);
       next[v + static_cast<std::size_t>(step)] += dist[v] * hit;
+    }
+    dist = std::move(next);
+  }
+  const long threshold = std::lround(observed * kGrid);
+  double tail = 0;
+  for (std::size_t v = 0; v < dist.size(); ++v) {
+    if (static_cast<long>(v) >= threshold) tail += dist[v];
+  }
+  return std::min(1.0, tail);
+}
+
+double ExactTailOfOutcomes(const std::vector<std::vector<double>>& outcomes, double observed) {
+  std::vector<double> dist{1.0};
+  for (const std::vector<double>& item : outcomes) {
+    std::vector<double> next(dist.size() + kGrid, 0.0);
+    const double each = 1.0 / static_cast<double>(item.size());
+    for (double share : item) {
+      const auto step = static_cast<std::size_t>(std::lround(share * kGrid));
+      for (std::size_t v = 0; v < dist.size(); ++v) next[v + step] += dist[v] * each;
     }
     dist = std::move(next);
   }

@@ -113,6 +113,10 @@ PickTie PickTies(const std::vector<FeatureRow>& rows, int feature, Pick pick, in
 double ExactTail(const std::vector<PickTie>& ties, const std::vector<int>& options,
                  double observed);
 
+// The same for any pick: each item's share under each of its equally likely keys (the shares
+// multiples of 1/840).
+double ExactTailOfOutcomes(const std::vector<std::vector<double>>& outcomes, double observed);
+
 // The limit of the general audit: no feature's pick and no learner finds the answer at more
 // than this many times the rate of guessing in any set.
 constexpr double kFeatureLimit = 1.5;

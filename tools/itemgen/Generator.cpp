@@ -50,12 +50,14 @@ BankCheck CheckBankFiles(const std::vector<Item>& bank, const fs::path& director
     result.items.push_back(std::move(check));
   }
   std::vector<Shares> shares;
+  std::vector<std::vector<Shares>> placements;
   std::vector<int> numbers;
   for (const ItemCheck& c : result.items) {
     shares.push_back(c.shares);
+    placements.push_back(c.placements);
     numbers.push_back(c.item);
   }
-  result.audit = SummariseAudit(numbers, shares);
+  result.audit = SummariseAudit(numbers, shares, placements);
   for (const std::string& p : result.audit.problems) result.problems.push_back("bank: " + p);
   // The general audit, from every item as DrawItem drew it. An item that failed before it was
   // drawn (its problems are named already) is measured on the model's pictures instead, so that

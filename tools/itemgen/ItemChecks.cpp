@@ -179,6 +179,7 @@ void CheckDesign(const Item& item, const DecodedFigure& figure, ItemCheck& check
   std::vector<int> all(options.size());
   for (std::size_t k = 0; k < all.size(); ++k) all[k] = static_cast<int>(k);
   check.shares = KeyShares(table, all, m.answer - 1);
+  check.placements = SharesAtEveryPlacement(table);
 
   auto name = [&](std::size_t k) {
     return "option " + std::to_string(k + 1) + " (" + m.optionNotes[k] + ")";

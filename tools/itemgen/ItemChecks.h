@@ -23,6 +23,7 @@ struct ItemCheck {
   int minOptionDifference = 0;  // the smallest, over all pairs of options, as drawn
   int cutPixels = 0;            // set A: pixels where the completed panel is not the pattern
   Shares shares{};              // the audit's strategies on the file's pictures
+  std::vector<Shares> placements;  // the same with the answer at each option in turn
   int minTolerantDifference = 0;  // the same, not counting pixels within a pixel of the other's ink
   DrawnItem drawn;                // the item as DrawItem drew it, for the general audit
 };

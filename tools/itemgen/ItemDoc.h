@@ -5,6 +5,7 @@
 
 #include "tools/itemgen/Audit.h"
 #include "tools/itemgen/Features.h"
+#include "tools/itemgen/Panel.h"
 #include "tools/itemgen/ItemModel.h"
 #include "tools/itemgen/Positions.h"
 
@@ -20,9 +21,17 @@ std::string AuditTable(const BankAudit& audit);
 std::string FeatureAuditTable(const FeatureAudit& audit);
 std::string LearnerTable(const FeatureAudit& audit);
 
-// The audit worked out from the model's pictures (which the checks hold equal to the files').
+// The audit worked out from the model's pictures (which the checks hold equal to the files'),
+// with the answer where it is and at each option in turn.
 Shares ModelShares(const Item& item);
+std::vector<Shares> ModelPlacements(const Item& item);
 
-std::string ItemsMarkdown(const std::vector<Item>& bank, const PositionCounts& positions);
+// How much the designed difficulty of the three items a test draws from a set varies: over
+// every draw of three of its twelve items, the mean difficulty's least, greatest and standard
+// deviation, and the mean spread (hardest less easiest) of a draw.
+std::string DrawnDifficultyTable(const std::vector<Item>& bank);
+
+std::string ItemsMarkdown(const std::vector<Item>& bank, const PositionCounts& positions,
+                          const Panel& panel);
 
 }  // namespace peklar::itemgen
