@@ -140,8 +140,7 @@ bool LooksOnlyAtOptions(Strategy s) {
 }
 
 bool ExemptForPatterns(Strategy s) {
-  return s == Strategy::NearestNeighbours || s == Strategy::KeepFound ||
-         s == Strategy::DropForeign;
+  return s == Strategy::NearestNeighbours || s == Strategy::KeepFound || s == Strategy::DropForeign;
 }
 
 Shares KeyShares(const FeatureTable& table, const std::vector<int>& chosen, int key) {

@@ -60,8 +60,7 @@ struct SetShape {
 };
 
 SetShape ShapeOfSet(const Item& first) {
-  return {first.model.grid == 1, first.model.number >= 49,
-          1.0 / Shape(first.model.layout).options};
+  return {first.model.grid == 1, first.model.number >= 49, 1.0 / Shape(first.model.layout).options};
 }
 
 std::vector<const OptionChoice*> InUse(const std::vector<Item*>& items,
@@ -150,11 +149,13 @@ void BalanceBank(std::vector<Item>& bank) {
         if (l0 + t0 <= 0) continue;
         std::size_t best = use[i];
         double bestHits = l0 + t0;
-        double bestCost = SetCost(InUse(items, use), shape.patterns, shape.arithmetic, shape.chance).cost;
+        double bestCost =
+            SetCost(InUse(items, use), shape.patterns, shape.arithmetic, shape.chance).cost;
         for (std::size_t a = 0; a < items[i]->alternatives.size(); ++a) {
           std::vector<std::size_t> trial = use;
           trial[i] = a;
-          const Cost c = SetCost(InUse(items, trial), shape.patterns, shape.arithmetic, shape.chance);
+          const Cost c =
+              SetCost(InUse(items, trial), shape.patterns, shape.arithmetic, shape.chance);
           if (c.over > 0) continue;
           const auto [l, t] = shares(i, a);
           if (l + t < bestHits - 1e-9 || (l + t <= bestHits + 1e-9 && c.cost < bestCost - 1e-12)) {

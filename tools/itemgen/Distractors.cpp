@@ -243,8 +243,8 @@ std::vector<OptionChoice> ChooseOptions(const ItemModel& model, const MatrixPixe
         variant[i] = true;
     }
   }
-  const Search search{model,         table,   difference, compatible,
-                      grid,          shape.options, variant, poolFeatures};
+  const Search search{model, table,         difference, compatible,
+                      grid,  shape.options, variant,    poolFeatures};
 
   // Every choice that keeps to the rules, the most legible one of each profile of shares.
   std::map<std::vector<long>, std::pair<Search::Result, std::vector<int>>> profiles;
@@ -325,7 +325,8 @@ std::vector<OptionChoice> ChooseOptions(const ItemModel& model, const MatrixPixe
   auto measure = [&](OptionChoice& choice) {
     std::vector<int> order;
     for (const Values& v : choice.options) {
-      order.push_back(static_cast<int>(std::find(values.begin(), values.end(), v) - values.begin()));
+      order.push_back(
+          static_cast<int>(std::find(values.begin(), values.end(), v) - values.begin()));
     }
     choice.rows = poolFeatures.RowsFor(order, true);
     choice.pickShares = PickShares(choice.rows, choice.answer - 1);

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <numeric>
 
+#include "tools/itemgen/Audit.h"
+
 namespace peklar::itemgen {
 
 namespace {
@@ -68,17 +70,6 @@ int Ends(const Bitmap& b) {
     }
   }
   return ends;
-}
-
-double Jaccard(const Bitmap& a, const Bitmap& b) {
-  int both = 0, either = 0;
-  for (int y = 0; y < a.Height(); ++y) {
-    for (int x = 0; x < a.Width(); ++x) {
-      both += a.At(x, y) && b.At(x, y);
-      either += a.At(x, y) || b.At(x, y);
-    }
-  }
-  return either == 0 ? 0.0 : 1.0 - static_cast<double>(both) / either;
 }
 
 std::vector<double> RowProfile(const Bitmap& b) {
@@ -256,7 +247,7 @@ int Grow(TreeModel& tree, const Samples& s, const std::vector<int>& members, int
   std::vector<int> low, high;
   for (int m : members) {
     (s.x[static_cast<std::size_t>(m)][static_cast<std::size_t>(bestInput)] < bestThreshold ? low
-                                                                                         : high)
+                                                                                           : high)
         .push_back(m);
   }
   const int l = Grow(tree, s, low, depth + 1);
@@ -369,7 +360,7 @@ PoolFeatures::PoolFeatures(const DrawnItem& pool) {
       hamming_[Index(a, b)] = hamming_[Index(b, a)] = Difference(options_[i], options_[j]);
       tolerant_[Index(a, b)] = tolerant_[Index(b, a)] =
           TolerantDifference(options_[i], options_[j]);
-      jaccard_[Index(a, b)] = jaccard_[Index(b, a)] = Jaccard(options_[i], options_[j]);
+      jaccard_[Index(a, b)] = jaccard_[Index(b, a)] = JaccardDistance(options_[i], options_[j]);
     }
   }
   base_.resize(n);
@@ -391,7 +382,7 @@ PoolFeatures::PoolFeatures(const DrawnItem& pool) {
     set(Feature::MirrorDown, s.mirrorDown);
     double nearest = 1, mean = 0;
     for (const Bitmap& c : cells) {
-      const double d = Jaccard(options_[i], c);
+      const double d = JaccardDistance(options_[i], c);
       nearest = std::min(nearest, d);
       mean += d;
     }
@@ -400,7 +391,8 @@ PoolFeatures::PoolFeatures(const DrawnItem& pool) {
     if (!cells.empty()) {
       const Bitmap& left = cells[static_cast<std::size_t>(pool.left)];
       const Bitmap& above = cells[static_cast<std::size_t>(pool.above)];
-      set(Feature::OffBeside, Jaccard(options_[i], left) + Jaccard(options_[i], above));
+      set(Feature::OffBeside,
+          JaccardDistance(options_[i], left) + JaccardDistance(options_[i], above));
       set(Feature::ProfileBeside,
           L1(rows_[i], RowProfile(left)) + L1(columns_[i], ColumnProfile(above)));
     }
@@ -425,7 +417,8 @@ std::vector<FeatureRow> PoolFeatures::RowsFor(const std::vector<int>& chosen,
     }
   }
   const double others = static_cast<double>(n - 1);
-  std::vector<double> sumRows(static_cast<std::size_t>(h), 0), sumColumns(static_cast<std::size_t>(w), 0);
+  std::vector<double> sumRows(static_cast<std::size_t>(h), 0),
+      sumColumns(static_cast<std::size_t>(w), 0);
   for (int j : chosen) {
     const auto& rj = rows_[static_cast<std::size_t>(j)];
     const auto& cj = columns_[static_cast<std::size_t>(j)];
@@ -453,9 +446,8 @@ std::vector<FeatureRow> PoolFeatures::RowsFor(const std::vector<int>& chosen,
     }
     set(Feature::OffOptions, off / others);
     set(Feature::OffOptionsJaccard, jaccard / others);
-    set(Feature::OffMajority, exactMajority
-                                  ? Difference(options_[static_cast<std::size_t>(i)], majority)
-                                  : off / others);
+    set(Feature::OffMajority,
+        exactMajority ? Difference(options_[static_cast<std::size_t>(i)], majority) : off / others);
     set(Feature::ProfileOptions, profile);
     rows.push_back(r);
   }
@@ -574,23 +566,16 @@ std::vector<double> PickShares(const std::vector<FeatureRow>& rows, int key) {
 
 double ExactTail(const std::vector<PickTie>& ties, const std::vector<int>& options,
                  double observed) {
-  std::vector<double> dist{1.0};
+  // With the key at random, t of an item's options are the tied pick's and share 1/t.
+  std::vector<std::vector<double>> outcomes;
   for (std::size_t i = 0; i < ties.size(); ++i) {
-    const int step = kGrid / ties[i].tied;
-    const double hit = static_cast<double>(ties[i].tied) / options[i];
-    std::vector<double> next(dist.size() + static_cast<std::size_t>(step), 0.0);
-    for (std::size_t v = 0; v < dist.size(); ++v) {
-      next[v] += dist[v] * (1 - hit);
-      next[v + static_cast<std::size_t>(step)] += dist[v] * hit;
+    std::vector<double> o(static_cast<std::size_t>(options[i]), 0.0);
+    for (int k = 0; k < ties[i].tied && k < options[i]; ++k) {
+      o[static_cast<std::size_t>(k)] = 1.0 / ties[i].tied;
     }
-    dist = std::move(next);
+    outcomes.push_back(o);
   }
-  const long threshold = std::lround(observed * kGrid);
-  double tail = 0;
-  for (std::size_t v = 0; v < dist.size(); ++v) {
-    if (static_cast<long>(v) >= threshold) tail += dist[v];
-  }
-  return std::min(1.0, tail);
+  return ExactTailOfOutcomes(outcomes, observed);
 }
 
 double ExactTailOfOutcomes(const std::vector<std::vector<double>>& outcomes, double observed) {
@@ -683,7 +668,8 @@ TreeModel TrainTree(const std::vector<std::vector<FeatureRow>>& rows, const std:
 namespace {
 
 template <class Model>
-std::vector<PickTie> HeldOutTies(const Model& model, const std::vector<std::vector<FeatureRow>>& rows,
+std::vector<PickTie> HeldOutTies(const Model& model,
+                                 const std::vector<std::vector<FeatureRow>>& rows,
                                  const std::vector<int>& keys, const std::vector<bool>& train) {
   std::vector<PickTie> ties(rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -758,9 +744,9 @@ FeatureAudit AuditFeatures(const std::vector<DrawnItem>& items) {
       for (std::size_t s = 0; s < kSets; ++s) {
         byPick[p].push_back(rateOf(s, ties));
         byPick[p].back().exempt = s == 0 && ComparesWithMatrix(static_cast<Feature>(f));
-        check(std::string("the ") + PickName(kPicks[p]) + " " +
-                  FeatureName(static_cast<Feature>(f)),
-              s, byPick[p].back());
+        check(
+            std::string("the ") + PickName(kPicks[p]) + " " + FeatureName(static_cast<Feature>(f)),
+            s, byPick[p].back());
       }
     }
     audit.picks.push_back(byPick);

@@ -14,27 +14,27 @@
 namespace peklar::itemgen {
 
 enum class Feature {
-  Ink,             // pixels of ink
-  Parts,           // pieces of ink that touch at a side or a corner
-  Figures,         // pieces of ink at most 4 pixels apart (dashes and doubled lines are one)
-  Enclosed,        // regions of paper that ink closes in
-  Ends,            // ends of strokes: ink pixels with one neighbour
-  Width,           // the ink's bounding box, across
-  Height,          // ... down
-  BoxArea,         // ... its area
-  CentreX,         // the ink's centroid
+  Ink,       // pixels of ink
+  Parts,     // pieces of ink that touch at a side or a corner
+  Figures,   // pieces of ink at most 4 pixels apart (dashes and doubled lines are one)
+  Enclosed,  // regions of paper that ink closes in
+  Ends,      // ends of strokes: ink pixels with one neighbour
+  Width,     // the ink's bounding box, across
+  Height,    // ... down
+  BoxArea,   // ... its area
+  CentreX,   // the ink's centroid
   CentreY,
-  MirrorAcross,    // share of the ink that the mirror left to right lands on ink
-  MirrorDown,      // ... top to bottom
-  OffOptions,      // mean pixel difference from the other options (their mean picture)
-  OffMajority,     // pixels unlike the options' majority picture
-  OffNearestCell,  // Jaccard distance to the most like shown cell of the matrix
-  OffCells,        // mean Jaccard distance to the shown cells
-  OffBeside,       // Jaccard distance to the cells left of and above the answer cell
-  ProfileBeside,   // projection profiles against the cell to the left (rows) and above (columns)
-  ProfileOptions,  // projection profiles against the other options' mean
-  InkOffCells,     // ink against the shown cells' mean ink
-  FiguresOffCells,  // figures against the shown cells' mean
+  MirrorAcross,       // share of the ink that the mirror left to right lands on ink
+  MirrorDown,         // ... top to bottom
+  OffOptions,         // mean pixel difference from the other options (their mean picture)
+  OffMajority,        // pixels unlike the options' majority picture
+  OffNearestCell,     // Jaccard distance to the most like shown cell of the matrix
+  OffCells,           // mean Jaccard distance to the shown cells
+  OffBeside,          // Jaccard distance to the cells left of and above the answer cell
+  ProfileBeside,      // projection profiles against the cell to the left (rows) and above (columns)
+  ProfileOptions,     // projection profiles against the other options' mean
+  InkOffCells,        // ink against the shown cells' mean ink
+  FiguresOffCells,    // figures against the shown cells' mean
   OffOptionsJaccard,  // mean Jaccard distance to the other options
 };
 constexpr int kFeatureCount = 22;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace peklar::itemgen {
 namespace {
@@ -25,7 +27,8 @@ FeatureRow RowOf(double ink) {
 
 TEST(Features, CountInkPartsEnclosedRegionsAndTheBox) {
   DrawnItem item;
-  item.options = {Boxes(40, 30, {{5, 5, 14, 12}, {20, 5, 30, 20}}), Boxes(40, 30, {{5, 5, 14, 12}})};
+  item.options = {Boxes(40, 30, {{5, 5, 14, 12}, {20, 5, 30, 20}}),
+                  Boxes(40, 30, {{5, 5, 14, 12}})};
   item.cells = {item.options[1]};
   const std::vector<FeatureRow> rows = FeatureRows(item);
   auto at = [&](int option, Feature f) {
@@ -45,7 +48,8 @@ TEST(Features, CountInkPartsEnclosedRegionsAndTheBox) {
 TEST(Features, LeaveAnOutlineOut) {
   DrawnItem item;
   item.framed = true;
-  item.options = {Boxes(40, 30, {{0, 0, 39, 29}, {10, 10, 20, 20}}), Boxes(40, 30, {{0, 0, 39, 29}})};
+  item.options = {Boxes(40, 30, {{0, 0, 39, 29}, {10, 10, 20, 20}}),
+                  Boxes(40, 30, {{0, 0, 39, 29}})};
   const std::vector<FeatureRow> rows = FeatureRows(item);
   EXPECT_EQ(rows[0][static_cast<std::size_t>(Feature::Parts)], 1);
   EXPECT_EQ(rows[1][static_cast<std::size_t>(Feature::Ink)], 0);
@@ -143,6 +147,47 @@ TEST(Learners, FindAPlantedCueAndNoneWhereThereIsNone) {
   EXPECT_GT(held(TreeHeldOut(rows, keys, train)), 0.9);
   EXPECT_EQ(LogisticHeldOut(rows, keys, train), LogisticHeldOut(rows, keys, train));
   EXPECT_LT(held(TreeHeldOut(rows, blind, train)), 0.5);
+}
+
+}  // namespace
+}  // namespace peklar::itemgen
+
+namespace peklar::itemgen {
+namespace {
+
+// A bank whose answer is always the option of the largest box: the audit names that pick in
+// every set, and the learners trained on four sets find the fifth's answers.
+TEST(AuditFeatures, FailsABankWhoseAnswerIsTheLargestOption) {
+  std::vector<DrawnItem> bank;
+  for (int n = 1; n <= 60; ++n) {
+    DrawnItem item;
+    item.number = n;
+    const int options = n < 25 ? 6 : 8;
+    for (int k = 0; k < options; ++k) {
+      const int size = 4 + (k * 5 + n) % options * 3;
+      item.options.push_back(Boxes(60, 40, {{5, 5, 5 + size, 5 + size / 2}}));
+      if ((k * 5 + n) % options == options - 1) item.key = k;
+    }
+    item.cells = {item.options[0]};
+    bank.push_back(item);
+  }
+  const FeatureAudit audit = AuditFeatures(bank);
+  auto names = [&](const std::string& words) {
+    return std::any_of(audit.problems.begin(), audit.problems.end(),
+                       [&](const std::string& p) { return p.find(words) != std::string::npos; });
+  };
+  for (const char* set : {"set A", "set B", "set C", "set D", "set E"}) {
+    EXPECT_TRUE(names(std::string(set) + ": the largest ink finds the answer at 1.000"));
+  }
+  EXPECT_TRUE(names("set C: the logistic regression trained on the other sets"));
+  EXPECT_TRUE(names("set D: the decision tree trained on the other sets"));
+  ASSERT_EQ(audit.picks.size(), static_cast<std::size_t>(kFeatureCount));
+  const FeatureSetRate& r = audit.picks[static_cast<std::size_t>(Feature::Ink)][0][2];
+  EXPECT_DOUBLE_EQ(r.rate, 1.0);
+  EXPECT_NEAR(r.p, std::pow(1.0 / 8, 12), 1e-20);
+  // A part of a bank is measured, and held to nothing.
+  const std::vector<DrawnItem> part(bank.begin(), bank.begin() + 5);
+  EXPECT_TRUE(AuditFeatures(part).problems.empty());
 }
 
 }  // namespace

@@ -360,8 +360,8 @@ void CheckRendering(const Item& item, const std::string& directory, ItemCheck& c
       bool found = false;
       for (std::size_t o = 0; o < item.options.size(); ++o) {
         if (isKey && static_cast<int>(o) + 1 != m.answer) continue;
-        found = found || Rasterize(item.options[o], shape.cellWidth, shape.cellHeight) ==
-                             drawn.options[k];
+        found = found ||
+                Rasterize(item.options[o], shape.cellWidth, shape.cellHeight) == drawn.options[k];
       }
       if (!found) {
         check.problems.push_back("the option DrawItem drew in slot " + std::to_string(k + 1) +

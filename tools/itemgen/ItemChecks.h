@@ -5,8 +5,8 @@
 
 #include "tools/itemgen/Audit.h"
 #include "tools/itemgen/Distractors.h"
-#include "tools/itemgen/FigureFile.h"
 #include "tools/itemgen/Features.h"
+#include "tools/itemgen/FigureFile.h"
 #include "tools/itemgen/ItemModel.h"
 
 // The checks an item and its figure file must pass. The generator refuses an item that fails
@@ -20,9 +20,9 @@ struct ItemCheck {
   int item = 0;
   std::vector<std::string> problems;  // empty: the item passes
   int records = 0;
-  int minOptionDifference = 0;  // the smallest, over all pairs of options, as drawn
-  int cutPixels = 0;            // set A: pixels where the completed panel is not the pattern
-  Shares shares{};              // the audit's strategies on the file's pictures
+  int minOptionDifference = 0;     // the smallest, over all pairs of options, as drawn
+  int cutPixels = 0;               // set A: pixels where the completed panel is not the pattern
+  Shares shares{};                 // the audit's strategies on the file's pictures
   std::vector<Shares> placements;  // the same with the answer at each option in turn
   int minTolerantDifference = 0;  // the same, not counting pixels within a pixel of the other's ink
   DrawnItem drawn;                // the item as DrawItem drew it, for the general audit

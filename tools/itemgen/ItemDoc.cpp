@@ -278,7 +278,8 @@ std::string ItemsMarkdown(const std::vector<Item>& bank, const PositionCounts& p
       "it keeps every rule, when another reading of the matrix allows it, when it is too like "
       "another option to be told apart at this size, or when it does not fit its box. Among the "
       "rest the generator chooses the set of wrong options that keeps to the rules of the bank "
-      "(at most " + std::to_string(kMaxCopies) +
+      "(at most " +
+      std::to_string(kMaxCopies) +
       " options copy a shown cell, except where the rule makes the answer a copy: "
       "then at least two other options are copies too; at least three options are left once "
       "copies and options with a value shown nowhere are dropped; the answer is never alone the "
@@ -308,7 +309,8 @@ std::string ItemsMarkdown(const std::vector<Item>& bank, const PositionCounts& p
       std::to_string(kMinOptionDifference) + " pixels, and in at least " +
       std::to_string(kMinTolerantDifference) +
       " beyond a pixel's tolerance (the pixels of each that have no ink of the other within a "
-      "pixel, both ways counted), every option drawn is one of the model's, and the answer's box copied into the answer cell gives the model's completed "
+      "pixel, both ways counted), every option drawn is one of the model's, and the answer's box "
+      "copied into the answer cell gives the model's completed "
       "matrix pixel for pixel.\n\n";
 
   md += "## Legibility\n\n";
@@ -419,7 +421,8 @@ std::string ItemsMarkdown(const std::vector<Item>& bank, const PositionCounts& p
       "its magnitude, trained on the options of four sets (the answer against the rest) and "
       "scored on the fifth, where each picks the option it scores highest. The generator "
       "chooses the options so that neither finds the answers of any held-out set above " +
-      Fixed(kFeatureLimit, 1) + " times the rate of guessing, and the checker holds them to it.\n\n";
+      Fixed(kFeatureLimit, 1) +
+      " times the rate of guessing, and the checker holds them to it.\n\n";
   md += LearnerTable(features) + "\n";
 
   md += "## A test's draws\n\n";

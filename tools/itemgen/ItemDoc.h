@@ -5,8 +5,8 @@
 
 #include "tools/itemgen/Audit.h"
 #include "tools/itemgen/Features.h"
-#include "tools/itemgen/Panel.h"
 #include "tools/itemgen/ItemModel.h"
+#include "tools/itemgen/Panel.h"
 #include "tools/itemgen/Positions.h"
 
 // docs/ITEMS.md: every item's rules, difficulty, answer and options, the audit set by set and

@@ -101,7 +101,8 @@ DrawnItem RenderedDrawnItem(const ItemModel& m, const Rendering& r) {
   d.number = m.number;
   d.framed = m.grid > 1;
   d.key = r.answerSlot - 1;
-  for (int slot = 1; slot <= shape.options; ++slot) d.options.push_back(crop(OptionBox(m.layout, slot)));
+  for (int slot = 1; slot <= shape.options; ++slot)
+    d.options.push_back(crop(OptionBox(m.layout, slot)));
   const CellPlaces places = PlacesOf(m);
   for (const Rect& rect : places.cells) d.cells.push_back(crop(rect));
   d.left = places.left;

@@ -152,7 +152,8 @@ std::string PanelTables(const Panel& panel) {
       return [&](int s) {
         if (s >= 0) return std::to_string(c[s]) + " of " + std::to_string(seen[s]);
         const int t = std::accumulate(c.begin(), c.end(), 0);
-        return std::to_string(t) + " of " + std::to_string(std::accumulate(seen.begin(), seen.end(), 0));
+        return std::to_string(t) + " of " +
+               std::to_string(std::accumulate(seen.begin(), seen.end(), 0));
       };
     };
     row("by eye", count(eye));
@@ -193,9 +194,10 @@ std::string PanelTables(const Panel& panel) {
     md += std::string("| set ") + static_cast<char>('A' + s) + " |";
     for (int p = 1; p <= kSetItems; ++p) {
       const auto it = rating.find(s * kSetItems + p);
-      md += " " + (it == rating.end() ? std::string("-")
-                                      : Fixed(it->second.first / it->second.second, 2)) +
-            " |";
+      md +=
+          " " +
+          (it == rating.end() ? std::string("-") : Fixed(it->second.first / it->second.second, 2)) +
+          " |";
     }
     md += "\n";
   }
@@ -205,11 +207,12 @@ std::string PanelTables(const Panel& panel) {
     position.push_back((item - 1) % kSetItems + 1);
     number.push_back(item);
   }
-  md += "\nSpearman's rank correlation of the items' mean rating with their position within "
-        "their set, pooled over the sets: " +
-        (mean.size() > 1 ? Fixed(Spearman(mean, position), 2) : std::string("-")) +
-        "; with the item number: " +
-        (mean.size() > 1 ? Fixed(Spearman(mean, number), 2) : std::string("-")) + ".\n";
+  md +=
+      "\nSpearman's rank correlation of the items' mean rating with their position within "
+      "their set, pooled over the sets: " +
+      (mean.size() > 1 ? Fixed(Spearman(mean, position), 2) : std::string("-")) +
+      "; with the item number: " +
+      (mean.size() > 1 ? Fixed(Spearman(mean, number), 2) : std::string("-")) + ".\n";
   return md;
 }
 

@@ -167,8 +167,8 @@ std::vector<Stroke> LinePattern(const Values& v, int phase, int phase2) {
 }
 
 const std::vector<std::string> kLineParameters = {"orientation", "spacing", "missing", "added"};
-const std::vector<std::string> kGridParameters = {"orientation",  "spacing",        "missing",
-                                                  "added",        "second lines", "second spacing"};
+const std::vector<std::string> kGridParameters = {"orientation", "spacing",      "missing",
+                                                  "added",       "second lines", "second spacing"};
 
 Item A1() {
   constexpr int spacing = 38;
@@ -208,67 +208,67 @@ Item A2() {
 Item A3() {
   // A shift down moves the lines across as far: x + y is what a line keeps.
   constexpr int spacing = 32;
-  return Make({3,
-               "slanting lines",
-               kGridParameters,
-               {kRising, spacing, 0, 0, -1, 0},
-               {},
-               Combined({kRising, spacing, 0, 0, -1, 0},
-                        {{{{{0, kFalling}}, "slanting the other way"},
-                          {{{0, kVertical}}, "upright lines"}},
-                         {{{{1, spacing / 2}}, "twice as close"}},
-                         {{{{2, 1}}, "a line missing"},
-                          {{{4, kHorizontal}, {5, spacing}}, "crossed by lines across"}}}),
-               {{Axis::Across, spacing, 1}},
-               0,
-               0},
-              [](const Values& v) { return LinePattern(v, 90, 4); });
+  return Make(
+      {3,
+       "slanting lines",
+       kGridParameters,
+       {kRising, spacing, 0, 0, -1, 0},
+       {},
+       Combined({kRising, spacing, 0, 0, -1, 0},
+                {{{{{0, kFalling}}, "slanting the other way"}, {{{0, kVertical}}, "upright lines"}},
+                 {{{{1, spacing / 2}}, "twice as close"}},
+                 {{{{2, 1}}, "a line missing"},
+                  {{{4, kHorizontal}, {5, spacing}}, "crossed by lines across"}}}),
+       {{Axis::Across, spacing, 1}},
+       0,
+       0},
+      [](const Values& v) { return LinePattern(v, 90, 4); });
 }
 
 Item A4() {
   // The lines keep 3 pixels and more from the answer cell's frame and from the panel's.
   constexpr int across = 32, down = 20;
-  return Make({4,
-               "a grid of lines",
-               kGridParameters,
-               {kVertical, across, 0, 0, kHorizontal, down},
-               {},
-               Combined({kVertical, across, 0, 0, kHorizontal, down},
-                        {{{{{4, -1}}, "the lines across missing"},
-                          {{{4, kRising}, {5, across}}, "slanting lines in place of lines across"}},
-                         {{{{1, across / 2}}, "upright lines twice as close"}},
-                         {{{{2, 1}}, "an upright line missing"},
-                          {{{3, 1}}, "an upright line added"}}}),
-               {{Axis::Across, across}, {Axis::Down, down}},
-               0,
-               1},
-              [](const Values& v) { return LinePattern(v, 22, 72); });
+  return Make(
+      {4,
+       "a grid of lines",
+       kGridParameters,
+       {kVertical, across, 0, 0, kHorizontal, down},
+       {},
+       Combined({kVertical, across, 0, 0, kHorizontal, down},
+                {{{{{4, -1}}, "the lines across missing"},
+                  {{{4, kRising}, {5, across}}, "slanting lines in place of lines across"}},
+                 {{{{1, across / 2}}, "upright lines twice as close"}},
+                 {{{{2, 1}}, "an upright line missing"}, {{{3, 1}}, "an upright line added"}}}),
+       {{Axis::Across, across}, {Axis::Down, down}},
+       0,
+       1},
+      [](const Values& v) { return LinePattern(v, 22, 72); });
 }
 
 Item A5() {
   // Groups of lines 4 pixels apart, a group every 40 pixels, the answer cell's sides between
   // two groups. Values: lines a group, group spacing, orientation.
   constexpr int spacing = 40;
-  return Make({5,
-               "upright lines in groups of three",
-               {"lines a group", "group spacing", "orientation"},
-               {3, spacing, kVertical},
-               {},
-               Combined({3, spacing, kVertical},
-                        {{{{{0, 1}}, "single lines"}, {{{0, 2}}, "groups of two"}},
-                         {{{{2, kHorizontal}}, "lines across"}},
-                         {{{{1, spacing / 2}}, "groups twice as close"}}}),
-               {{Axis::Across, spacing}},
-               0,
-               1},
-              [](const Values& v) {
-                std::vector<Stroke> out;
-                // Each group centred on the same line, whatever its number of lines.
-                for (int k = 0; k < v[0]; ++k) {
-                  Lines(out, v[2], v[1], (v[2] == kVertical ? 38 : 67) + 4 * k - 2 * (v[0] - 1));
-                }
-                return out;
-              });
+  return Make(
+      {5,
+       "upright lines in groups of three",
+       {"lines a group", "group spacing", "orientation"},
+       {3, spacing, kVertical},
+       {},
+       Combined({3, spacing, kVertical}, {{{{{0, 1}}, "single lines"}, {{{0, 2}}, "groups of two"}},
+                                          {{{{2, kHorizontal}}, "lines across"}},
+                                          {{{{1, spacing / 2}}, "groups twice as close"}}}),
+       {{Axis::Across, spacing}},
+       0,
+       1},
+      [](const Values& v) {
+        std::vector<Stroke> out;
+        // Each group centred on the same line, whatever its number of lines.
+        for (int k = 0; k < v[0]; ++k) {
+          Lines(out, v[2], v[1], (v[2] == kVertical ? 38 : 67) + 4 * k - 2 * (v[0] - 1));
+        }
+        return out;
+      });
 }
 
 Item A6() {
@@ -312,11 +312,10 @@ Item A7() {
                {"spacing", "families"},
                {spacing, 0},
                {{-12, 0}, {0, -12}, {-6, -6}},
-               Combined({spacing, 0},
-                        {{{{{1, 1}}, "the falling lines missing"},
-                          {{{1, 2}}, "the rising lines missing"},
-                          {{{1, 3}}, "upright lines in place of the falling ones"}},
-                         {{{{0, spacing / 2}}, "diamonds half as big"}}}),
+               Combined({spacing, 0}, {{{{{1, 1}}, "the falling lines missing"},
+                                        {{{1, 2}}, "the rising lines missing"},
+                                        {{{1, 3}}, "upright lines in place of the falling ones"}},
+                                       {{{{0, spacing / 2}}, "diamonds half as big"}}}),
                {{Axis::Across, spacing, 1}, {Axis::Across, spacing, -1}},
                1,
                1},
@@ -396,11 +395,10 @@ Item A9() {
                {"step", "row spacing", "second rows"},
                {step, rows, 1},
                {{-8, 0}, {0, -12}, {-8, -12}},
-               Combined({step, rows, 1},
-                        {{{{{2, 0}}, "every row pointing right"},
-                          {{{2, 2}}, "the turned rows not moved on"}},
-                         {{{{0, 2 * step}}, "pointers twice as far apart"}},
-                         {{{{1, 2 * rows}}, "rows twice as far apart"}}}),
+               Combined({step, rows, 1}, {{{{{2, 0}}, "every row pointing right"},
+                                           {{{2, 2}}, "the turned rows not moved on"}},
+                                          {{{{0, 2 * step}}, "pointers twice as far apart"}},
+                                          {{{{1, 2 * rows}}, "rows twice as far apart"}}}),
                {{Axis::Across, step}, {Axis::Down, 2 * rows}},
                2,
                2},

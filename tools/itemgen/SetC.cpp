@@ -63,8 +63,7 @@ std::vector<Item> SetC() {
     f.count = 0, f.radius = 1, f.shape = 2;
     f.spacingPerRadius = 2, f.spacingExtra = 6;
     items.push_back(Make3x3(
-        26,
-        "one more figure, each smaller, along the row; a shape for each row",
+        26, "one more figure, each smaller, along the row; a shape for each row",
         {"number", "size", "shape"}, {kNumber, kSize, kShape},
         [&](int r, int c) {
           return Values{c + 1, ValueAt(sizes, c), ValueAt(shapes, r)};
