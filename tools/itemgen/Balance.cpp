@@ -46,9 +46,11 @@ Cost SetCost(const std::vector<const OptionChoice*>& choices, bool patterns, boo
     const int k = static_cast<int>(strategy);
     add(rate[k], arithmetic && strategy == Strategy::MedianInk ? chance : kAuditLimit * chance);
   }
+  const std::size_t featurePicks = static_cast<std::size_t>(kFeatureCount) * kPicks.size();
   for (std::size_t k = 0; k < picks.size(); ++k) {
-    const Feature f = static_cast<Feature>(k / kPicks.size());
-    if (patterns && ComparesWithMatrix(f)) continue;
+    // Past the feature picks: guessing among the options not alone at an extreme.
+    if (k < featurePicks && patterns && ComparesWithMatrix(static_cast<Feature>(k / kPicks.size())))
+      continue;
     add(picks[k], kFeatureLimit * chance);
   }
   return cost;

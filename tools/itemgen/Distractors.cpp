@@ -102,6 +102,7 @@ struct Search {
     violations += static_cast<double>(KeyExtremes(rows, 0).size());
     Result r;
     r.pickShares = PickShares(rows, 0);
+    r.pickShares.push_back(DropExtremesShare(rows, 0));
     r.violations = violations;
     r.minDifference = minDifference;
     r.shares = KeyShares(table, chosen, 0);
@@ -219,6 +220,7 @@ std::vector<OptionChoice> ChooseOptions(const ItemModel& model, const MatrixPixe
     }
     failed.rows = FeatureRows(DrawnFromPixels(model, matrix, pictures, answerPosition - 1));
     failed.pickShares = PickShares(failed.rows, answerPosition - 1);
+    failed.pickShares.push_back(DropExtremesShare(failed.rows, answerPosition - 1));
     return {failed};
   }
   const FeatureTable table = FeatureTableOf(model, matrix, drawn, values);
@@ -330,6 +332,7 @@ std::vector<OptionChoice> ChooseOptions(const ItemModel& model, const MatrixPixe
     }
     choice.rows = poolFeatures.RowsFor(order, true);
     choice.pickShares = PickShares(choice.rows, choice.answer - 1);
+    choice.pickShares.push_back(DropExtremesShare(choice.rows, choice.answer - 1));
   };
   if (profiles.empty()) {
     OptionChoice choice = place(best, search.Evaluate(best));

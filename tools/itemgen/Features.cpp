@@ -477,18 +477,18 @@ bool Countable(Feature f) {
   }
 }
 
-// How near two values count as one for a participant: a pixel of place or size, a few
-// per cent of ink or area; counts exactly.
+// How near two values count as one for a participant: a pixel and a half of place or size, 6 %
+// of ink or area; counts exactly.
 double SeenAlike(Feature f, double a, double b) {
   switch (f) {
     case Feature::Ink:
     case Feature::BoxArea:
-      return 0.03 * std::max(std::fabs(a), std::fabs(b));
+      return 0.06 * std::max(std::fabs(a), std::fabs(b));
     case Feature::Width:
     case Feature::Height:
     case Feature::CentreX:
     case Feature::CentreY:
-      return 1.0;
+      return 1.5;
     default:
       return kTie;
   }
@@ -511,6 +511,19 @@ std::vector<Feature> KeyExtremes(const std::vector<FeatureRow>& rows, int key) {
     if (!above || !below) found.push_back(feature);
   }
   return found;
+}
+
+double DropExtremesShare(const std::vector<FeatureRow>& rows, int key) {
+  const std::size_t n = rows.size();
+  int left = 0;
+  bool keyKept = false;
+  for (std::size_t k = 0; k < n; ++k) {
+    const bool keep = KeyExtremes(rows, static_cast<int>(k)).empty();
+    left += keep;
+    if (static_cast<int>(k) == key) keyKept = keep;
+  }
+  if (left == 0) return 1.0 / static_cast<double>(n);
+  return keyKept ? 1.0 / left : 0.0;
 }
 
 bool ComparesWithMatrix(Feature f) {
@@ -750,6 +763,29 @@ FeatureAudit AuditFeatures(const std::vector<DrawnItem>& items) {
       }
     }
     audit.picks.push_back(byPick);
+  }
+  // The options alone at an extreme of a countable feature, dropped; a guess among the rest.
+  std::vector<std::vector<double>> kept(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    for (std::size_t k = 0; k < rows[i].size(); ++k) {
+      kept[i].push_back(DropExtremesShare(rows[i], static_cast<int>(k)));
+    }
+  }
+  for (std::size_t s = 0; s < kSets; ++s) {
+    FeatureSetRate r;
+    std::vector<std::vector<double>> outcomes;
+    for (std::size_t i : members[s]) {
+      outcomes.push_back(kept[i]);
+      r.rate += kept[i][static_cast<std::size_t>(keys[i])];
+      r.chance += 1.0 / options[i];
+    }
+    if (!outcomes.empty()) {
+      r.rate /= static_cast<double>(outcomes.size());
+      r.chance /= static_cast<double>(outcomes.size());
+      r.p = ExactTailOfOutcomes(outcomes, r.rate * static_cast<double>(outcomes.size()));
+    }
+    audit.dropExtremes.push_back(r);
+    check("guessing among the options not alone at an extreme", s, r);
   }
   bool bank = true;
   for (std::size_t s = 0; s < kSets; ++s) bank = bank && whole(s);

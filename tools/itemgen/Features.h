@@ -85,10 +85,14 @@ class PoolFeatures {
 // The attributes that can be counted or ordered (figures, parts, enclosed regions, size, ink,
 // place): the key may tie with other options for the largest or smallest value of each, but is
 // never alone there. Values count as tied when a participant cannot tell them apart: within a
-// pixel for a place or a size, within 3 % for ink and area; counts exactly.
+// pixel and a half for a place or a size, within 6 % for ink and area; counts exactly.
 bool Countable(Feature f);
 // The countable features in which the key (index `key`) is alone the largest or the smallest.
 std::vector<Feature> KeyExtremes(const std::vector<FeatureRow>& rows, int key);
+
+// Guessing among the options that are not alone at an extreme of a countable feature: the
+// share that falls on `key` (all options when every one is alone at one).
+double DropExtremesShare(const std::vector<FeatureRow>& rows, int key);
 
 // The features that compare an option with the matrix beside the answer cell. In a continuous
 // pattern the answer is the piece that continues the pattern there, so these find it by the
@@ -137,6 +141,9 @@ struct FeatureAudit {
   // [feature][pick][set]
   std::vector<std::array<std::vector<FeatureSetRate>, 3>> picks;
   std::vector<LearnerRate> learners;
+  // Guessing among the options that are not alone at an extreme of a countable feature (what
+  // the rule that the answer never is leaves), set by set, held to the limit too.
+  std::vector<FeatureSetRate> dropExtremes;
   std::vector<std::string> problems;
 };
 
@@ -144,7 +151,8 @@ struct FeatureAudit {
 // the learners are trained and scored only on a bank of five whole sets.
 FeatureAudit AuditFeatures(const std::vector<DrawnItem>& items);
 
-// The per-item shares of every feature's picks, [feature * 3 + pick], for balancing.
+// The per-item shares of every feature's picks, [feature * 3 + pick], for balancing (the
+// generator adds DropExtremesShare at the end).
 std::vector<double> PickShares(const std::vector<FeatureRow>& rows, int key);
 
 // The learners, trained on the items whose `train` flag is set and scored on the others: the

@@ -107,7 +107,7 @@ TEST(TolerantDifference, IgnoresALineMovedByAPixel) {
 
 TEST(KeyExtremes, FindsTheKeyAloneAtAnEndButNotATie) {
   const std::vector<FeatureRow> alone = {RowOf(100), RowOf(50), RowOf(60)};
-  const std::vector<FeatureRow> tied = {RowOf(100), RowOf(99), RowOf(60)};  // within 3 %
+  const std::vector<FeatureRow> tied = {RowOf(100), RowOf(99), RowOf(60)};  // within 6 %
   const std::vector<FeatureRow> inside = {RowOf(70), RowOf(99), RowOf(60)};
   auto inkExtreme = [](const std::vector<FeatureRow>& rows) {
     for (Feature f : KeyExtremes(rows, 0)) {

@@ -188,6 +188,11 @@ std::string LearnerTable(const FeatureAudit& audit) {
     for (const FeatureSetRate& r : l.sets) md += " " + RateCell(r) + " |";
     md += "\n";
   }
+  if (!audit.dropExtremes.empty()) {
+    md += "| drop the options alone at an extreme, guess among the rest |";
+    for (const FeatureSetRate& r : audit.dropExtremes) md += " " + RateCell(r) + " |";
+    md += "\n";
+  }
   return md;
 }
 
@@ -285,8 +290,9 @@ std::string ItemsMarkdown(const std::vector<Item>& bank, const PositionCounts& p
       "copies and options with a value shown nowhere are dropped; the answer is never alone the "
       "largest or the smallest in anything that can be counted or ordered: figures, connected "
       "parts, enclosed regions, ink, the width, height and area of its ink and where its ink "
-      "lies across and down, values a participant cannot tell apart (a pixel of place or size, "
-      "3 % of ink or area) counting as equal), and that gives every strategy and every feature "
+      "lies across and down, values a participant cannot tell apart (a pixel and a half of "
+      "place or size, 5 % of ink or area) counting as equal), and that gives every strategy and "
+      "every feature "
       "of the audits the least hold on the answer. Record 1 names the answer's sub-picture; the "
       "answer takes every position equally often over each layout's items (the program shuffles "
       "the options on the screen anyway).\n\n";
