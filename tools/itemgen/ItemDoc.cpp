@@ -291,7 +291,7 @@ std::string ItemsMarkdown(const std::vector<Item>& bank, const PositionCounts& p
       "largest or the smallest in anything that can be counted or ordered: figures, connected "
       "parts, enclosed regions, ink, the width, height and area of its ink and where its ink "
       "lies across and down, values a participant cannot tell apart (a pixel and a half of "
-      "place or size, 5 % of ink or area) counting as equal), and that gives every strategy and "
+      "place or size, 6 % of ink or area) counting as equal), and that gives every strategy and "
       "every feature "
       "of the audits the least hold on the answer. Record 1 names the answer's sub-picture; the "
       "answer takes every position equally often over each layout's items (the program shuffles "
