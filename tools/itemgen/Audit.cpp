@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/DisplayState.h"
+#include "tools/itemgen/Features.h"
 #include "tools/itemgen/Geometry.h"
 
 namespace peklar::itemgen {
@@ -139,7 +140,7 @@ bool LooksOnlyAtOptions(Strategy s) {
 }
 
 bool ExemptForPatterns(Strategy s) {
-  return s == Strategy::NearestNeighbours;
+  return s == Strategy::NearestNeighbours || s == Strategy::KeepFound || s == Strategy::DropForeign;
 }
 
 Shares KeyShares(const FeatureTable& table, const std::vector<int>& chosen, int key) {
@@ -315,7 +316,16 @@ FeatureTable FeatureTableOf(const ItemModel& model, const MatrixPixels& matrix,
   return t;
 }
 
-BankAudit SummariseAudit(const std::vector<int>& items, const std::vector<Shares>& shares) {
+std::vector<Shares> SharesAtEveryPlacement(const FeatureTable& table) {
+  std::vector<int> all(table.options.size());
+  for (std::size_t k = 0; k < all.size(); ++k) all[k] = static_cast<int>(k);
+  std::vector<Shares> out;
+  for (int k : all) out.push_back(KeyShares(table, all, k));
+  return out;
+}
+
+BankAudit SummariseAudit(const std::vector<int>& items, const std::vector<Shares>& shares,
+                         const std::vector<std::vector<Shares>>& placements) {
   constexpr int kSetItems = 12;
   BankAudit audit;
   audit.perItem = shares;
@@ -336,6 +346,18 @@ BankAudit SummariseAudit(const std::vector<int>& items, const std::vector<Shares
   for (std::size_t k = 0; k < audit.sets.size(); ++k) {
     SetAudit& set = audit.sets[k];
     for (double& r : set.rate) r /= counts[k];
+    for (int s = 0; s < kStrategyCount; ++s) {
+      set.p[s] = 1;
+      if (placements.size() != shares.size()) continue;
+      std::vector<std::vector<double>> outcomes;
+      for (std::size_t i = 0; i < shares.size(); ++i) {
+        if (static_cast<char>('A' + (items[i] - 1) / kSetItems) != set.set) continue;
+        std::vector<double> o;
+        for (const Shares& at : placements[i]) o.push_back(at[s]);
+        outcomes.push_back(o);
+      }
+      set.p[s] = ExactTailOfOutcomes(outcomes, set.rate[s] * counts[k]);
+    }
     if (counts[k] != kSetItems) continue;
     for (Strategy s : kStrategies) {
       const double rate = set.rate[static_cast<std::size_t>(s)];

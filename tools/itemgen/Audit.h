@@ -114,6 +114,10 @@ struct SetAudit {
   char set = 'A';
   double chance = 0;  // 1/6 or 1/8
   Shares rate{};      // mean share over the set's items
+  // The exact one-sided p-value of each rate: the chance that with every item's answer placed
+  // at random among its options the strategy finds it as often or more (1 when the shares
+  // under every placement were not given).
+  Shares p{};
 };
 
 struct BankAudit {
@@ -123,7 +127,12 @@ struct BankAudit {
 };
 
 // The shares of the items numbered `items`, set by set. Only a set whose twelve items are all
-// there is held to the limits.
-BankAudit SummariseAudit(const std::vector<int>& items, const std::vector<Shares>& shares);
+// there is held to the limits. `placements`, when given, holds for each item the shares with
+// the answer at each of its options in turn, from which the p-values are worked out.
+BankAudit SummariseAudit(const std::vector<int>& items, const std::vector<Shares>& shares,
+                         const std::vector<std::vector<Shares>>& placements = {});
+
+// Each strategy's shares with the answer at each option in turn.
+std::vector<Shares> SharesAtEveryPlacement(const FeatureTable& table);
 
 }  // namespace peklar::itemgen

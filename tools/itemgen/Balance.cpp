@@ -4,6 +4,7 @@
 
 #include "tools/itemgen/Audit.h"
 #include "tools/itemgen/Build.h"
+#include "tools/itemgen/Features.h"
 
 namespace peklar::itemgen {
 
@@ -11,33 +12,76 @@ namespace {
 
 constexpr int kPasses = 50;
 constexpr double kOverLimit = 1000;
+constexpr int kSetItems = 12;
+constexpr int kBankRounds = 12;
+// The balancing aims a little under the limits, so that what the checker measures on the files
+// (the same pictures) keeps clear of them.
+constexpr double kAim = 0.999;
+
+struct Cost {
+  double cost = 0;
+  double over = 0;  // summed rates above the limits
+};
+
+// The cost of a set's choices: every rate's distance from the rate of guessing, and a heavy
+// price for a rate above its limit.
+Cost SetCost(const std::vector<const OptionChoice*>& choices, bool patterns, bool arithmetic,
+             double chance) {
+  const double n = static_cast<double>(choices.size());
+  Shares rate{};
+  std::vector<double> picks(choices.front()->pickShares.size(), 0.0);
+  for (const OptionChoice* c : choices) {
+    for (int k = 0; k < kStrategyCount; ++k) rate[k] += c->shares[k] / n;
+    for (std::size_t k = 0; k < picks.size(); ++k) picks[k] += c->pickShares[k] / n;
+  }
+  Cost cost;
+  auto add = [&](double r, double limit) {
+    cost.cost += (r - chance) * (r - chance);
+    const double over = std::max(0.0, r - limit * kAim);
+    cost.over += over;
+    cost.cost += kOverLimit * over;
+  };
+  for (Strategy strategy : kStrategies) {
+    if (patterns && ExemptForPatterns(strategy)) continue;
+    const int k = static_cast<int>(strategy);
+    add(rate[k], arithmetic && strategy == Strategy::MedianInk ? chance : kAuditLimit * chance);
+  }
+  const std::size_t featurePicks = static_cast<std::size_t>(kFeatureCount) * kPicks.size();
+  for (std::size_t k = 0; k < picks.size(); ++k) {
+    // Past the feature picks: guessing among the options not alone at an extreme.
+    if (k < featurePicks && patterns && ComparesWithMatrix(static_cast<Feature>(k / kPicks.size())))
+      continue;
+    add(picks[k], kFeatureLimit * chance);
+  }
+  return cost;
+}
+
+struct SetShape {
+  bool patterns, arithmetic;
+  double chance;
+};
+
+SetShape ShapeOfSet(const Item& first) {
+  return {first.model.grid == 1, first.model.number >= 49, 1.0 / Shape(first.model.layout).options};
+}
+
+std::vector<const OptionChoice*> InUse(const std::vector<Item*>& items,
+                                       const std::vector<std::size_t>& use) {
+  std::vector<const OptionChoice*> choices;
+  for (std::size_t i = 0; i < items.size(); ++i) choices.push_back(&items[i]->alternatives[use[i]]);
+  return choices;
+}
 
 }  // namespace
 
 void BalanceSet(std::vector<Item>& items) {
   if (items.empty()) return;
-  const int first = items.front().model.number;
-  const bool patterns = items.front().model.grid == 1;
-  const bool arithmetic = first >= 49;
-  const double chance = 1.0 / Shape(items.front().model.layout).options;
-  const double n = static_cast<double>(items.size());
+  const SetShape shape = ShapeOfSet(items.front());
+  std::vector<Item*> pointers;
+  for (Item& item : items) pointers.push_back(&item);
   std::vector<std::size_t> in(items.size(), 0);
   auto objective = [&](const std::vector<std::size_t>& use) {
-    Shares rate{};
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      const Shares& s = items[i].alternatives[use[i]].shares;
-      for (int k = 0; k < kStrategyCount; ++k) rate[k] += s[k] / n;
-    }
-    double cost = 0;
-    for (Strategy strategy : kStrategies) {
-      const int k = static_cast<int>(strategy);
-      if (patterns && ExemptForPatterns(strategy)) continue;
-      const double limit =
-          arithmetic && strategy == Strategy::MedianInk ? chance : kAuditLimit * chance;
-      cost += (rate[k] - chance) * (rate[k] - chance);
-      cost += kOverLimit * std::max(0.0, rate[k] - limit);
-    }
-    return cost;
+    return SetCost(InUse(pointers, use), shape.patterns, shape.arithmetic, shape.chance).cost;
   };
   double cost = objective(in);
   for (int pass = 0; pass < kPasses; ++pass) {
@@ -53,11 +97,84 @@ void BalanceSet(std::vector<Item>& items) {
           changed = true;
         }
       }
+      trial[i] = in[i];
     }
     if (!changed) break;
   }
   for (std::size_t i = 0; i < items.size(); ++i) {
-    if (in[i] != 0) UseChoice(items[i], in[i]);
+    if (in[i] != items[i].inUse) UseChoice(items[i], in[i]);
+  }
+}
+
+void BalanceBank(std::vector<Item>& bank) {
+  const std::size_t sets = bank.size() / kSetItems;
+  for (int round = 0; round < kBankRounds; ++round) {
+    bool clear = true;
+    for (std::size_t s = 0; s < sets; ++s) {
+      std::vector<std::vector<FeatureRow>> rows;
+      std::vector<int> keys;
+      std::vector<bool> train;
+      for (std::size_t i = 0; i < bank.size(); ++i) {
+        const OptionChoice& c = bank[i].alternatives[bank[i].inUse];
+        rows.push_back(c.rows);
+        keys.push_back(c.answer - 1);
+        train.push_back(i / kSetItems != s);
+      }
+      const LogisticModel logistic = TrainLogistic(rows, keys, train);
+      const TreeModel tree = TrainTree(rows, keys, train);
+      std::vector<Item*> items;
+      std::vector<std::size_t> use;
+      for (std::size_t i = s * kSetItems; i < (s + 1) * kSetItems; ++i) {
+        items.push_back(&bank[i]);
+        use.push_back(bank[i].inUse);
+      }
+      const SetShape shape = ShapeOfSet(*items.front());
+      auto shares = [&](std::size_t i, std::size_t a) {
+        const OptionChoice& c = items[i]->alternatives[a];
+        return std::pair{ModelShare(logistic, c.rows, c.answer - 1),
+                         ModelShare(tree, c.rows, c.answer - 1)};
+      };
+      double hitsLogistic = 0, hitsTree = 0;
+      for (std::size_t i = 0; i < items.size(); ++i) {
+        const auto [l, t] = shares(i, use[i]);
+        hitsLogistic += l;
+        hitsTree += t;
+      }
+      const double limit = kFeatureLimit * shape.chance * kAim * static_cast<double>(items.size());
+      if (hitsLogistic <= limit && hitsTree <= limit) continue;
+      clear = false;
+      // Item by item, the alternative that the learners find least often, among those that
+      // keep the set within its limits.
+      for (std::size_t i = 0; i < items.size(); ++i) {
+        if (hitsLogistic <= limit && hitsTree <= limit) break;
+        const auto [l0, t0] = shares(i, use[i]);
+        if (l0 + t0 <= 0) continue;
+        std::size_t best = use[i];
+        double bestHits = l0 + t0;
+        double bestCost =
+            SetCost(InUse(items, use), shape.patterns, shape.arithmetic, shape.chance).cost;
+        for (std::size_t a = 0; a < items[i]->alternatives.size(); ++a) {
+          std::vector<std::size_t> trial = use;
+          trial[i] = a;
+          const Cost c =
+              SetCost(InUse(items, trial), shape.patterns, shape.arithmetic, shape.chance);
+          if (c.over > 0) continue;
+          const auto [l, t] = shares(i, a);
+          if (l + t < bestHits - 1e-9 || (l + t <= bestHits + 1e-9 && c.cost < bestCost - 1e-12)) {
+            best = a;
+            bestHits = l + t;
+            bestCost = c.cost;
+          }
+        }
+        if (best == use[i]) continue;
+        const auto [l1, t1] = shares(i, best);
+        hitsLogistic += l1 - l0;
+        hitsTree += t1 - t0;
+        use[i] = best;
+        UseChoice(*items[i], best);
+      }
+    }
+    if (clear) return;
   }
 }
 

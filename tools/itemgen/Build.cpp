@@ -39,6 +39,8 @@ ItemModel ModelOf(const ItemDesign& design, int grid) {
   m.title = design.title;
   m.overlap = design.overlap;
   m.repeats = design.repeats;
+  m.pieceSubtlety = design.subtlety;
+  m.texture = design.texture;
   return m;
 }
 
@@ -111,6 +113,7 @@ void ChooseAndDraw(Item& item, const std::vector<Candidate>& candidates, const O
 
 void UseChoice(Item& item, std::size_t alternative) {
   const OptionChoice& choice = item.alternatives.at(alternative);
+  item.inUse = alternative;
   ItemModel& m = item.model;
   m.options = choice.options;
   m.optionNotes = choice.notes;

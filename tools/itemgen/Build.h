@@ -46,6 +46,8 @@ struct ItemDesign {
   std::vector<Candidate> candidates = {};
   bool overlap = false;
   std::vector<Repeat> repeats = {};  // a pattern's (ItemModel::repeats)
+  int subtlety = 0;                  // a pattern's (ItemModel::pieceSubtlety)
+  int texture = 0;                   // a pattern's (ItemModel::texture)
 };
 
 // Fills the model (layout and grid from the item number), draws the matrix, chooses the

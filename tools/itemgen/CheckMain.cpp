@@ -28,7 +28,9 @@ int main(int argc, char** argv) {
       for (const std::string& p : c.problems) std::printf("      %s\n", p.c_str());
     }
     std::printf("\n%s\n", AuditTable(result.audit).c_str());
-    for (const std::string& p : result.audit.problems) std::printf("%s\n", p.c_str());
+    std::printf("\n%s\n%s\n", FeatureAuditTable(result.features).c_str(),
+                LearnerTable(result.features).c_str());
+    for (const std::string& p : result.problems) std::printf("%s\n", p.c_str());
     std::printf("%s\n", result.Passed() ? "all items pass" : "CHECK FAILED");
     return result.Passed() ? 0 : 1;
   } catch (const std::exception& e) {

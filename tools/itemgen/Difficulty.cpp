@@ -97,13 +97,8 @@ Difficulty DesignedDifficulty(const ItemModel& m) {
   };
   if (m.grid == 1) {
     add(RuleWeight(RuleKind::Continuation), "continuation");
-    int parameters = 0;
-    for (std::size_t a = 0; a < m.attributes.size(); ++a) {
-      if (KindOf(m, static_cast<int>(a)) == AttributeKind::Pattern) ++parameters;
-    }
-    add(0.25 * std::max(0, parameters - 1), "parameters");
-    add(m.pieceShifts > 1 ? 0.5 : 0, "pieces from two directions");
-    add(m.pieceVariants ? 0.5 : 0, "one detail changed");
+    add(0.25 * m.texture, "pattern");
+    add(0.5 * m.pieceSubtlety, "wrong pieces alike");
     add(kInk * m.ink, "ink");
     d.score = static_cast<double>(static_cast<long>(d.score * 100 + 0.5)) / 100;
     return d;

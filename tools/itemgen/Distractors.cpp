@@ -6,6 +6,7 @@
 #include <map>
 
 #include "tools/itemgen/Geometry.h"
+#include "tools/itemgen/ItemFeatures.h"
 #include "tools/itemgen/Lcg.h"
 #include "tools/itemgen/Legibility.h"
 #include "tools/itemgen/Rules.h"
@@ -17,8 +18,10 @@ namespace {
 constexpr int kClearance = 3;  // pixels from a cell's outline to its content
 constexpr double kExhaustiveLimit = 20000;
 constexpr int kStarts = 16;
-constexpr std::size_t kMaxAlternatives = 48;
+constexpr std::size_t kMaxAlternatives = 64;
+constexpr std::size_t kAlternativePool = 400;  // the most balanced, among which the most diverse
 constexpr double kInfeasible = 1e6;
+constexpr double kPickWeight = 0.25;
 
 bool StrokeInside(const Stroke& s, const Rect& r) {
   return std::all_of(s.begin(), s.end(), [&](const Point& p) { return r.Contains(p.x, p.y); });
@@ -51,12 +54,14 @@ struct Search {
   // offered, so that the later items hold textures that differ in one detail beside pieces
   // taken from elsewhere.
   const std::vector<bool>& variant;
+  const PoolFeatures& features;
 
   struct Result {
     double violations = 0;
     double excess = 0;  // the shares above the rate of guessing, summed over the strategies
     int minDifference = 0;
     Shares shares{};
+    std::vector<double> pickShares;
     double Score() const { return kInfeasible * violations + 1000 * excess - 1e-4 * minDifference; }
   };
 
@@ -83,8 +88,8 @@ struct Search {
       // options copy cells too; otherwise at most one option does.
       if (table.options[0].copy) {
         if (copies < 3) violations += 3 - copies;
-      } else if (copies > 1) {
-        violations += copies - 1;
+      } else if (copies > kMaxCopies) {
+        violations += copies - kMaxCopies;
       }
       if (plain < 3) violations += 3 - plain;
       if (clean < 3) violations += 3 - clean;
@@ -92,11 +97,18 @@ struct Search {
                std::none_of(chosen.begin(), chosen.end(), [&](int c) { return variant[c]; })) {
       violations += 1;
     }
+    // The key is never alone the largest or the smallest in what can be counted or ordered.
+    const std::vector<FeatureRow> rows = features.RowsFor(chosen, false);
+    violations += static_cast<double>(KeyExtremes(rows, 0).size());
     Result r;
+    r.pickShares = PickShares(rows, 0);
+    r.pickShares.push_back(DropExtremesShare(rows, 0));
     r.violations = violations;
     r.minDifference = minDifference;
     r.shares = KeyShares(table, chosen, 0);
     for (double s : r.shares) r.excess += std::max(0.0, s - 1.0 / options);
+    // The feature picks weigh less: a set is balanced from several choices each.
+    for (double s : r.pickShares) r.excess += kPickWeight * std::max(0.0, s - 1.0 / options);
     return r;
   }
 
@@ -173,6 +185,7 @@ std::vector<OptionChoice> ChooseOptions(const ItemModel& model, const MatrixPixe
     if (!grid && !PieceInStep(model, c.values).empty()) continue;
     const Bitmap b = Rasterize(p, shape.cellWidth, shape.cellHeight);
     if (Difference(b, drawn.front()) < kMinOptionDifference) continue;
+    if (TolerantDifference(b, drawn.front()) < kMinTolerantDifference) continue;
     if (!TooAlike(model, key, c.values, drawn.front(), b).empty()) continue;
     bool likeACell = false;
     for (std::size_t k = 0; k < matrix.cells.size(); ++k) {
@@ -201,9 +214,17 @@ std::vector<OptionChoice> ChooseOptions(const ItemModel& model, const MatrixPixe
       optionNotes.push_back(c->note + " (not usable)");
     }
     PlaceAmong(failed, key, answerPosition, options, optionNotes);
+    std::vector<Bitmap> pictures;
+    for (const Values& v : failed.options) {
+      pictures.push_back(Rasterize(draw(v), shape.cellWidth, shape.cellHeight));
+    }
+    failed.rows = FeatureRows(DrawnFromPixels(model, matrix, pictures, answerPosition - 1));
+    failed.pickShares = PickShares(failed.rows, answerPosition - 1);
+    failed.pickShares.push_back(DropExtremesShare(failed.rows, answerPosition - 1));
     return {failed};
   }
   const FeatureTable table = FeatureTableOf(model, matrix, drawn, values);
+  const PoolFeatures poolFeatures(DrawnFromPixels(model, matrix, drawn, 0));
   const std::size_t total = values.size();
   std::vector<std::vector<int>> difference(total, std::vector<int>(total, 0));
   std::vector<std::vector<bool>> compatible(total, std::vector<bool>(total, true));
@@ -212,6 +233,8 @@ std::vector<OptionChoice> ChooseOptions(const ItemModel& model, const MatrixPixe
       difference[i][j] = difference[j][i] = Difference(drawn[i], drawn[j]);
       compatible[i][j] = compatible[j][i] =
           difference[i][j] >= kMinOptionDifference &&
+          poolFeatures.TolerantDifferenceOf(static_cast<int>(i), static_cast<int>(j)) >=
+              kMinTolerantDifference &&
           TooAlike(model, values[i], values[j], drawn[i], drawn[j]).empty();
     }
   }
@@ -222,7 +245,8 @@ std::vector<OptionChoice> ChooseOptions(const ItemModel& model, const MatrixPixe
         variant[i] = true;
     }
   }
-  const Search search{model, table, difference, compatible, grid, shape.options, variant};
+  const Search search{model, table,         difference, compatible,
+                      grid,  shape.options, variant,    poolFeatures};
 
   // Every choice that keeps to the rules, the most legible one of each profile of shares.
   std::map<std::vector<long>, std::pair<Search::Result, std::vector<int>>> profiles;
@@ -237,6 +261,7 @@ std::vector<OptionChoice> ChooseOptions(const ItemModel& model, const MatrixPixe
     if (r.violations > 0) return;
     std::vector<long> profile;
     for (double share : r.shares) profile.push_back(std::lround(share * 1e6));
+    for (double share : r.pickShares) profile.push_back(std::lround(share * 1e6));
     auto [it, fresh] = profiles.insert({profile, {r, pool}});
     if (!fresh && r.minDifference > it->second.first.minDifference) it->second = {r, pool};
   };
@@ -299,8 +324,19 @@ std::vector<OptionChoice> ChooseOptions(const ItemModel& model, const MatrixPixe
     PlaceAmong(choice, key, answerPosition, wrong, wrongNotes);
     return choice;
   };
+  auto measure = [&](OptionChoice& choice) {
+    std::vector<int> order;
+    for (const Values& v : choice.options) {
+      order.push_back(
+          static_cast<int>(std::find(values.begin(), values.end(), v) - values.begin()));
+    }
+    choice.rows = poolFeatures.RowsFor(order, true);
+    choice.pickShares = PickShares(choice.rows, choice.answer - 1);
+    choice.pickShares.push_back(DropExtremesShare(choice.rows, choice.answer - 1));
+  };
   if (profiles.empty()) {
     OptionChoice choice = place(best, search.Evaluate(best));
+    measure(choice);
     choice.problems.push_back("no choice of wrong options keeps to the rules of the bank");
     return {choice};
   }
@@ -310,9 +346,38 @@ std::vector<OptionChoice> ChooseOptions(const ItemModel& model, const MatrixPixe
     if (std::fabs(a.first.excess - b.first.excess) > 1e-9) return a.first.excess < b.first.excess;
     return a.first.minDifference > b.first.minDifference;
   });
-  if (ranked.size() > kMaxAlternatives) ranked.resize(kMaxAlternatives);
+  if (ranked.size() > kAlternativePool) ranked.resize(kAlternativePool);
+  // The first, then again and again the one whose picks are farthest from those kept, so that
+  // a set can be balanced from choices that differ in what the features find.
+  std::vector<std::size_t> kept{0};
+  std::vector<double> nearest(ranked.size(), std::numeric_limits<double>::max());
+  while (kept.size() < std::min(kMaxAlternatives, ranked.size())) {
+    const auto& last = ranked[kept.back()].first;
+    std::size_t far = 0;
+    double farthest = -1;
+    for (std::size_t i = 0; i < ranked.size(); ++i) {
+      double d = 0;
+      for (std::size_t k = 0; k < last.pickShares.size(); ++k) {
+        d += std::fabs(ranked[i].first.pickShares[k] - last.pickShares[k]);
+      }
+      for (std::size_t k = 0; k < last.shares.size(); ++k) {
+        d += std::fabs(ranked[i].first.shares[k] - last.shares[k]);
+      }
+      nearest[i] = std::min(nearest[i], d);
+      if (nearest[i] > farthest + 1e-12) {
+        farthest = nearest[i];
+        far = i;
+      }
+    }
+    if (farthest <= 0) break;
+    kept.push_back(far);
+  }
   std::vector<OptionChoice> choices;
-  for (const auto& [r, pool] : ranked) choices.push_back(place(pool, r));
+  for (std::size_t i : kept) {
+    OptionChoice choice = place(ranked[i].second, ranked[i].first);
+    measure(choice);
+    choices.push_back(std::move(choice));
+  }
   return choices;
 }
 

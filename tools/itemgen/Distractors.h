@@ -36,6 +36,10 @@ std::vector<OptionChoice> ChooseOptions(const ItemModel& model, const MatrixPixe
                                         const std::vector<Candidate>& candidates,
                                         const OptionDrawer& draw, int answerPosition);
 
+// The most options that copy a shown cell when the answer copies none: guessing among the
+// others then finds the answer at most 1/(options - 2), under 1.5 times the rate of guessing.
+constexpr int kMaxCopies = 2;
+
 // The fewest pixels in which two options of an item may differ, as drawn.
 constexpr int kMinOptionDifference = 30;
 

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "tools/itemgen/ItemFeatures.h"
+
 namespace peklar::itemgen {
 
 namespace fs = std::filesystem;
@@ -48,13 +50,27 @@ BankCheck CheckBankFiles(const std::vector<Item>& bank, const fs::path& director
     result.items.push_back(std::move(check));
   }
   std::vector<Shares> shares;
+  std::vector<std::vector<Shares>> placements;
   std::vector<int> numbers;
   for (const ItemCheck& c : result.items) {
     shares.push_back(c.shares);
+    placements.push_back(c.placements);
     numbers.push_back(c.item);
   }
-  result.audit = SummariseAudit(numbers, shares);
+  result.audit = SummariseAudit(numbers, shares, placements);
   for (const std::string& p : result.audit.problems) result.problems.push_back("bank: " + p);
+  // The general audit, from every item as DrawItem drew it. An item that failed before it was
+  // drawn (its problems are named already) is measured on the model's pictures instead, so that
+  // the report still shows the whole audit.
+  std::vector<DrawnItem> drawn;
+  for (std::size_t i = 0; i < result.items.size(); ++i) {
+    const ItemCheck& c = result.items[i];
+    drawn.push_back(c.drawn.options.empty() ? ModelDrawnItem(bank[i]) : c.drawn);
+  }
+  if (!drawn.empty()) {
+    result.features = AuditFeatures(drawn);
+    for (const std::string& p : result.features.problems) result.problems.push_back("bank: " + p);
+  }
   return result;
 }
 

@@ -16,6 +16,7 @@ namespace peklar::itemgen {
 struct BankCheck {
   std::vector<ItemCheck> items;
   BankAudit audit;
+  FeatureAudit features;              // the general audit, from the pictures DrawItem drew
   std::vector<std::string> problems;  // every problem, each naming its item or the bank
   bool Passed() const { return problems.empty(); }
 };

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "administration/FigureFile.h"
+#include "tools/itemgen/ItemFeatures.h"
 #include "tools/itemgen/ItemRender.h"
 #include "tools/itemgen/Legibility.h"
 #include "tools/itemgen/Raster.h"
@@ -178,6 +179,7 @@ void CheckDesign(const Item& item, const DecodedFigure& figure, ItemCheck& check
   std::vector<int> all(options.size());
   for (std::size_t k = 0; k < all.size(); ++k) all[k] = static_cast<int>(k);
   check.shares = KeyShares(table, all, m.answer - 1);
+  check.placements = SharesAtEveryPlacement(table);
 
   auto name = [&](std::size_t k) {
     return "option " + std::to_string(k + 1) + " (" + m.optionNotes[k] + ")";
@@ -270,7 +272,7 @@ void CheckDesign(const Item& item, const DecodedFigure& figure, ItemCheck& check
     clean += !f.copy && !f.foreign;
   }
   const bool keyCopy = table.options[m.answer - 1].copy;
-  if (keyCopy ? copies < 3 : copies > 1) {
+  if (keyCopy ? copies < 3 : copies > kMaxCopies) {
     check.problems.push_back(std::to_string(copies) + " options copy a shown cell" +
                              (keyCopy ? ", the answer among them" : ""));
   }
@@ -337,6 +339,7 @@ void CheckRendering(const Item& item, const std::string& directory, ItemCheck& c
   // itself, for a grid every cell drawn from its values.
   const Bitmap expected = ScreenBitmap(m.grid == 1 ? item.uncut.strokes : item.completed.strokes);
   check.minOptionDifference = shape.cellWidth * shape.cellHeight;
+  check.minTolerantDifference = check.minOptionDifference;
   std::set<int> colours;
   for (double seed : kRenderSeeds) {
     const Rendering r = RenderItem(directory, m.number, seed);
@@ -349,6 +352,28 @@ void CheckRendering(const Item& item, const std::string& directory, ItemCheck& c
       return;
     }
     colours.insert(r.colour);
+    const DrawnItem drawn = RenderedDrawnItem(m, r);
+    if (seed == kRenderSeeds[0]) check.drawn = drawn;
+    // Every option as drawn is one of the model's, the answer the model's answer.
+    for (std::size_t k = 0; k < drawn.options.size(); ++k) {
+      const bool isKey = static_cast<int>(k) == drawn.key;
+      bool found = false;
+      for (std::size_t o = 0; o < item.options.size(); ++o) {
+        if (isKey && static_cast<int>(o) + 1 != m.answer) continue;
+        found = found ||
+                Rasterize(item.options[o], shape.cellWidth, shape.cellHeight) == drawn.options[k];
+      }
+      if (!found) {
+        check.problems.push_back("the option DrawItem drew in slot " + std::to_string(k + 1) +
+                                 " is not the model's");
+      }
+    }
+    for (std::size_t a = 0; a < drawn.options.size(); ++a) {
+      for (std::size_t b = a + 1; b < drawn.options.size(); ++b) {
+        check.minTolerantDifference = std::min(
+            check.minTolerantDifference, TolerantDifference(drawn.options[a], drawn.options[b]));
+      }
+    }
     // Options, as drawn, pairwise.
     for (int a = 1; a <= shape.options; ++a) {
       for (int b = a + 1; b <= shape.options; ++b) {
@@ -394,6 +419,11 @@ void CheckRendering(const Item& item, const std::string& directory, ItemCheck& c
       check.problems.push_back("the answer copied into the answer cell leaves " +
                                std::to_string(wrong) + " pixels unlike the model's matrix");
     }
+  }
+  if (check.minTolerantDifference < kMinTolerantDifference) {
+    check.problems.push_back("two options differ in only " +
+                             std::to_string(check.minTolerantDifference) +
+                             " pixels beyond a pixel's tolerance");
   }
   if (check.minOptionDifference < kMinOptionDifference) {
     check.problems.push_back("two options differ in only " +

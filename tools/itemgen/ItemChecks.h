@@ -5,6 +5,7 @@
 
 #include "tools/itemgen/Audit.h"
 #include "tools/itemgen/Distractors.h"
+#include "tools/itemgen/Features.h"
 #include "tools/itemgen/FigureFile.h"
 #include "tools/itemgen/ItemModel.h"
 
@@ -19,9 +20,12 @@ struct ItemCheck {
   int item = 0;
   std::vector<std::string> problems;  // empty: the item passes
   int records = 0;
-  int minOptionDifference = 0;  // the smallest, over all pairs of options, as drawn
-  int cutPixels = 0;            // set A: pixels where the completed panel is not the pattern
-  Shares shares{};              // the audit's strategies on the file's pictures
+  int minOptionDifference = 0;     // the smallest, over all pairs of options, as drawn
+  int cutPixels = 0;               // set A: pixels where the completed panel is not the pattern
+  Shares shares{};                 // the audit's strategies on the file's pictures
+  std::vector<Shares> placements;  // the same with the answer at each option in turn
+  int minTolerantDifference = 0;  // the same, not counting pixels within a pixel of the other's ink
+  DrawnItem drawn;                // the item as DrawItem drew it, for the general audit
 };
 
 // Everything that needs only the bytes and the model: the file decodes, record 1 names a

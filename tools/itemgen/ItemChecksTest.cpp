@@ -175,11 +175,12 @@ TEST(CheckFileAndModel, CatchesWrongOptionsThatBreakTheRulesOfTheBank) {
          return item;
        },
        "shows a value the matrix does not"},
-      {"two copies of shown cells",
+      {"three copies of shown cells",
        [&] {
          Item item = bank[40];
          redraw(item, wrong(item.model, 0), item.model.cells[0]);
          redraw(item, wrong(item.model, 1), item.model.cells[4]);
+         redraw(item, wrong(item.model, 2), item.model.cells[6]);
          return item;
        },
        "options copy a shown cell"},
@@ -222,10 +223,12 @@ TEST(CheckFileAndModel, CatchesWrongOptionsThatBreakTheRulesOfTheBank) {
        "the pattern's repeats: the pattern is unchanged by a shift of (38, 0)"},
       {"a pattern's changed detail not offered",
        [&] {
-         // The lattice of diamonds: its option with the falling lines missing made a piece.
+         // The lattice of diamonds: its options with a line family or the spacing changed
+         // made pieces of the pattern.
          Item item = bank[6];
+         const Values& panel = item.model.cells.front();
          for (std::size_t k = 0; k < item.model.options.size(); ++k) {
-           if (item.model.options[k][1] != 0) {
+           if (item.model.options[k][0] != panel[0] || item.model.options[k][1] != panel[1]) {
              Values v = item.model.cells.front();
              v[v.size() - 2] = -12;
              redraw(item, k, v);

@@ -10,6 +10,7 @@
 #include "tools/itemgen/Difficulty.h"
 #include "tools/itemgen/FigureFile.h"
 #include "tools/itemgen/ItemChecks.h"
+#include "tools/itemgen/ItemFeatures.h"
 #include "tools/itemgen/Legibility.h"
 
 namespace peklar::itemgen {
@@ -86,17 +87,112 @@ std::string RepeatFloors(const std::vector<Item>& bank) {
 
 }  // namespace
 
-Shares ModelShares(const Item& item) {
+namespace {
+
+FeatureTable ModelTable(const Item& item) {
   const ItemModel& m = item.model;
   const LayoutShape& shape = Shape(m.layout);
   const MatrixPixels matrix = MatrixPixelsOf(m, item.matrix.strokes);
   std::vector<Bitmap> options;
   for (const Picture& p : item.options)
     options.push_back(Rasterize(p, shape.cellWidth, shape.cellHeight));
-  const FeatureTable table = FeatureTableOf(m, matrix, options, m.options);
-  std::vector<int> all(options.size());
+  return FeatureTableOf(m, matrix, options, m.options);
+}
+
+}  // namespace
+
+Shares ModelShares(const Item& item) {
+  const FeatureTable table = ModelTable(item);
+  std::vector<int> all(table.options.size());
   for (std::size_t k = 0; k < all.size(); ++k) all[k] = static_cast<int>(k);
-  return KeyShares(table, all, m.answer - 1);
+  return KeyShares(table, all, item.model.answer - 1);
+}
+
+std::vector<Shares> ModelPlacements(const Item& item) {
+  return SharesAtEveryPlacement(ModelTable(item));
+}
+
+std::string DrawnDifficultyTable(const std::vector<Item>& bank) {
+  std::string md =
+      "| Set | Items' difficulty | Mean of three drawn: least | greatest | standard deviation | "
+      "Mean spread in a draw |\n|---|---|---|---|---|---|\n";
+  for (int set = 0; set < 5; ++set) {
+    std::vector<double> d;
+    for (const Item& item : bank) {
+      if ((item.model.number - 1) / 12 == set) d.push_back(item.model.difficulty.score);
+    }
+    if (d.size() != 12) continue;
+    double least = 1e9, most = -1e9, sum = 0, squares = 0, spread = 0;
+    int draws = 0;
+    for (std::size_t a = 0; a < 12; ++a) {
+      for (std::size_t b = a + 1; b < 12; ++b) {
+        for (std::size_t c = b + 1; c < 12; ++c) {
+          const double mean = (d[a] + d[b] + d[c]) / 3;
+          least = std::min(least, mean);
+          most = std::max(most, mean);
+          sum += mean;
+          squares += mean * mean;
+          spread += std::max({d[a], d[b], d[c]}) - std::min({d[a], d[b], d[c]});
+          ++draws;
+        }
+      }
+    }
+    const double m = sum / draws;
+    md += std::string("| ") + static_cast<char>('A' + set) + " | " + Fixed(d.front(), 2) + " to " +
+          Fixed(d.back(), 2) + " | " + Fixed(least, 2) + " | " + Fixed(most, 2) + " | " +
+          Fixed(std::sqrt(squares / draws - m * m), 2) + " | " + Fixed(spread / draws, 2) + " |\n";
+  }
+  return md;
+}
+
+namespace {
+
+std::string RateCell(const FeatureSetRate& r) {
+  char text[80];
+  std::snprintf(text, sizeof text, "%.3f (%.2fx, p %.2g)", r.rate, r.rate / r.chance, r.p);
+  return text;
+}
+
+std::string SetHeader(const std::string& first, std::size_t sets) {
+  std::string md = "| " + first + " |", rule = "|---|";
+  for (std::size_t s = 0; s < sets; ++s) {
+    md += std::string(" Set ") + static_cast<char>('A' + s) + " |";
+    rule += "---|";
+  }
+  return md + "\n" + rule + "\n";
+}
+
+}  // namespace
+
+std::string FeatureAuditTable(const FeatureAudit& audit) {
+  if (audit.picks.empty()) return "";
+  std::string md = SetHeader("Feature, pick", audit.picks.front().front().size());
+  for (std::size_t f = 0; f < audit.picks.size(); ++f) {
+    for (std::size_t p = 0; p < kPicks.size(); ++p) {
+      md += std::string("| ") + FeatureName(static_cast<Feature>(f)) + ", " + PickName(kPicks[p]) +
+            " |";
+      for (const FeatureSetRate& r : audit.picks[f][p])
+        md += " " + RateCell(r) + (r.exempt ? " *" : "") + " |";
+      md += "\n";
+    }
+  }
+  return md;
+}
+
+std::string LearnerTable(const FeatureAudit& audit) {
+  if (audit.learners.empty()) return "";
+  std::string md = SetHeader("Learner (set held out)", audit.learners.front().sets.size());
+  for (const LearnerRate& l : audit.learners) {
+    md += "| " + l.learner + " |";
+    for (const FeatureSetRate& r : l.sets) md += " " + RateCell(r) + " |";
+    md += "\n";
+  }
+  if (!audit.dropExtremes.empty()) {
+    md += "| drop the options alone at an extreme, guess among the rest |";
+    for (const FeatureSetRate& r : audit.dropExtremes) md += " " + RateCell(r) + " |";
+    md += "\n";
+  }
+  return md;
 }
 
 std::string AuditTable(const BankAudit& audit) {
@@ -114,7 +210,9 @@ std::string AuditTable(const BankAudit& audit) {
     md += std::string("| ") + StrategyName(strategy) +
           (LooksOnlyAtOptions(strategy) ? " (options only)" : "") + " |";
     for (const SetAudit& s : audit.sets) {
-      md += " " + Fixed(s.rate[i], 3) + " (" + Fixed(s.rate[i] / s.chance, 2) + "x)" +
+      char p[24];
+      std::snprintf(p, sizeof p, "%.2g", s.p[i]);
+      md += " " + Fixed(s.rate[i], 3) + " (" + Fixed(s.rate[i] / s.chance, 2) + "x, p " + p + ")" +
             (s.set == 'A' && ExemptForPatterns(strategy) ? " *" : "") + " |";
     }
     md += "\n";
@@ -122,14 +220,20 @@ std::string AuditTable(const BankAudit& audit) {
   return md;
 }
 
-std::string ItemsMarkdown(const std::vector<Item>& bank, const PositionCounts& positions) {
+std::string ItemsMarkdown(const std::vector<Item>& bank, const PositionCounts& positions,
+                          const Panel& panel) {
   std::vector<Shares> shares;
+  std::vector<std::vector<Shares>> placements;
   std::vector<int> numbers;
+  std::vector<DrawnItem> drawn;
   for (const Item& item : bank) {
     shares.push_back(ModelShares(item));
+    placements.push_back(ModelPlacements(item));
     numbers.push_back(item.model.number);
+    drawn.push_back(ModelDrawnItem(item));
   }
-  const BankAudit audit = SummariseAudit(numbers, shares);
+  const BankAudit audit = SummariseAudit(numbers, shares, placements);
+  const FeatureAudit features = AuditFeatures(drawn);
   std::string md;
   md += "# The item bank\n\n";
   md += "<!-- Written by tools/itemgen (itemdoc); regenerate it, do not edit it by hand. -->\n\n";
@@ -168,17 +272,27 @@ std::string ItemsMarkdown(const std::vector<Item>& bank, const PositionCounts& p
       "answer with some of the strokes the matrix shows added or taken away): every value of a "
       "wrong option appears in the matrix, and each wrong option is wrong only in how it "
       "combines them; an attribute that keeps one value all through the matrix keeps it in every "
-      "option. For set A the candidates are pieces of the same pattern taken from the wrong "
-      "place (so that its lines do not continue across the edge of the answer cell) and, in the "
-      "later items, pieces of the pattern with one detail changed, of which at least one is "
-      "offered. A candidate is left out when "
+      "option. For set A the candidates are the pattern with one or two things changed in "
+      "kind (another orientation or spacing of its lines, a line or a family of lines missing "
+      "or added, zig-zags flattened, rows or figures twice as far apart), each combination of "
+      "the changes, so that the wrong pieces differ from one another as well as from the answer "
+      "and none is the one the others are made from; and, from item 6 on, pieces of the pattern "
+      "itself taken half a repeat out of step, and in the last items pieces with one detail of "
+      "the pattern changed. A candidate is left out when "
       "it keeps every rule, when another reading of the matrix allows it, when it is too like "
       "another option to be told apart at this size, or when it does not fit its box. Among the "
       "rest the generator chooses the set of wrong options that keeps to the rules of the bank "
-      "(at most one option copies a shown cell, except where the rule makes the answer a copy: "
+      "(at most " +
+      std::to_string(kMaxCopies) +
+      " options copy a shown cell, except where the rule makes the answer a copy: "
       "then at least two other options are copies too; at least three options are left once "
-      "copies and options with a value shown nowhere are dropped) and that gives every strategy "
-      "of the audit the least hold on the answer. Record 1 names the answer's sub-picture; the "
+      "copies and options with a value shown nowhere are dropped; the answer is never alone the "
+      "largest or the smallest in anything that can be counted or ordered: figures, connected "
+      "parts, enclosed regions, ink, the width, height and area of its ink and where its ink "
+      "lies across and down, values a participant cannot tell apart (a pixel and a half of "
+      "place or size, 6 % of ink or area) counting as equal), and that gives every strategy and "
+      "every feature "
+      "of the audits the least hold on the answer. Record 1 names the answer's sub-picture; the "
       "answer takes every position equally often over each layout's items (the program shuffles "
       "the options on the screen anyway).\n\n";
 
@@ -197,8 +311,11 @@ std::string ItemsMarkdown(const std::vector<Item>& bank, const PositionCounts& p
       "is not offered; the answer's values and every wrong option's values are the matrix's; "
       "drawn by the program's own `DrawItem` on the virtual host, every two options differ in "
       "at least " +
-      std::to_string(kMinOptionDifference) +
-      " pixels, and the answer's box copied into the answer cell gives the model's completed "
+      std::to_string(kMinOptionDifference) + " pixels, and in at least " +
+      std::to_string(kMinTolerantDifference) +
+      " beyond a pixel's tolerance (the pixels of each that have no ink of the other within a "
+      "pixel, both ways counted), every option drawn is one of the model's, and the answer's box "
+      "copied into the answer cell gives the model's completed "
       "matrix pixel for pixel.\n\n";
 
   md += "## Legibility\n\n";
@@ -212,8 +329,9 @@ std::string ItemsMarkdown(const std::vector<Item>& bank, const PositionCounts& p
       "dotted line (the bank draws no dotted lines); no two parallel strokes of a picture run "
       "closer than " +
       Fixed(kMinParallelGap, 0) +
-      " pixels, centre to centre, so that two lines never merge into one; in set A every wrong "
-      "piece of the pattern is visibly out of step with the answer; and in set E, where wrong "
+      " pixels, centre to centre, so that two lines never merge into one; two options never "
+      "differ only where a line has moved by a pixel; in set A every wrong piece of the pattern "
+      "is another pattern or half a repeat out of step with the answer; and in set E, where wrong "
       "options add or take away strokes, the answer is not the option of median ink more often "
       "than by chance. The checks measure all of this on the pictures.\n\n"
       "Set A's rule reads each pattern by how it repeats: a period across or down for each "
@@ -231,10 +349,10 @@ std::string ItemsMarkdown(const std::vector<Item>& bank, const PositionCounts& p
       " % of the period in at least one repeat, so that its lines clearly fail to continue "
       "across the edges of the answer cell (" +
       RepeatFloors(bank) +
-      "; a slanted line meets the cell's edge at least that far from where it should). A piece "
-      "with one "
-      "detail of the pattern changed is taken from the answer's place and differs in that detail "
-      "instead; any two options differ in at least " +
+      "; a slanted line meets the cell's edge at least that far from where it should), which "
+      "for every repeat is half its period: no piece is nearly in step. A piece of another "
+      "pattern, or with one detail of the pattern changed, is taken from the answer's place and "
+      "differs in that instead; any two options differ in at least " +
       std::to_string(kMinOptionDifference) +
       " pixels, as in every set. The generator leaves a piece that breaks the rule out of the "
       "candidates, and the checker refuses an item that offers one, or whose repeats are not its "
@@ -262,15 +380,83 @@ std::string ItemsMarkdown(const std::vector<Item>& bank, const PositionCounts& p
       "strategy finds the answer at more than " +
       Fixed(kAuditLimit, 1) +
       " times the rate of guessing in any set, and when the median-ink option is the answer "
-      "more often than by chance in set E. One rate is shown and not held to the limit (marked "
-      "*): in set A, the option nearest to the pattern beside the answer cell is the piece that "
-      "continues it, and choosing it is completing the pattern; for a pattern that repeats along "
-      "one direction the answer is always nearest. The options of a set are balanced as a whole: "
+      "more often than by chance in set E. Beside each rate is its exact one-sided p-value: the "
+      "chance that, with every item's answer placed at random among its options, the strategy "
+      "would find it as often or more (worked out from the strategy's share with the answer at "
+      "each option in turn, item by item, by convolution). Three rates are shown and not held "
+      "to the limit (marked *): in set A the matrix is the pattern itself, and the options found "
+      "in it, the options holding nothing it lacks and the option nearest to the pattern beside "
+      "the answer cell are the piece that continues it: choosing them is completing the "
+      "pattern. The options of a set are balanced as a whole: "
       "each item's options are chosen among every choice that keeps to the rules of the bank so "
       "that each strategy's rate over the set comes as near the rate of guessing as it can, "
       "rather than each item keeping its answer clear of every strategy (which would make the "
       "one option no strategy picks the answer).\n\n";
   md += AuditTable(audit) + "\n";
+
+  md += "## General audit\n\n";
+  md +=
+      "A list of strategies leaves whatever it does not name, so the checker also measures a "
+      "broad family of cheap features on the pixels of every option, as the program's "
+      "`DrawItem` draws them on the virtual host (here from the model's pictures, which the "
+      "checks hold equal to the drawn ones): ink; connected parts; figures (ink within 4 "
+      "pixels one figure); enclosed regions; stroke ends; the width, height and area of the "
+      "ink's box; its centroid across and down; its symmetry left to right and top to bottom; "
+      "its mean pixel distance and its Jaccard distance from the other options, its distance "
+      "from their majority picture and of its row and column profiles from theirs; its "
+      "Jaccard distance from the nearest shown cell and from all of them, from the cells left "
+      "of and above the answer cell, and of its profiles from theirs (rows against the cell to "
+      "the left, columns against the cell above); its ink and its figures against the shown "
+      "cells' mean (for set A the cells are the pieces of the pattern left of, above and above "
+      "to the left of the answer cell, and the outlines of grid cells are left out). For each "
+      "feature the option of its largest, its smallest and its median value is picked (ties "
+      "share the pick), and the table gives the rate at which each pick finds the answer, set "
+      "by set, its multiple of the rate of guessing and its exact one-sided p-value (each "
+      "item's pick of t tied options finds the answer with chance t over its options, sharing "
+      "1/t; the sum over the set is convolved exactly). The data build and the checker fail "
+      "when any pick finds the answer at more than " +
+      Fixed(kFeatureLimit, 1) +
+      " times the rate of guessing in any set, but for the comparisons with the matrix in set A "
+      "(marked *), which are the reasoning the pattern asks for.\n\n";
+  md += FeatureAuditTable(features) + "\n";
+  md +=
+      "Two small learners then look for regularities that carry from set to set: a logistic "
+      "regression (ridge 0.01, 400 steps of gradient descent from zero) and a decision tree "
+      "(depth 3, at least 8 options a leaf), on every feature as a z-score within its item and "
+      "its magnitude, trained on the options of four sets (the answer against the rest) and "
+      "scored on the fifth, where each picks the option it scores highest. The generator "
+      "chooses the options so that neither finds the answers of any held-out set above " +
+      Fixed(kFeatureLimit, 1) +
+      " times the rate of guessing, and the checker holds them to it.\n\n";
+  md += LearnerTable(features) + "\n";
+
+  md += "## A test's draws\n\n";
+  md +=
+      "Each test draws three items at random from each set, so within a set the rise of "
+      "difficulty is kept moderate. Over the 220 draws of three of a set's twelve items, the "
+      "mean designed difficulty of a draw, and how far apart the three lie:\n\n";
+  md += DrawnDifficultyTable(bank) + "\n";
+
+  md += "## Panel\n\n";
+  md +=
+      "Reviewers who see only the screens (the 60 whole screens at 1x, one reviewer at 2x as "
+      "well, copied under random names in a random order, with no key, no item numbers and "
+      "nothing else), each answering every screen by eye first, after a few seconds' look, then "
+      "after close study, saying how sure they are and rating its difficulty from 1 to 5. Their "
+      "answers are kept in `tools/itemgen/panel.csv` with the digest of the bank they saw; the "
+      "answers are scored against the slot in which the screen they saw drew the answer. The "
+      "bank must be answered by eye in set A at least 11 times in 12 by each reviewer, the mean "
+      "rating must rise from set to set, and it must rank-correlate with the position within "
+      "the sets (Spearman's rho at least 0.5, pooled).\n\n";
+  const std::string digest = BankDigest(bank);
+  if (panel.answers.empty()) {
+    md += "No panel has answered the screens of this bank (digest " + digest + ") yet.\n\n";
+  } else if (panel.bank != digest) {
+    md += "The answers in panel.csv are of another bank (digest " + panel.bank +
+          "); this bank's digest is " + digest + ", and no panel has answered its screens yet.\n\n";
+  } else {
+    md += "The panel of this bank (digest " + digest + "):\n\n" + PanelTables(panel) + "\n";
+  }
 
   md += "## Answer positions\n\n";
   md +=
@@ -304,9 +490,13 @@ std::string ItemsMarkdown(const std::vector<Item>& bank, const PositionCounts& p
         "only together with another 0.25; every attribute that changes adds to the load (0.25, "
         "0.375 for a place, a line, an inner figure or a stroke, 0.5 for a turn or a mirror), "
         "overlapping figures 0.5, and the figures a cell holds and its ink add a little. A "
-        "pattern adds 0.25 for each parameter beyond the first, 0.5 for wrong pieces shifted in "
-        "two directions and 0.5 for pieces with one detail changed. The score rises within each "
-        "set and does not fall from one set to the next. Options are listed in file order with "
+        "pattern adds 0.25 for each step of what it holds (one family of lines, two families or "
+        "groups, figures or rows that change from row to row), 0.5 for wrong pieces shifted in "
+        "two directions, and 0.5 for each step by which its wrong pieces are more like the "
+        "answer (all of another kind; some half a repeat out of step as well; some with one "
+        "detail changed too; pieces from two directions with such details). Each set is numbered "
+        "in the order of this score, which rises within each set and does not fall from one set "
+        "to the next. Options are listed in file order with "
         "what each gets wrong.\n";
   for (int set = 0; set < 5; ++set) {
     md += "\n### " + std::string(kSetTitles[set]) + "\n\n";

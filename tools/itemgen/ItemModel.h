@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/itemgen/Features.h"
 #include "tools/itemgen/Geometry.h"
 #include "tools/itemgen/Picture.h"
 
@@ -96,6 +97,13 @@ struct ItemModel {
   // whether some change a detail of the pattern.
   int pieceShifts = 0;
   bool pieceVariants = false;
+  // How alike a pattern's wrong pieces are to the answer: 0 every one another pattern or
+  // another spacing, a line missing or added; 1 some taken half a repeat out of step as well;
+  // 2 some with one detail of the pattern changed too; 3 pieces taken from two directions
+  // with such details. And how much the pattern holds: 0 one family of lines, 1 two families or
+  // groups, 2 figures or rows that change from row to row.
+  int pieceSubtlety = 0;
+  int texture = 0;
   // A pattern's repeats: every way it repeats, so that together they say which shifts leave it
   // unchanged (the checks confirm it on the picture).
   std::vector<Repeat> repeats;
@@ -118,6 +126,10 @@ struct OptionChoice {
   std::vector<std::string> problems;  // why no choice could be made
   Shares shares{};                    // the audit's strategies on these options
   int minDifference = 0;              // pixels between the two most alike options
+  // The general audit's features of the options, in file order, and the share of every
+  // feature's pick (Features.h: feature by feature, largest, smallest and median) on the answer.
+  std::vector<FeatureRow> rows;
+  std::vector<double> pickShares;
 };
 
 // Draws the option of these values, box-local (a grid option with its outline as its first
@@ -140,6 +152,7 @@ struct Item {
   // The ways its options can be chosen (the one in use among them), and how to draw one; a
   // set is balanced by choosing among them (Balance.h).
   std::vector<OptionChoice> alternatives;
+  std::size_t inUse = 0;  // the alternative in use
   OptionDrawer drawOption;
 };
 

@@ -204,7 +204,8 @@ int PhaseOffset(const Repeat& repeat, int dx, int dy) {
 }
 
 double PieceStepFloor(const Repeat& repeat) {
-  return std::max<double>(kMinPieceStep, kMinPieceShare * repeat.period);
+  // Half a period, in whole pixels: no shift is farther out of step than that.
+  return std::max<double>(kMinPieceStep, std::floor(kMinPieceShare * repeat.period));
 }
 
 std::string PieceInStep(const ItemModel& model, const Values& values) {

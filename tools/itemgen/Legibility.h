@@ -16,7 +16,7 @@ constexpr double kMinParallelGap = 3;  // pixels between two parallel strokes
 // Set A: the least step, in pixels, by which a wrong piece of the pattern is out of step with
 // the answer in one of the pattern's repeats, and the least share of that repeat's period.
 constexpr int kMinPieceStep = 6;
-constexpr double kMinPieceShare = 0.25;
+constexpr double kMinPieceShare = 0.5;
 // Set A: the margin along the panel's frame, in pixels, that the check of a pattern's repeats
 // leaves out (a pattern keeps its figures clear of the frame).
 constexpr int kRepeatMargin = 8;

@@ -77,7 +77,7 @@ ItemModel PatternModel(std::vector<Repeat> repeats) {
   return m;
 }
 
-TEST(PieceInStep, WantsAQuarterPeriodAndSixPixelsInOneRepeat) {
+TEST(PieceInStep, WantsHalfAPeriodInOneRepeat) {
   const Repeat across{Axis::Across, 38};
   const Repeat down{Axis::Down, 15};
   const Repeat rising{Axis::Across, 24, 1};          // lines x + y = c
@@ -88,30 +88,31 @@ TEST(PieceInStep, WantsAQuarterPeriodAndSixPixelsInOneRepeat) {
     int dx, dy;
     bool inStep;
   };
-  const Case cases[] = {
-      {{across}, -9, 0, true},  // 9 of 38: short of a quarter, 9.5
-      {{across}, -10, 0, false},
-      {{across}, -28, 0, false},  // 28 is 10 short of the next line
-      {{across}, -29, 0, true},
-      {{across}, 0, -20, true},  // upright lines: a piece from further down is the same
-      {{across, down}, -5, -5, true},
-      {{across, down}, -1, -6, false},  // six down of 15
-      {{across, down}, -1, -9, false},  // 9 down is 6 short of the next
-      {{across, down}, -1, -10, true},
-      {{rising}, -8, 0, false},
-      {{rising}, -8, 4, true},        // the line meets the edges only 4 pixels off
-      {{rising}, -4, -4, false},      // as far off as 8 across
-      {{staggered}, -8, -11, true},   // a row up and a step across: the pattern itself
-      {{staggered}, -8, -4, false},   // counted as the same row: 8 across
-      {{staggered}, -16, -7, false},  // counted as the row above: 8 across
-      {{staggered}, -12, -7, true},   // the row above: 4 across
-      {{halfway}, 0, -5, true},       // half a course: the nearer reading, a course up, fits
-      {{halfway}, -10, -5, true},     // ... and here the same course does
-      {{halfway}, -5, -5, true},
-      {{halfway}, -3, -4, true},
-      {{halfway}, -14, -3, false},  // the same course: 6 across
-      {{halfway}, -6, -5, true},    // 6 across in one reading, 4 in the other
-  };
+  const Case cases[] =
+      {
+          {{across}, -18, 0, true},  // 18 of 38: short of half, 19
+          {{across}, -19, 0, false},
+          {{across}, -10, 0, true},  // a quarter is not enough
+          {{across}, -20, 0, true},  // 20 is 18 short of the next line
+          {{across}, -57, 0, false},
+          {{across}, 0, -20, true},  // upright lines: a piece from further down is the same
+          {{across, down}, -5, -5, true},
+          {{across, down}, -1, -7, false},  // seven down of 15: half, in whole pixels
+          {{across, down}, -1, -6, true},
+          {{across, down}, -19, -15, false},
+          {{rising}, -12, 0, false},
+          {{rising}, -8, 0, true},
+          {{rising}, -6, -6, false},       // as far off as 12 across
+          {{rising}, -12, 4, true},        // the line meets the edges only 8 pixels off
+          {{staggered}, -8, -11, true},    // a row up and a step across: the pattern itself
+          {{staggered}, -16, -4, false},   // counted as the same row: 16 across
+          {{staggered}, -24, -11, false},  // the row above: 16 across
+          {{staggered}, -12, -7, true},    // the row above: 4 across
+          {{halfway}, -10, 0, false},      // half a brick in the same course
+          {{halfway}, 0, -10, false},      // a course up is half a brick on
+          {{halfway}, -10, -10, true},     // ... and back in step
+          {{halfway}, -5, -5, true},
+      };
   for (const Case& c : cases) {
     const ItemModel m = PatternModel(c.repeats);
     EXPECT_EQ(!PieceInStep(m, {38, 0, c.dx, c.dy}).empty(), c.inStep) << c.dx << ", " << c.dy;

@@ -71,126 +71,137 @@ std::vector<Item> SetB() {
   std::vector<Item> items;
   {
     FigureFields f = Base(20);
-    f.count = 0, f.shape = 1, f.radius = 2;
+    f.count = 0, f.shape = 1, f.radius = 2, f.line = 3;
     f.spacingPerRadius = 2, f.spacingExtra = 10;
     items.push_back(
         Make({13,
-              "one figure becomes two smaller ones along the row; triangle becomes star "
-              "down the column",
+              "one figure becomes two smaller ones along the row; a dashed triangle becomes a "
+              "solid star down the column",
               {{"number", kNumber, 1, 2, Way::Row},
                {"shape", kShape, kTriangle, kStar, Way::Column},
-               {"size", kSize, 24, 15, Way::Row}},
+               {"size", kSize, 24, 15, Way::Row},
+               {"line", kLine, kDashed, kSolid, Way::Column}},
               f}));
   }
   {
     FigureFields f = Base(14);
-    f.radius = 0, f.inner = 1, f.shape = 2;
+    f.radius = 0, f.inner = 1, f.shape = 2, f.line = 3;
     f.base.innerRatio = 0.42;
     items.push_back(Make({14,
-                          "the figure grows along the row; circle becomes hexagon with a square "
-                          "inside down the column",
+                          "the figure grows and its line becomes dashed along the row; a circle "
+                          "with a square inside becomes an empty hexagon down the column",
                           {{"size", kSize, 16, 27, Way::Row},
-                           {"inner figure", kInner, kNone, kSquare, Way::Column},
-                           {"shape", kShape, kCircle, kHexagon, Way::Column}},
-                          f}));
-  }
-  {
-    FigureFields f = Base(24);
-    f.shape = 0, f.radius = 1, f.line = 2;
-    items.push_back(Make({15,
-                          "circle becomes square along the row; large and solid become small and "
-                          "dashed down the column",
-                          {{"shape", kShape, kCircle, kSquare, Way::Row},
-                           {"size", kSize, 28, 18, Way::Column},
-                           {"line", kLine, kSolid, kDashed, Way::Column}},
-                          f}));
-  }
-  {
-    FigureFields f = Base(15);
-    f.du = 0, f.shape = 1, f.count = 2;
-    f.base.spacing = 36;
-    items.push_back(Make({16,
-                          "the figure moves from left to right along the row; one diamond becomes "
-                          "two circles down the column",
-                          {{"place", kPosition, -20, 20, Way::Row},
-                           {"shape", kShape, kDiamond, kCircle, Way::Column},
-                           {"number", kNumber, 1, 2, Way::Column}},
-                          f}));
-  }
-  {
-    FigureFields f = Base(19);
-    f.line = 0, f.count = 1, f.shape = 2;
-    f.base.spacing = 46;
-    items.push_back(Make({17,
-                          "solid triangle becomes dashed circle along the row; one becomes two "
-                          "down the column",
-                          {{"line", kLine, kSolid, kDashed, Way::Row},
-                           {"number", kNumber, 1, 2, Way::Column},
-                           {"shape", kShape, kTriangle, kCircle, Way::Row}},
-                          f}));
-  }
-  {
-    FigureFields f = Base(24);
-    f.turn = 0, f.radius = 1, f.count = 2;
-    f.base.shape = ShapeKind::Arrow;
-    f.spacingPerRadius = 1.2, f.spacingExtra = 10;
-    items.push_back(Make({18,
-                          "the arrow turns a quarter along the row; one large arrow becomes two "
-                          "smaller ones down the column",
-                          {{"turn", kTurn, 0, 90, Way::Row},
-                           {"size", kSize, 30, 19, Way::Column},
-                           {"number", kNumber, 1, 2, Way::Column}},
-                          f}));
-  }
-  {
-    FigureFields f = Base(22);
-    f.mirror = 0, f.count = 1, f.radius = 2;
-    f.base.shape = ShapeKind::Flag;
-    f.spacingPerRadius = 1.6, f.spacingExtra = 8;
-    items.push_back(Make({19,
-                          "the flag is mirrored along the row; one flag becomes two smaller ones "
-                          "down the column",
-                          {{"mirror", kMirror, 0, 1, Way::Row},
-                           {"number", kNumber, 1, 2, Way::Column},
-                           {"size", kSize, 26, 17, Way::Column}},
-                          f}));
-  }
-  {
-    FigureFields f = Base(25);
-    f.inner = 0, f.shape = 1, f.line = 2;
-    f.base.innerRatio = 0.4;
-    items.push_back(Make({20,
-                          "a circle appears inside and the line becomes dashed along the row; "
-                          "square becomes hexagon down the column",
-                          {{"inner figure", kInner, kNone, kCircle, Way::Row},
-                           {"outer figure", kShape, kSquare, kHexagon, Way::Column},
+                           {"inner figure", kInner, kSquare, kNone, Way::Column},
+                           {"shape", kShape, kCircle, kHexagon, Way::Column},
                            {"line", kLine, kSolid, kDashed, Way::Row}},
                           f}));
   }
   {
     FigureFields f = Base(24);
-    f.turn = 0, f.mirror = 1, f.radius = 2;
-    f.base.shape = ShapeKind::Flag;
-    items.push_back(Make({21,
-                          "the flag turns by a half and shrinks along the row and is mirrored down "
-                          "the column",
-                          {{"turn", kTurn, 0, 180, Way::Row},
-                           {"mirror", kMirror, 0, 1, Way::Column},
-                           {"size", kSize, 27, 17, Way::Row}},
+    f.shape = 0, f.radius = 1, f.line = 2, f.count = 3;
+    f.spacingPerRadius = 2.2, f.spacingExtra = 8;
+    items.push_back(Make({15,
+                          "one circle becomes two squares along the row; large and dashed become "
+                          "small and solid down the column",
+                          {{"shape", kShape, kCircle, kSquare, Way::Row},
+                           {"size", kSize, 25, 16, Way::Column},
+                           {"line", kLine, kDashed, kSolid, Way::Column},
+                           {"number", kNumber, 1, 2, Way::Row}},
+                          f}));
+  }
+  {
+    FigureFields f = Base(15);
+    f.du = 0, f.shape = 1, f.count = 2, f.line = 3;
+    f.base.spacing = 36;
+    items.push_back(Make({16,
+                          "the figure moves from left to right and its line becomes dashed along "
+                          "the row; two diamonds become one circle down the column",
+                          {{"place", kPosition, -20, 20, Way::Row},
+                           {"shape", kShape, kDiamond, kCircle, Way::Column},
+                           {"number", kNumber, 2, 1, Way::Column},
+                           {"line", kLine, kSolid, kDashed, Way::Row}},
+                          f}));
+  }
+  {
+    FigureFields f = Base(19);
+    f.line = 0, f.count = 1, f.shape = 2, f.radius = 3;
+    f.spacingPerRadius = 2.3, f.spacingExtra = 6;
+    items.push_back(Make({17,
+                          "a solid circle becomes a dashed triangle along the row; two small "
+                          "figures become one large one down the column",
+                          {{"line", kLine, kSolid, kDashed, Way::Row},
+                           {"number", kNumber, 2, 1, Way::Column},
+                           {"shape", kShape, kCircle, kTriangle, Way::Row},
+                           {"size", kSize, 15, 24, Way::Column}},
                           f}));
   }
   {
     FigureFields f = Base(24);
-    f.turn = 0, f.inner = 1, f.line = 2;
+    f.turn = 0, f.radius = 1, f.count = 2, f.line = 3;
+    f.base.shape = ShapeKind::Arrow;
+    f.spacingPerRadius = 1.2, f.spacingExtra = 10;
+    items.push_back(Make({18,
+                          "the arrow turns a quarter and its dashed line becomes solid along the "
+                          "row; one large arrow becomes two smaller ones down the column",
+                          {{"turn", kTurn, 0, 90, Way::Row},
+                           {"size", kSize, 30, 19, Way::Column},
+                           {"number", kNumber, 1, 2, Way::Column},
+                           {"line", kLine, kDashed, kSolid, Way::Row}},
+                          f}));
+  }
+  {
+    FigureFields f = Base(22);
+    f.mirror = 0, f.count = 1, f.radius = 2, f.line = 3;
+    f.base.shape = ShapeKind::Flag;
+    f.spacingPerRadius = 1.6, f.spacingExtra = 8;
+    items.push_back(Make({19,
+                          "the flag is mirrored and its line becomes dashed along the row; two "
+                          "small flags become one large one down the column",
+                          {{"mirror", kMirror, 0, 1, Way::Row},
+                           {"number", kNumber, 2, 1, Way::Column},
+                           {"size", kSize, 17, 26, Way::Column},
+                           {"line", kLine, kSolid, kDashed, Way::Row}},
+                          f}));
+  }
+  {
+    FigureFields f = Base(25);
+    f.inner = 0, f.shape = 1, f.line = 2, f.radius = 3;
+    f.base.innerRatio = 0.4;
+    items.push_back(Make({20,
+                          "the circle inside goes and the line becomes dashed along the row; a "
+                          "small square becomes a large hexagon down the column",
+                          {{"inner figure", kInner, kCircle, kNone, Way::Row},
+                           {"outer figure", kShape, kSquare, kHexagon, Way::Column},
+                           {"line", kLine, kSolid, kDashed, Way::Row},
+                           {"size", kSize, 18, 26, Way::Column}},
+                          f}));
+  }
+  {
+    FigureFields f = Base(24);
+    f.turn = 0, f.mirror = 1, f.radius = 2, f.line = 3;
+    f.base.shape = ShapeKind::Flag;
+    items.push_back(Make({21,
+                          "the flag turns by a half and shrinks along the row; it is mirrored and "
+                          "its dashed line becomes solid down the column",
+                          {{"turn", kTurn, 0, 180, Way::Row},
+                           {"mirror", kMirror, 0, 1, Way::Column},
+                           {"size", kSize, 27, 17, Way::Row},
+                           {"line", kLine, kDashed, kSolid, Way::Column}},
+                          f}));
+  }
+  {
+    FigureFields f = Base(24);
+    f.turn = 0, f.inner = 1, f.line = 2, f.radius = 3;
     f.base.shape = ShapeKind::Square;
     f.base.innerRatio = 0.4;
     items.push_back(
         Make({22,
-              "the square turns by an eighth along the row; a circle appears inside and "
-              "the line becomes dashed down the column",
+              "the square turns by an eighth and grows along the row; the circle inside goes "
+              "and the line becomes dashed down the column",
               {{"turn", kTurn, 0, 45, Way::Row},
-               {"inner figure", kInner, kNone, kCircle, Way::Column},
-               {"line", kLine, kSolid, kDashed, Way::Column}},
+               {"inner figure", kInner, kCircle, kNone, Way::Column},
+               {"line", kLine, kSolid, kDashed, Way::Column},
+               {"size", kSize, 18, 26, Way::Row}},
               f}));
   }
   {
@@ -198,12 +209,12 @@ std::vector<Item> SetB() {
     f.shape = 0, f.radius = 1, f.line = 2, f.count = 3;
     f.spacingPerRadius = 2, f.spacingExtra = 8;
     items.push_back(Make({23,
-                          "solid circles become dashed squares along the row; one large becomes "
-                          "two small down the column",
+                          "solid circles become dashed squares along the row; two small become "
+                          "one large down the column",
                           {{"shape", kShape, kCircle, kSquare, Way::Row},
-                           {"size", kSize, 24, 14, Way::Column},
+                           {"size", kSize, 14, 24, Way::Column},
                            {"line", kLine, kSolid, kDashed, Way::Row},
-                           {"number", kNumber, 1, 2, Way::Column}},
+                           {"number", kNumber, 2, 1, Way::Column}},
                           f}));
   }
   {
@@ -211,10 +222,10 @@ std::vector<Item> SetB() {
     f.du = 0, f.inner = 1, f.shape = 2, f.line = 3;
     f.base.innerRatio = 0.42;
     items.push_back(Make({24,
-                          "a triangle on the left becomes a circle on the right along the row; a "
-                          "square appears inside and the line becomes dashed down the column",
+                          "a triangle on the left becomes a circle on the right along the row; "
+                          "the square inside goes and the line becomes dashed down the column",
                           {{"place", kPosition, -22, 22, Way::Row},
-                           {"inner figure", kInner, kNone, kSquare, Way::Column},
+                           {"inner figure", kInner, kSquare, kNone, Way::Column},
                            {"shape", kShape, kTriangle, kCircle, Way::Row},
                            {"line", kLine, kSolid, kDashed, Way::Column}},
                           f}));

@@ -22,17 +22,16 @@ constexpr AttributeKind kShape = AttributeKind::Shape, kSize = AttributeKind::Si
                         kInner = AttributeKind::Inner, kPosition = AttributeKind::Position,
                         kTurn = AttributeKind::Turn;
 
-// A dial: a circle of the radius of attribute `radius`, in the line of attribute `line`, with
-// a hand from its centre to its rim turned by attribute `turn` (degrees from straight up,
-// clockwise, as a clock's hand goes).
-CellArtist Dial(int turn, int radius, int line) {
+// A dial: a rim of the shape and radius of attributes `shape` and `radius`, with a hand from
+// its centre towards its rim turned by attribute `turn` (degrees from straight up, clockwise,
+// as a clock's hand goes).
+CellArtist Dial(int turn, int radius, int shape) {
   return [=](const Values& v, int w, int h) {
     FigureFields f;
-    f.base.shape = ShapeKind::Circle;
-    f.radius = radius, f.line = line;
+    f.radius = radius, f.shape = shape;
     Picture p = DrawWith(f, v, w, h);
     const double a = (90.0 - v[turn]) * std::numbers::pi / 180;
-    const double r = v[radius] - 2.0;
+    const double r = v[radius] * 0.6;
     p.Add(Place({{{{0, 0}, {r * std::cos(a), r * std::sin(a)}}, false}}, (w - 1) / 2.0,
                 (h - 1) / 2.0));
     return p;
@@ -44,15 +43,16 @@ CellArtist Dial(int turn, int radius, int line) {
 std::vector<Item> SetC() {
   std::vector<Item> items;
   {
-    constexpr std::array<int, 3> shapes = {kCircle, kHexagon, kDiamond};
-    constexpr std::array<int, 3> sizes = {8, 12, 16};
+    constexpr std::array<int, 3> shapes = {kCircle, kTriangle, kDiamond};
     FigureFields f;
     f.du = 0, f.radius = 1, f.shape = 2;
     items.push_back(Make3x3(
-        25, "the figure moves right and grows along the row; a shape for each row",
+        25,
+        "the figure moves right and grows along the row, each row starting further left and "
+        "smaller; a shape for each row",
         {"place", "size", "shape"}, {kPosition, kSize, kShape},
         [&](int r, int c) {
-          return Values{-18 + 18 * c, ValueAt(sizes, c), ValueAt(shapes, r)};
+          return Values{7 * (c - r), 13 + 3 * (c - r), ValueAt(shapes, r)};
         },
         {Along3(kProgression, 0), Along3(kProgression, 1), Along3(kConstant, 2)}, Drawn(f)));
   }
@@ -77,10 +77,12 @@ std::vector<Item> SetC() {
     f.radius = 0, f.shape = 1, f.inner = 2;
     f.base.innerRatio = 0.35;
     items.push_back(Make3x3(
-        27, "the figure grows along the row; a figure and what it holds for each row",
+        27,
+        "the figure grows along the row, each row starting smaller; a figure and what it holds "
+        "for each row",
         {"size", "shape", "inner figure"}, {kSize, kShape, kInner},
         [&](int r, int c) {
-          return Values{10 + 5 * c, ValueAt(shapes, r), ValueAt(inner, r)};
+          return Values{14 + 4 * (c - r), ValueAt(shapes, r), ValueAt(inner, r)};
         },
         {Along3(kProgression, 0), Along3(kConstant, 1), Along3(kConstant, 2)}, Drawn(f)));
   }
@@ -91,10 +93,12 @@ std::vector<Item> SetC() {
     f.base.radius = 13;
     f.du = 0, f.shape = 1, f.line = 2;
     items.push_back(Make3x3(
-        28, "the figure moves from left to right along the row; a shape and a line for each row",
+        28,
+        "the figure moves right along the row, each row starting further left; a shape and a "
+        "line for each row",
         {"place", "shape", "line"}, {kPosition, kShape, kLine},
         [&](int r, int c) {
-          return Values{-21 + 21 * c, ValueAt(shapes, r), ValueAt(lines, r)};
+          return Values{11 * (c - r), ValueAt(shapes, r), ValueAt(lines, r)};
         },
         {Along3(kProgression, 0), Along3(kConstant, 1), Along3(kConstant, 2)}, Drawn(f)));
   }
@@ -103,22 +107,26 @@ std::vector<Item> SetC() {
     FigureFields f;
     f.du = 0, f.radius = 1, f.shape = 2;
     items.push_back(Make3x3(
-        29, "the figure moves right along the row and grows down the column; a shape a row",
+        29,
+        "the figure moves right along the row and grows down the column, each starting further "
+        "on; a shape a row",
         {"place", "size", "shape"}, {kPosition, kSize, kShape},
         [&](int r, int c) {
-          return Values{-16 + 16 * c, 7 + 5 * r, ValueAt(shapes, r)};
+          return Values{6 * (c - r), 14 + 4 * (r - c), ValueAt(shapes, r)};
         },
         {Along3(kProgression, 0), Along3(kProgression, 1, kColumns), Along3(kConstant, 2)},
         Drawn(f)));
   }
   {
-    constexpr std::array<int, 3> sizes = {10, 15, 20};
-    constexpr std::array<int, 3> lines = {kSolid, kDashed, kDoubled};
+    constexpr std::array<int, 3> sizes = {20, 12, 16};
+    constexpr std::array<int, 3> rims = {kSquare, kCircle, kTriangle};
     items.push_back(Make3x3(
-        30, "the dial's hand turns by an eighth along the row; a size and a line for each row",
-        {"turn", "size", "line"}, {kTurn, kSize, kLine},
+        30,
+        "the dial's hand turns by an eighth along the row, each row starting an eighth back; a "
+        "size and a rim for each row",
+        {"turn", "size", "rim"}, {kTurn, kSize, kShape},
         [&](int r, int c) {
-          return Values{45 * c, ValueAt(sizes, r), ValueAt(lines, r)};
+          return Values{(360 + 45 * (c - r)) % 360, ValueAt(sizes, r), ValueAt(rims, r)};
         },
         {Along3(kProgression, 0, kRows, 360), Along3(kConstant, 1), Along3(kConstant, 2)},
         Dial(0, 1, 2)));
@@ -129,10 +137,12 @@ std::vector<Item> SetC() {
     f.base.radius = 8;
     f.du = 0, f.dw = 1, f.shape = 2;
     items.push_back(Make3x3(
-        31, "the figure moves right along the row and down the column; a shape a row",
+        31,
+        "the figure moves right along the row and down the column, each starting further on; a "
+        "shape a row",
         {"horizontal place", "vertical place", "shape"}, {kPosition, kPosition, kShape},
         [&](int r, int c) {
-          return Values{-22 + 22 * c, 12 - 12 * r, ValueAt(shapes, r)};
+          return Values{11 * (c - r), 6 * (c - r), ValueAt(shapes, r)};
         },
         {Along3(kProgression, 0), Along3(kProgression, 1, kColumns), Along3(kConstant, 2)},
         Drawn(f)));
@@ -140,49 +150,51 @@ std::vector<Item> SetC() {
   {
     constexpr std::array<int, 3> shapes = {kCircle, kTriangle, kSquare};
     FigureFields f;
-    f.base.radius = 9;
-    f.base.spacing = 24;
+    f.base.radius = 7;
+    f.base.spacing = 17;
     f.dw = 0, f.count = 1, f.shape = 2;
     items.push_back(Make3x3(
-        32, "the figures rise along the row; one more comes down the column, a shape a row",
+        32,
+        "the figures rise along the row, each row starting lower; one more comes down the "
+        "column, the first column starting with two; a shape a row",
         {"height", "number", "shape"}, {kPosition, kNumber, kShape},
         [&](int r, int c) {
-          return Values{-8 + 8 * c, r + 1, ValueAt(shapes, r)};
+          return Values{6 * (c - r), r + 1 + (c == 0 ? 1 : 0), ValueAt(shapes, r)};
         },
         {Along3(kProgression, 0), Along3(kProgression, 1, kColumns), Along3(kConstant, 2)},
         Drawn(f)));
   }
   {
-    constexpr std::array<int, 3> sizes = {16, 11, 6};
+    constexpr std::array<int, 3> sizes = {6, 11, 16};
     FigureFields f;
     f.base.shape = ShapeKind::Triangle;
     f.count = 0, f.radius = 1, f.turn = 2;
     f.spacingPerRadius = 2, f.spacingExtra = 6;
     items.push_back(Make3x3(
         33,
-        "one more triangle, each smaller, along the row; the triangles turn a quarter down the "
+        "one triangle fewer, each larger, along the row; the triangles turn a quarter down the "
         "column",
         {"number", "size", "turn"}, {kNumber, kSize, kTurn},
         [&](int r, int c) {
-          return Values{c + 1, ValueAt(sizes, c), 90 * r};
+          return Values{3 - c, ValueAt(sizes, c), 90 * r};
         },
         {Along3(kProgression, 0), Along3(kConstant, 1, kColumns),
          Along3(kProgression, 2, kColumns, 360)},
         Drawn(f)));
   }
   {
-    constexpr std::array<int, 3> sizes = {17, 12, 7};
+    constexpr std::array<int, 3> sizes = {7, 12, 17};
     FigureFields f;
     f.base.shape = ShapeKind::Triangle;
     f.turn = 0, f.count = 1, f.radius = 2;
     f.spacingPerRadius = 2, f.spacingExtra = 8;
     items.push_back(Make3x3(
         34,
-        "the triangles turn a quarter along the row; down the column one more comes and they "
-        "shrink",
+        "the triangles turn a quarter along the row, each row starting a quarter back; down the "
+        "column one goes and they grow",
         {"turn", "number", "size"}, {kTurn, kNumber, kSize},
         [&](int r, int c) {
-          return Values{90 * c, r + 1, ValueAt(sizes, r)};
+          return Values{(450 + 90 * (c - r)) % 360, 3 - r, ValueAt(sizes, r)};
         },
         {Along3(kProgression, 0, kRows, 360), Along3(kProgression, 1, kColumns),
          Along3(kConstant, 2)},
@@ -199,7 +211,7 @@ std::vector<Item> SetC() {
         {"horizontal place", "vertical place", "shape", "size"},
         {kPosition, kPosition, kShape, kSize},
         [&](int r, int c) {
-          return Values{-20 + 20 * c, 8 - 8 * r, ValueAt(shapes, r), 7 + 4 * c};
+          return Values{7 * (c - r), 5 * (c - r), ValueAt(shapes, r), 10 + 3 * (c - r)};
         },
         {Along3(kProgression, 0), Along3(kProgression, 1, kColumns), Along3(kConstant, 2),
          Along3(kProgression, 3)},
@@ -213,7 +225,8 @@ std::vector<Item> SetC() {
         36, "the figure moves right and turns along the row and grows down the column",
         {"place", "turn", "size", "shape"}, {kPosition, kTurn, kSize, kShape},
         [&](int r, int c) {
-          return Values{-15 + 15 * c, 30 * c, 8 + 5 * r, ValueAt(shapes, r)};
+          return Values{7 * (c - r), (360 + 30 * (c - r)) % 360, 13 + 4 * (r - c),
+                        ValueAt(shapes, r)};
         },
         {Along3(kProgression, 0), Along3(kProgression, 1, kRows, 360),
          Along3(kProgression, 2, kColumns), Along3(kConstant, 3)},

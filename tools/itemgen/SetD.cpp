@@ -30,6 +30,13 @@ int Left(int r, int c) {
 int Right(int r, int c) {
   return (c + 2 * r) % 3;
 }
+// Every row holds the three values, the second and third rows in the same order: down the
+// columns values repeat, so that the answer's pair of values is one a shown cell has too, and
+// the answer is not the one combination shown nowhere (the rows alone decide it). Turned
+// about (Repeated(c, r)) for the items whose values are distributed down the columns.
+int Repeated(int r, int c) {
+  return r == 0 ? c : (c + 2) % 3;
+}
 
 // A figure and, beside it on the right, a bar turned by the value of attribute `bar`.
 CellArtist WithBar(FigureFields fields, int bar) {
@@ -42,8 +49,8 @@ CellArtist WithBar(FigureFields fields, int bar) {
   };
 }
 
-Rule Distributed(int attribute, int modulus = 0) {
-  return Along3(kDistribution, attribute, kRows, modulus);
+Rule Distributed(int attribute, int modulus = 0, Along along = kRows) {
+  return Along3(kDistribution, attribute, along, modulus);
 }
 
 }  // namespace
@@ -53,14 +60,14 @@ std::vector<Item> SetD() {
   {
     constexpr std::array<int, 3> shapes = {kHexagon, kCircle, kSquare};
     constexpr std::array<int, 3> lines = {kSolid, kDashed, kDoubled};
-    constexpr std::array<int, 3> sizes = {14, 18, 22};
+    constexpr std::array<int, 3> sizes = {12, 17, 22};
     FigureFields f;
     f.shape = 0, f.line = 1, f.radius = 2;
     items.push_back(Make3x3(
         37, "three shapes and three lines in every row; a size for each column",
         {"shape", "line", "size"}, {kShape, kLine, kSize},
         [&](int r, int c) {
-          return Values{ValueAt(shapes, Right(r, c)), ValueAt(lines, Left(r, c)),
+          return Values{ValueAt(shapes, Repeated(r, c)), ValueAt(lines, Left(r, c)),
                         ValueAt(sizes, c)};
         },
         {Distributed(0), Distributed(1), Along3(kConstant, 2, kColumns)}, Drawn(f)));
@@ -72,18 +79,19 @@ std::vector<Item> SetD() {
     FigureFields f;
     f.shape = 0, f.line = 1, f.radius = 2;
     items.push_back(Make3x3(
-        38, "three shapes and three lines in every row; a size for each row",
+        38, "three shapes and three lines in every column; a size for each row",
         {"shape", "line", "size"}, {kShape, kLine, kSize},
         [&](int r, int c) {
-          return Values{ValueAt(shapes, Right(r, c)), ValueAt(lines, Left(r, c)),
+          return Values{ValueAt(shapes, Repeated(c, r)), ValueAt(lines, Left(r, c)),
                         ValueAt(sizes, r)};
         },
-        {Distributed(0), Distributed(1), Along3(kConstant, 2)}, Drawn(f)));
+        {Distributed(0, 0, kColumns), Distributed(1, 0, kColumns), Along3(kConstant, 2)},
+        Drawn(f)));
   }
   {
     constexpr std::array<int, 3> outer = {kCircle, kSquare, kHexagon};
     constexpr std::array<int, 3> inner = {kPlus, kTriangle, kCircle};
-    constexpr std::array<int, 3> sizes = {12, 17, 22};
+    constexpr std::array<int, 3> sizes = {13, 17, 22};
     FigureFields f;
     f.inner = 0, f.shape = 1, f.radius = 2;
     f.base.innerRatio = 0.4;
@@ -91,7 +99,8 @@ std::vector<Item> SetD() {
         39, "three outer and three inner figures in every row; a size for each column",
         {"inner figure", "outer figure", "size"}, {kInner, kShape, kSize},
         [&](int r, int c) {
-          return Values{ValueAt(inner, Right(r, c)), ValueAt(outer, Left(r, c)), ValueAt(sizes, c)};
+          return Values{ValueAt(inner, Right(r, c)), ValueAt(outer, Repeated(r, c)),
+                        ValueAt(sizes, c)};
         },
         {Distributed(0), Distributed(1), Along3(kConstant, 2, kColumns)}, Drawn(f)));
   }
@@ -129,24 +138,25 @@ std::vector<Item> SetD() {
   }
   {
     constexpr std::array<int, 3> turns = {0, 60, 120};
-    constexpr std::array<int, 3> shapes = {kCircle, kHexagon, kDiamond};
-    constexpr std::array<int, 3> sizes = {8, 13, 18};
+    constexpr std::array<int, 3> shapes = {kCircle, kTriangle, kDiamond};
+    constexpr std::array<int, 3> sizes = {11, 15, 19};
     FigureFields f;
     f.shape = 1, f.radius = 2;
     f.base.du = -13;
     items.push_back(Make3x3(
-        42, "a bar in three directions beside three shapes in every row; a size for each row",
+        42, "a bar in three directions beside three shapes in every column; a size for each row",
         {"bar", "shape", "size"}, {kTurn, kShape, kSize},
         [&](int r, int c) {
-          return Values{ValueAt(turns, Right(r, c)), ValueAt(shapes, Left(r, c)),
+          return Values{ValueAt(turns, Right(r, c)), ValueAt(shapes, Repeated(c, r)),
                         ValueAt(sizes, r)};
         },
-        {Distributed(0, 360), Distributed(1), Along3(kConstant, 2)}, WithBar(f, 0)));
+        {Distributed(0, 360, kColumns), Distributed(1, 0, kColumns), Along3(kConstant, 2)},
+        WithBar(f, 0)));
   }
   {
     constexpr std::array<int, 3> turns = {0, 45, 90};
-    constexpr std::array<int, 3> shapes = {kDiamond, kCircle, kHexagon};
-    constexpr std::array<int, 3> sizes = {10, 14, 18};
+    constexpr std::array<int, 3> shapes = {kTriangle, kCircle, kSquare};
+    constexpr std::array<int, 3> sizes = {10, 20, 15};
     FigureFields f;
     f.shape = 1, f.radius = 2;
     f.base.du = -13;
@@ -154,7 +164,7 @@ std::vector<Item> SetD() {
         43, "a bar in three directions beside three shapes in every row; a size for each column",
         {"bar", "shape", "size"}, {kTurn, kShape, kSize},
         [&](int r, int c) {
-          return Values{ValueAt(turns, Left(r, c)), ValueAt(shapes, Right(r, c)),
+          return Values{ValueAt(turns, Left(r, c)), ValueAt(shapes, Repeated(r, c)),
                         ValueAt(sizes, c)};
         },
         {Distributed(0, 360), Distributed(1), Along3(kConstant, 2, kColumns)}, WithBar(f, 0)));
@@ -168,12 +178,14 @@ std::vector<Item> SetD() {
     f.base.innerRatio = 0.4;
     f.shape = 0, f.inner = 1, f.line = 2;
     items.push_back(Make3x3(
-        44, "three outer and three inner figures in every row; a line for each row",
+        44, "three outer and three inner figures in every column; a line for each row",
         {"outer figure", "inner figure", "line"}, {kShape, kInner, kLine},
         [&](int r, int c) {
-          return Values{ValueAt(outer, Left(r, c)), ValueAt(inner, Right(r, c)), ValueAt(lines, r)};
+          return Values{ValueAt(outer, Repeated(c, r)), ValueAt(inner, Right(r, c)),
+                        ValueAt(lines, r)};
         },
-        {Distributed(0), Distributed(1), Along3(kConstant, 2)}, Drawn(f)));
+        {Distributed(0, 0, kColumns), Distributed(1, 0, kColumns), Along3(kConstant, 2)},
+        Drawn(f)));
   }
   {
     constexpr std::array<int, 3> shapes = {kTriangle, kCircle, kSquare};
@@ -228,7 +240,7 @@ std::vector<Item> SetD() {
         "line; a size for each column",
         {"outer figure", "inner figure", "line", "size"}, {kShape, kInner, kLine, kSize},
         [&](int r, int c) {
-          return Values{ValueAt(outer, Left(r, c)), ValueAt(inner, Right(r, c)),
+          return Values{ValueAt(outer, Repeated(r, c)), ValueAt(inner, Right(r, c)),
                         ValueAt(lines, Right(r, c)), ValueAt(sizes, c)};
         },
         {Distributed(0), Distributed(1), Distributed(2), Along3(kConstant, 3, kColumns)},
@@ -237,7 +249,7 @@ std::vector<Item> SetD() {
   {
     constexpr std::array<int, 3> turns = {0, 60, 120};
     constexpr std::array<int, 3> shapes = {kCircle, kDiamond, kHexagon};
-    constexpr std::array<int, 3> sizes = {12, 16, 20};
+    constexpr std::array<int, 3> sizes = {13, 17, 21};
     constexpr std::array<int, 3> lines = {kSolid, kDashed, kSolid};
     FigureFields f;
     f.shape = 1, f.radius = 2, f.line = 3;

@@ -53,7 +53,7 @@ Figure StrokeFigure(Stroke3 s) {
     case kFall:
       return bar(-16, 14, 16, -14);
     case kRing:
-      return Transformed(Circle(), 5);
+      return Transformed(Circle(), 6);
     case kBox:
       return Transformed(Square(), 10 / 0.78);
     case kTop:

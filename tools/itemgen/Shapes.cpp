@@ -161,7 +161,7 @@ Picture Place(const Figure& figure, double cx, double cy, LineStyle style) {
   Picture picture;
   for (const Outline& o : figure) {
     if (style == LineStyle::Dashed) {
-      PlaceBroken(picture, o, cx, cy, 4.5, 4);
+      PlaceBroken(picture, o, cx, cy, 5, 5.5);
       continue;
     }
     if (style == LineStyle::Dotted) {

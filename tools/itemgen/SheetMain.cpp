@@ -3,6 +3,8 @@
 //   OUTPUT/items-A.png ... items-E.png        one sheet per set, with each item's answer box
 //   OUTPUT/items-A-light.png ...              the same with the figures in the lightest colour
 //   OUTPUT/screens/item-01.png ... item-60.png  each item's whole screen at 1x, nothing added
+//   OUTPUT/screens-2x/item-01.png ...           the same at twice the size
+//   OUTPUT/keys.csv                             the slot each screen drew the answer in
 //   itemsheets DATA-DIRECTORY OUTPUT-DIRECTORY [--from-model]
 // With --from-model the figure files are the ones the generator would write now, unchecked, to
 // look at items while they are being designed; DATA-DIRECTORY then needs only the glyph store.
@@ -29,6 +31,7 @@ int main(int argc, char** argv) {
     const fs::path data = fs::absolute(argv[1]);
     const fs::path out = fs::absolute(argv[2]);
     fs::create_directories(out / "screens");
+    fs::create_directories(out / "screens-2x");
     const std::vector<Item> bank = Bank();
     // The program opens its files for writing too: it works on copies.
     const ScratchDirectory copies(fs::temp_directory_path());
@@ -51,13 +54,30 @@ int main(int argc, char** argv) {
       if (!WritePng(image, path.string()))
         throw std::runtime_error("cannot write " + path.string());
     };
+    // The answers' slots on these screens, to score what a reviewer of the screens answers;
+    // kept beside the screens, not among them.
+    std::ofstream keys(out / "keys.csv", std::ios::binary | std::ios::trunc);
+    keys << "item,key\n";
     for (const Item& item : bank) {
       const int n = item.model.number;
       const Rendering r = RenderScreen(copies.path().string(), n, SheetSeed(n));
       char name[32];
       std::snprintf(name, sizeof name, "item-%02d.png", n);
-      write(ParticipantScreen(r), out / "screens" / name);
+      const Image screen = ParticipantScreen(r);
+      write(screen, out / "screens" / name);
+      Image twice(2 * screen.width, 2 * screen.height);
+      for (int y = 0; y < twice.height; ++y) {
+        for (int x = 0; x < twice.width; ++x) {
+          const std::uint8_t* p =
+              &screen.rgb[3 * (static_cast<std::size_t>(y / 2) * screen.width + x / 2)];
+          twice.Set(x, y, static_cast<std::uint32_t>(p[0] << 16 | p[1] << 8 | p[2]));
+        }
+      }
+      write(twice, out / "screens-2x" / name);
+      keys << n << ',' << r.answerSlot << '\n';
     }
+    keys.close();
+    if (!keys) throw std::runtime_error("cannot write " + (out / "keys.csv").string());
     for (int set = 0; set < 5; ++set) {
       std::vector<Item> items;
       for (const Item& item : bank) {

@@ -314,6 +314,9 @@ has "$(participant_pdf "$work/case-not-completed" 00000002)" \
   "中途退出 abandoned" "no score" "未作答 not answered"
 has "$work/case-not-completed/group.pdf" "未完成的测验 Tests not completed" "中途退出 abandoned 1" \
   "被中断 interrupted 0"
-pdftotext -layout "$work/case-not-completed/group.pdf" - | grep -qE "WANG FANG +3 ?/ ?3 +中途退出 abandoned" ||
+# The abandoned row counts the right answers among its three (the template's first three).
+right_of_three=$(LC_ALL=C awk -F, '{ print $31 + $36 + $41 }' <<<"$template")
+pdftotext -layout "$work/case-not-completed/group.pdf" - |
+  grep -qE "WANG FANG +$right_of_three ?/ ?3 +中途退出 abandoned" ||
   fail "the abandoned test is not listed apart"
 echo "report test: passed ($work)"
