@@ -590,12 +590,15 @@ TEST_F(MainSequenceTest, ASessionEndsWhileAnotherProgramHoldsTheLockAndTheOperat
   EXPECT_FALSE(std::filesystem::exists("peklar.b10"));
   // Told: the check before the title, then each of the three waits (the check's, the row's, the
   // list's) as it lasted a second and as it was given up.
-  std::string told;  // W for a wait told, G for one given up, C for the check's line
+  // W for a wait told, G for one given up, c and C for the check's lines in Chinese and English
+  std::string told;
   for (const std::string& line : outcome.operatorLines) {
     if (line.rfind("another program holds the lock peklar.lck", 0) == 0) {
       told += 'W';
     } else if (line.rfind("gave up waiting for the lock peklar.lck", 0) == 0) {
       told += 'G';
+    } else if (line.find("无法取得它的锁文件 peklar.lck（另一个程序占着它") != std::string::npos) {
+      told += 'c';
     } else if (line.find("its lock file peklar.lck cannot be taken (another program holds it") !=
                std::string::npos) {
       told += 'C';
@@ -603,7 +606,7 @@ TEST_F(MainSequenceTest, ASessionEndsWhileAnotherProgramHoldsTheLockAndTheOperat
       ADD_FAILURE() << "told: " << line;
     }
   }
-  EXPECT_EQ(told, "WGCWGWG");
+  EXPECT_EQ(told, "WGcCWGWG");
 
   // Once the other program lets go, the same session writes both.
   holder.LetGo();

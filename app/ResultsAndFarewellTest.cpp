@@ -15,6 +15,7 @@
 
 #include "administration/TestState.h"
 #include "app/MainSequence.h"
+#include "app/OperatorSettings.h"
 #include "core/Failure.h"
 #include "platform/Display.h"
 #include "platform/FileSystemCalls.h"
@@ -122,7 +123,7 @@ TEST_F(ResultsAndFarewellTest, TheResultIsRankedAndRecordedAfterTheScreenAndBefo
     std::filesystem::remove(kResultsRecordFileName);
     topTenTable = TopTenTable{};
     OrderProbe probe(host_.host());
-    ResultsOfCompletedTest(participant, test_);
+    ResultsOfCompletedTest(participant, test_, OperatorSettings{});
 
     ASSERT_FALSE(probe.drawing.empty());
     for (const OrderProbe::Moment& m : probe.drawing) {
@@ -149,6 +150,52 @@ TEST_F(ResultsAndFarewellTest, TheResultIsRankedAndRecordedAfterTheScreenAndBefo
   }
 }
 
+// The operator's examiner and site reach the record's row; with the score kept from the screen
+// the test is ranked and recorded, its figures in the row, as with it shown.
+TEST_F(ResultsAndFarewellTest, TheSettingsReachTheRecordAndAWithheldScoreIsStillKept) {
+  struct Case {
+    const char* what;
+    OperatorSettings settings;
+    const char* fields;  // from the examiner to the raw score
+  };
+  const Case cases[] = {
+      {"no settings", {}, ",,LI MING,男,大学,1970-03-09,26,2,8,26.19,7,28,"},
+      {"examiner and site, the score shown",
+       {"张老师", "初二(3)班, 北京", true},
+       ",张老师,\"初二(3)班, 北京\",LI MING,男,大学,1970-03-09,26,2,8,26.19,7,28,"},
+      {"the score withheld",
+       {"=Ms Wang", "Room 3", false},
+       ",'=Ms Wang,Room 3,LI MING,男,大学,1970-03-09,26,2,8,26.19,7,28,"},
+  };
+  std::optional<std::string> scoredFigures;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(kResultsRecordFileName);
+    topTenTable = TopTenTable{};
+    OrderProbe probe(host_.host());
+    ResultsOfCompletedTest(participant, test_, c.settings);
+    const std::string record = FileText(kResultsRecordFileName).value_or("");
+    const std::size_t at = record.find(c.fields);
+    ASSERT_NE(at, std::string::npos) << record;
+    // Percentile, IQ and band follow the raw score, the same whether shown or not.
+    const std::string figures = record.substr(at + std::string(c.fields).size(), 12);
+    EXPECT_NE(figures.substr(0, 2), ",,") << figures;
+    if (!scoredFigures) scoredFigures = figures;
+    EXPECT_EQ(figures, *scoredFigures);
+    EXPECT_EQ(topTenTable.Row(1).name, "LI MING");
+    EXPECT_EQ(topTenTable.Row(1).count, 7);
+    ASSERT_TRUE(probe.held.has_value());
+    // The count's line (row 10) is painted only with the score shown.
+    bool countPainted = false;
+    for (int y = 124; y <= 139; ++y) {
+      for (int x = 180; x <= 460; ++x) {
+        countPainted |= probe.held->pixels[static_cast<std::size_t>(y * kScreenWidth + x)] != 0;
+      }
+    }
+    EXPECT_EQ(countPainted, c.settings.showScores);
+  }
+}
+
 ssize_t FailingWrite(int, const void*, size_t) {
   errno = EIO;
   return -1;
@@ -160,7 +207,7 @@ TEST_F(ResultsAndFarewellTest, ARecordThatCannotBeWrittenChangesNothingElse) {
   std::optional<DisplayState> written;
   {
     OrderProbe probe(host_.host());
-    ResultsOfCompletedTest(participant, test_);
+    ResultsOfCompletedTest(participant, test_, OperatorSettings{});
     written = probe.held;
   }
   const std::optional<std::string> before = FileText(kResultsRecordFileName);
@@ -171,7 +218,7 @@ TEST_F(ResultsAndFarewellTest, ARecordThatCannotBeWrittenChangesNothingElse) {
   calls.write = FailingWrite;
   const ScopedSystemCalls seam(calls);
   OrderProbe probe(host_.host());
-  ResultsOfCompletedTest(participant, test_);
+  ResultsOfCompletedTest(participant, test_, OperatorSettings{});
   ASSERT_TRUE(probe.held.has_value());
   EXPECT_EQ(probe.held->pixels, written->pixels);
   EXPECT_TRUE(std::all_of(CurrentDisplay().pixels.begin(), CurrentDisplay().pixels.end(),

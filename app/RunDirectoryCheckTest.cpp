@@ -23,7 +23,9 @@
 #include "platform/DisplayState.h"
 #include "platform/FileSystemCalls.h"
 #include "platform/MediumState.h"
+#include "platform/OperatorText.h"
 #include "platform/RunDirectoryLock.h"
+#include "platform/StartNotice.h"
 #include "platform/virtual/ForwardingHostTestSupport.h"
 #include "platform/virtual/LockHolderTestSupport.h"
 #include "platform/virtual/VirtualHost.h"
@@ -44,18 +46,16 @@ class Operator : public testing::ForwardingHost {
   int presents = 0;
   int asked = 0;
   int presentsWhenAsked = -1;
-  std::string directory;
-  std::vector<std::string> reasons;
+  StartNotice notice;
 
   void Present(const DisplayState& d, bool force) override {
     ++presents;
     inner_.Present(d, force);
   }
-  bool GoOnWithoutSaving(const std::string& where, const std::vector<std::string>& why) override {
+  bool GoOnAtStart(const StartNotice& told) override {
     ++asked;
     presentsWhenAsked = presents;
-    directory = where;
-    reasons = why;
+    notice = told;
     return goOn_;
   }
 
@@ -79,9 +79,10 @@ std::map<std::string, std::string> Snapshot() {
   return contents;
 }
 
-std::string Joined(const std::vector<std::string>& reasons) {
+// The reasons in one language, one after another.
+std::string Joined(const std::vector<OperatorText>& reasons, std::string OperatorText::*language) {
   std::string all;
-  for (const std::string& r : reasons) all += r + "; ";
+  for (const OperatorText& r : reasons) all += r.*language + "; ";
   return all;
 }
 
@@ -134,6 +135,7 @@ TEST_F(RunDirectoryCheckTest, WhatCannotBeWrittenIsToldBeforeAnythingIsShown) {
     const char* what;
     std::function<void()> make;
     std::vector<std::string> told;  // words of the reasons
+    const char* chinese;            // and words of them in Chinese
     MediumState medium{true, 1000000};
     int (*open)(const char*, int, mode_t) = nullptr;  // in place of the real open
     bool lockHeld = false;                            // by another program, for the whole check
@@ -144,39 +146,47 @@ TEST_F(RunDirectoryCheckTest, WhatCannotBeWrittenIsToldBeforeAnythingIsShown) {
          fs::remove("RESULTS.CSV");
          fs::create_symlink(outside, "RESULTS.CSV");
        },
-       {"the results record RESULTS.CSV will not be written: it is a symbolic link"}},
+       {"the results record RESULTS.CSV will not be written: it is a symbolic link"},
+       "结果记录 RESULTS.CSV 不会写入：它是符号链接"},
       {"the list made read-only by its owner",
        [] { fs::permissions("PEKLAR.B10", fs::perms(0444)); },
-       {"the top-ten list PEKLAR.B10 will not be saved: it is read-only (mode 0444)"}},
+       {"the top-ten list PEKLAR.B10 will not be saved: it is read-only (mode 0444)"},
+       "排行榜 PEKLAR.B10 不会保存：它是只读的（权限 0444）"},
       {"the list a hard link",
        [&] {
          fs::remove("PEKLAR.B10");
          fs::create_hard_link(outside, "PEKLAR.B10");
        },
-       {"the top-ten list PEKLAR.B10 will not be saved: it has more than one hard link"}},
+       {"the top-ten list PEKLAR.B10 will not be saved: it has more than one hard link"},
+       "排行榜 PEKLAR.B10 不会保存：它有不止一个硬链接"},
       {"a dangling link where a new list would go",
        [&] {
          fs::remove("PEKLAR.B10");
          fs::create_symlink(elsewhere.path() / "nothing", "peklar.b10");
        },
-       {"the top-ten list peklar.b10 will not be saved: it is a symbolic link"}},
+       {"the top-ten list peklar.b10 will not be saved: it is a symbolic link"},
+       "排行榜 peklar.b10 不会保存：它是符号链接"},
       {"the glyph store's bitmap file a hard link",
        [&] { fs::create_hard_link("HZSML.LIB", elsewhere.path() / "second-name"); },
        {"the glyph store file HZSML.LIB cannot take new characters: it has more than one hard "
-        "link"}},
+        "link"},
+       "字库文件 HZSML.LIB 无法加入新的字：它有不止一个硬链接"},
       {"the lock file a dangling link",
        [&] { fs::create_symlink(elsewhere.path() / "nothing", kLockFileName); },
-       {"its lock file peklar.lck cannot be taken (it is a symbolic link)"}},
+       {"its lock file peklar.lck cannot be taken (it is a symbolic link)"},
+       "无法取得它的锁文件 peklar.lck（它是符号链接）"},
       {"the lock file a hard link",
        [&] {
          std::ofstream(elsewhere.path() / "lock-elsewhere") << "";
          fs::create_hard_link(elsewhere.path() / "lock-elsewhere", kLockFileName);
        },
-       {"its lock file peklar.lck cannot be taken (it has more than one hard link)"}},
+       {"its lock file peklar.lck cannot be taken (it has more than one hard link)"},
+       "无法取得它的锁文件 peklar.lck（它有不止一个硬链接）"},
       {"the lock held by another program",
        [] {},
        {"its lock file peklar.lck cannot be taken (another program holds it and did not let it "
         "go within 5 seconds)"},
+       "无法取得它的锁文件 peklar.lck（另一个程序占着它，5 秒内没有放开）",
        MediumState{true, 1000000},
        nullptr,
        true},
@@ -184,18 +194,21 @@ TEST_F(RunDirectoryCheckTest, WhatCannotBeWrittenIsToldBeforeAnythingIsShown) {
        [] {},
        {"the disk probe finds the medium write-protected or with fewer than 3 free allocation "
         "units, so the top-ten list will not be saved"},
+       "磁盘检测发现介质有写保护或可用分配单元少于 3 个，所以排行榜不会保存",
        MediumState{true, 2}},
       {"no file can be made",
        [] {},
        {"no file can be made in it (Permission denied)",
         "its lock file peklar.lck cannot be "
         "taken (Permission denied)"},
+       "在该目录中无法新建文件（权限不够）",
        MediumState{true, 1000000},
        RefuseCreating},
       {"the list cannot be read",
        [] {},
        {"the top-ten list PEKLAR.B10 cannot be read, so it will be neither shown nor saved: "
         "Input/output error"},
+       "排行榜 PEKLAR.B10 无法读取，所以既不会显示也不会保存：输入/输出错误",
        MediumState{true, 1000000},
        ListUnreadable},
   };
@@ -224,11 +237,16 @@ TEST_F(RunDirectoryCheckTest, WhatCannotBeWrittenIsToldBeforeAnythingIsShown) {
     EXPECT_EQ(quitting.asked, 1);
     EXPECT_EQ(quitting.presentsWhenAsked, 0) << "something was shown before the question";
     EXPECT_EQ(quitting.presents, 0) << "something was shown after Quit";
-    EXPECT_EQ(quitting.directory, fresh.path().string());
+    EXPECT_EQ(quitting.notice.directory, fresh.path().string());
+    const std::string english = Joined(quitting.notice.unsaved, &OperatorText::english);
+    const std::string chinese = Joined(quitting.notice.unsaved, &OperatorText::chinese);
     for (const std::string& words : c.told) {
-      EXPECT_NE(Joined(quitting.reasons).find(words), std::string::npos)
-          << "not told: " << words << "\ntold: " << Joined(quitting.reasons);
+      EXPECT_NE(english.find(words), std::string::npos)
+          << "not told: " << words << "\ntold: " << english;
     }
+    EXPECT_NE(chinese.find(c.chinese), std::string::npos)
+        << "not told: " << c.chinese << "\ntold: " << chinese;
+    EXPECT_TRUE(quitting.notice.settings.empty());
     EXPECT_EQ(Snapshot(), before) << "the check or the quit changed the directory";
     EXPECT_FALSE(topTenLoaded);
   }
@@ -255,11 +273,14 @@ TEST_F(RunDirectoryCheckTest, TheNewFileProbeStartedAheadGivesTheSameAnswer) {
     probeFiles = 0;
     const ScopedSystemCalls seam(calls);
     StartNewFileProbe();
-    EXPECT_EQ(CheckRunDirectory(), creatable);
+    EXPECT_EQ(CheckAtStart(SettingsRead{}), creatable);
     EXPECT_EQ(probeFiles, 1);
     EXPECT_EQ(quitting.asked, creatable ? 0 : 1);
-    EXPECT_EQ(Joined(quitting.reasons).find("no file can be made in it (Permission denied)") !=
-                  std::string::npos,
+    EXPECT_EQ(Joined(quitting.notice.unsaved, &OperatorText::english)
+                      .find("no file can be made in it (Permission denied)") != std::string::npos,
+              !creatable);
+    EXPECT_EQ(Joined(quitting.notice.unsaved, &OperatorText::chinese)
+                      .find("在该目录中无法新建文件（权限不够）") != std::string::npos,
               !creatable);
     EXPECT_EQ(Snapshot(), before);
   }
@@ -280,14 +301,79 @@ TEST_F(RunDirectoryCheckTest, AWritableDirectoryIsNotAskedAboutAndGoingOnRunsThe
     EXPECT_GT(goingOn.presents, 0) << "the title was not drawn";
     EXPECT_EQ(stderrText, "") << "only the virtual host itself writes the line";
   }
-  // The virtual host's own answer: one line on standard error, and on.
+  // The virtual host's own answer: a line in Chinese and one in English on standard error for
+  // each part of the notice, and on.
   ScopedVirtualHost host;
   ::testing::internal::CaptureStderr();
-  EXPECT_TRUE(host.host().GoOnWithoutSaving("/run/dir", {"one", "two"}));
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "peklar-headless: the run directory /run/dir cannot take everything written there: "
-            "one; two; going on without saving that\n");
-  EXPECT_EQ(host.host().OperatorLines().size(), 1u);
+  StartNotice notice;
+  notice.directory = "/run/dir";
+  notice.unsaved = {{"一", "one"}, {"二", "two"}};
+  EXPECT_TRUE(host.host().GoOnAtStart(notice));
+  notice.unsaved.clear();
+  notice.settingsFile = "peklar.ini";
+  notice.settings = {{"第 2 行不是“名称 = 值”的形式", "line 2 is not of the form key = value"}};
+  EXPECT_TRUE(host.host().GoOnAtStart(notice));
+  EXPECT_EQ(
+      ::testing::internal::GetCapturedStderr(),
+      "peklar-headless: 运行目录 /run/dir 不能保存程序写入的全部内容：一；二；不保存这些，继续\n"
+      "peklar-headless: the run directory /run/dir cannot take everything written there: "
+      "one; two; going on without saving that\n"
+      "peklar-headless: 设置文件 peklar.ini 中有些内容没有用上：第 2 行不是“名称 = 值”的形式；"
+      "不用这些，继续\n"
+      "peklar-headless: parts of the settings file peklar.ini are not used: line 2 is not of "
+      "the form key = value; going on without them\n");
+  EXPECT_EQ(host.host().OperatorLines().size(), 4u);
+}
+
+// The settings file is checked with the directory: lines it cannot use are told before
+// anything is shown, and quitting there changes nothing; a file whose lines are all used, or
+// none at all, asks nothing.
+TEST_F(RunDirectoryCheckTest, SettingsLinesNotUsedAreToldBeforeAnythingIsShown) {
+  struct Case {
+    const char* what;
+    const char* file;  // PEKLAR.INI under some name, and its text; none when null
+    const char* text;
+    std::vector<std::string> told;  // the English of each note, in order
+  };
+  const std::vector<Case> cases{
+      {"no settings file", nullptr, nullptr, {}},
+      {"every line used",
+       "PEKLAR.INI",
+       "# the school's\nexaminer = 王老师\nSHOW_SCORES = No\n",
+       {}},
+      {"lines not used, under a lower-case name",
+       "peklar.ini",
+       "examiner = 王老师\nshow_score = no\nshow_scores = maybe\n",
+       {"line 2: there is no setting \"show_score\" (the settings are examiner, site and "
+        "show_scores)",
+        "line 3: show_scores must be yes or no"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ScopedRunDirectory fresh;
+    fresh.CopyAll(directory_.path());
+    if (c.file != nullptr) std::ofstream(c.file, std::ios::binary) << c.text;
+    const auto before = Snapshot();
+    VirtualHost::Options options;
+    options.maxSeconds = 5;  // into the title, when the check lets the run go on
+    ScopedVirtualHost host(options);
+    Operator quitting(host.host(), false);
+    const int status = RunProgram();
+    EXPECT_EQ(quitting.asked, c.told.empty() ? 0 : 1);
+    EXPECT_EQ(status, c.told.empty() ? 3 : kQuitAtTheRunDirectoryCheck);
+    if (c.told.empty()) continue;
+    EXPECT_EQ(quitting.presentsWhenAsked, 0) << "something was shown before the question";
+    EXPECT_EQ(quitting.presents, 0) << "something was shown after Quit";
+    EXPECT_TRUE(quitting.notice.unsaved.empty());
+    EXPECT_EQ(quitting.notice.settingsFile, c.file);
+    std::vector<std::string> english;
+    for (const OperatorText& note : quitting.notice.settings) {
+      english.push_back(note.english);
+      EXPECT_EQ(note.chinese.rfind("第 ", 0), 0u) << note.chinese;
+    }
+    EXPECT_EQ(english, c.told);
+    EXPECT_EQ(Snapshot(), before) << "the check or the quit changed the directory";
+  }
 }
 
 }  // namespace

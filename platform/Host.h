@@ -5,6 +5,7 @@
 
 #include "platform/DisplayState.h"
 #include "platform/MediumState.h"
+#include "platform/StartNotice.h"
 
 // What only the host can do. Two hosts implement it: platform/sdl (a real window, keyboard and
 // audio device, the wall clock) and platform/virtual (a memory framebuffer, scripted keys, a
@@ -65,12 +66,12 @@ class Host {
 
   virtual MediumState ProbeMedium() = 0;
 
-  // Before the title, when the run directory cannot take everything the program writes there:
-  // tells the operator the directory and each reason, and asks whether to go on without saving
-  // what cannot be written. False: quit. The SDL host asks with a message box; the virtual host
-  // writes one line to standard error and goes on.
-  virtual bool GoOnWithoutSaving(const std::string& directory,
-                                 const std::vector<std::string>& reasons) = 0;
+  // Before the title, when the run directory cannot take everything the program writes there
+  // or lines of the operator's settings file are not used: tells the operator (the directory
+  // and each reason, each line and why) and asks whether to go on as things are. False: quit.
+  // The SDL host asks with a message box; the virtual host writes the notice's lines to
+  // standard error and goes on.
+  virtual bool GoOnAtStart(const StartNotice& notice) = 0;
 
   // The run directory's lock (platform/RunDirectoryLock.h) is held by another program: told
   // once this program has waited for it a while (Waiting; `seconds`: how long it waits in

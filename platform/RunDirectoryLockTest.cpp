@@ -17,6 +17,7 @@
 
 #include "platform/Failure.h"
 #include "platform/FailureTestSupport.h"
+#include "platform/OperatorText.h"
 #include "platform/RunDirectoryReasons.h"
 #include "platform/virtual/ForwardingHostTestSupport.h"
 #include "platform/virtual/LockHolderTestSupport.h"
@@ -108,7 +109,9 @@ TEST_F(RunDirectoryLockTest, ALockHeldByAnotherProgramIsWaitedForFiveSecondsThen
   // The lock as a step of the program: failure 70, as a locked file was refused; the start-up
   // check's reason.
   EXPECT_EQ(FailureOf([] { const RunDirectoryLock lock; }), kPermissionDenied);
-  EXPECT_EQ(WhyNoLock(), "another program holds it and did not let it go within 5 seconds");
+  EXPECT_EQ(WhyNoLock(), (OperatorText{"另一个程序占着它，5 秒内没有放开",
+                                       "another program holds it and did not let it go within 5 "
+                                       "seconds"}));
   ::testing::internal::CaptureStderr();
   holder.LetGo();
   EXPECT_EQ(WhyNoLock(), std::nullopt);
@@ -172,27 +175,38 @@ TEST_F(RunDirectoryLockTest, TheLockIsNeverTakenThroughALinkOrOnAFileThatIsNotRe
     void (*make)(const std::filesystem::path& outside);
     int error;
     int failure;
-    std::string reason;
+    OperatorText reason;
   };
   const Case cases[] = {
       {"a hard link to a file elsewhere",
        [](const std::filesystem::path& to) {
          std::filesystem::create_hard_link(to, kLockFileName);
        },
-       EMLINK, kPermissionDenied, "it has more than one hard link"},
+       EMLINK,
+       kPermissionDenied,
+       {"它有不止一个硬链接", "it has more than one hard link"}},
       {"a symbolic link to a file elsewhere",
        [](const std::filesystem::path& to) { std::filesystem::create_symlink(to, kLockFileName); },
-       ELOOP, kPermissionDenied, "it is a symbolic link"},
+       ELOOP,
+       kPermissionDenied,
+       {"它是符号链接", "it is a symbolic link"}},
       {"a dangling symbolic link",
        [](const std::filesystem::path& to) {
          std::filesystem::create_symlink(to.string() + ".nowhere", kLockFileName);
        },
-       ELOOP, kPermissionDenied, "it is a symbolic link"},
+       ELOOP,
+       kPermissionDenied,
+       {"它是符号链接", "it is a symbolic link"}},
       {"a directory",
        [](const std::filesystem::path&) { std::filesystem::create_directory(kLockFileName); },
-       EISDIR, kPathFileAccessError, "it is a directory"},
-      {"a FIFO", [](const std::filesystem::path&) { ::mkfifo(kLockFileName, 0600); }, EINVAL,
-       kPathFileAccessError, "it is not a regular file"},
+       EISDIR,
+       kPathFileAccessError,
+       {"它是目录", "it is a directory"}},
+      {"a FIFO",
+       [](const std::filesystem::path&) { ::mkfifo(kLockFileName, 0600); },
+       EINVAL,
+       kPathFileAccessError,
+       {"它不是普通文件", "it is not a regular file"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -104,13 +104,16 @@ expect_run_dir_unchanged_but() {
     fail "the run changed its run directory beyond $*"
 }
 
-# The check of the run directory told the operator, on the one line of standard error, before
-# anything ran, each of these; the run then went on. expect_farewell and expect_error_page of
-# fault-lib.sh allow that line once this has been checked.
+# The check of the run directory told the operator, on the two lines of standard error (in
+# Chinese, then in English), before anything ran, each of these (in English); the run then went
+# on. expect_farewell and expect_error_page of fault-lib.sh allow those lines once this has been
+# checked.
 expect_reported() {
-  [ "$(wc -l <"$STDERR")" -eq 1 ] || fail "standard error is not one line: $(cat "$STDERR")"
-  grep -q '^peklar-headless: the run directory .* cannot take everything written there: .*; going on without saving that$' \
-    "$STDERR" || fail "no report of the run directory: $(cat "$STDERR")"
+  [ "$(wc -l <"$STDERR")" -eq 2 ] || fail "standard error is not two lines: $(cat "$STDERR")"
+  sed -n 1p "$STDERR" | grep -q '^peklar-headless: 运行目录 .* 不能保存程序写入的全部内容：.*；不保存这些，继续$' ||
+    fail "no report of the run directory in Chinese: $(cat "$STDERR")"
+  sed -n 2p "$STDERR" | grep -q '^peklar-headless: the run directory .* cannot take everything written there: .*; going on without saving that$' ||
+    fail "no report of the run directory: $(cat "$STDERR")"
   local words
   for words in "$@"; do
     grep -qF -- "$words" "$STDERR" || fail "the report does not say: $words"

@@ -212,12 +212,14 @@ void AppendUnfinishedTestRecord(const Participant& who, const TestOutcome& test,
   AppendRow([&] { return UnfinishedTestRow(who, test, status, context); });
 }
 
-std::optional<std::string> ResultsRecordProblem() {
+std::optional<OperatorText> ResultsRecordProblem() {
   if (!NameTaken(kResultsRecordFileName)) return std::nullopt;
-  const std::optional<std::string> why = WhyNotWritable(kResultsRecordFileName);
+  const std::optional<OperatorText> why = WhyNotWritable(kResultsRecordFileName);
   if (!why) return std::nullopt;
-  return std::string("the results record ") + kResultsRecordFileName +
-         " will not be written: " + *why;
+  return OperatorText{
+      std::string("结果记录 ") + kResultsRecordFileName + " 不会写入：" + why->chinese,
+      std::string("the results record ") + kResultsRecordFileName +
+          " will not be written: " + why->english};
 }
 
 }  // namespace peklar

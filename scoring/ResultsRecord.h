@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "administration/TestState.h"
+#include "platform/OperatorText.h"
 #include "registration/Participant.h"
 #include "scoring/Norms.h"
 #include "scoring/NormsIdentity.h"
@@ -69,7 +70,8 @@ void AppendUnfinishedTestRecord(const Participant& who, const TestOutcome& test,
                                 RecordStatus status, const RecordContext& context = {});
 
 // For the start-up check of the run directory: why an existing record could not be appended to
-// (a link, a read-only file), in words for the operator; nothing when it can. Changes nothing.
-std::optional<std::string> ResultsRecordProblem();
+// (a link, a read-only file), in words for the operator in both languages; nothing when it can.
+// Changes nothing.
+std::optional<OperatorText> ResultsRecordProblem();
 
 }  // namespace peklar

@@ -62,6 +62,15 @@ constexpr std::array<ResultsLine, 16> kResultsLines{{
     {Content::Text, 1511, 20, 21, "超优  优秀  中上  中等  中下  低能  缺陷", Figure::None},
 }};
 
+// With the score withheld, the lines up to the age's days are put on the screen, and in place of
+// the rest one line, centred like the name (columns 25-56 at 2 x 1) on the row of the
+// percentile, in the green of the headings.
+constexpr std::size_t kLinesWithoutTheScore = 6;
+constexpr int kThanksAttr = 1021;
+constexpr int kThanksRow = 14;
+constexpr int kThanksColumn = 25;
+constexpr std::string_view kThanks = "测验完成，谢谢！";
+
 // The band's marker under the label of band k, two rows below it at column 6k + 22.
 constexpr int kMarkerAttr = 1311;
 constexpr int kMarkerRow = 22;
@@ -153,20 +162,27 @@ void PutLine(const ResultsLine& line, const Shown& shown) {
 }  // namespace
 
 void ShowResults(const Participant& who, const TestOutcome& test, const TestScore& score,
-                 bool illustrativeNorms) {
+                 bool illustrativeNorms, ScoreOnScreen scoreOnScreen) {
   const Shown shown{who, test, score};
+  const bool withheld = scoreOnScreen == ScoreOnScreen::Withheld;
   Step([] { ClearScreen(); });
   Step([] { SetBackground(kBackgroundColourValue); });
   Step([] { Border(639, 349, kFrameColour); });
 
   // Painting changes the foreground, so each group of numbers sets it again.
+  const std::size_t lines = withheld ? kLinesWithoutTheScore : kResultsLines.size();
   Content previous = Content::Text;
-  for (const ResultsLine& line : kResultsLines) {
+  for (std::size_t i = 0; i < lines; ++i) {
+    const ResultsLine& line = kResultsLines[i];
     if (line.content == Content::Number && previous != Content::Number) {
       Step([] { SetForeground(kNumberColour); });
     }
     Step([&] { PutLine(line, shown); });
     previous = line.content;
+  }
+  if (withheld) {
+    Step([] { Paint(kThanksRow, kThanksColumn, kThanksAttr, kThanks); });
+    return;
   }
   if (score.normsRead) {
     Step([&] { PaintAt(kMarkerRow, MarkerColumn(score.band), kMarkerAttr, kBandMarker); });

@@ -86,7 +86,7 @@ class ResultsScreenTest : public ::testing::Test {
   // Shows the results screen with the score and the norms the run directory's norms file gives,
   // as the main sequence hands them to it, holds and closes it, and gives back the display as it
   // was held.
-  DisplayState Show() {
+  DisplayState Show(ScoreOnScreen scoreOnScreen = ScoreOnScreen::Shown) {
     watching_.reset();  // the old watcher puts the virtual host back first
     watching_ = std::make_unique<HoldWatchingHost>(host_.host());
     const TestOutcome test = CurrentTestOutcome();
@@ -94,7 +94,7 @@ class ResultsScreenTest : public ::testing::Test {
     Step([&] { score = ScoreTest(test.correctCount, participant.decimalAge); });
     NormsIdentity norms;
     Step([&] { norms = IdentifyNorms(); });
-    ShowResults(participant, test, score, norms.illustrative);
+    ShowResults(participant, test, score, norms.illustrative, scoreOnScreen);
     CloseResults();
     EXPECT_TRUE(watching_->held.has_value());
     return watching_->held.value_or(DisplayState{});
@@ -285,6 +285,47 @@ TEST_F(ResultsScreenTest, KeyEndsTheHoldAtOnceButTheClosingFramesRunInFull) {
   EXPECT_LT(closing, 2.0);
   RecordProperty("closing_seconds", std::to_string(closing));
   RecordProperty("drawing_seconds", std::to_string(watching_->holdStart - start));
+}
+
+// With the score withheld (the operator's setting), the screen is the same as with it down to
+// the age line, holds and closes the same, and in place of the count, the percentile, the IQ,
+// the band and the note of the illustrative norms it has one line of thanks and nothing else.
+TEST_F(ResultsScreenTest, AWithheldScoreLeavesTheNameTheAgeAndOneLineOfThanks) {
+  const std::filesystem::path shipped = std::filesystem::path(PEKLAR_DATA_DIR) / kNormsFileName;
+  std::filesystem::copy_file(shipped, kNormsFileName,
+                             std::filesystem::copy_options::overwrite_existing);
+  const DisplayState scored = Show(ScoreOnScreen::Shown);
+  const double scoredHold = watching_->holdEnd - watching_->holdStart;
+  const double start = host_.host().Elapsed();
+  const DisplayState withheld = Show(ScoreOnScreen::Withheld);
+  const double closing = host_.host().Elapsed() - watching_->holdEnd;
+  SaveShot(withheld, "results-withheld.png");
+  // The hold and the closing frames as with the score.
+  EXPECT_NEAR(watching_->holdEnd - watching_->holdStart, scoredHold, 1e-6);
+  EXPECT_GT(closing, 1.0);
+  EXPECT_EQ(Region(CurrentDisplay(), 0, 0, 639, 349),
+            std::vector<int>(kScreenWidth * kScreenHeight, 11));
+  RecordProperty("withheld_drawing_seconds", std::to_string(watching_->holdStart - start));
+
+  // Down to the age line (its glyphs end at pixel row 111; the count line's begin at 124), and
+  // the border all round, pixel for pixel as with the score.
+  EXPECT_EQ(Region(withheld, 0, 0, 639, 123), Region(scored, 0, 0, 639, 123));
+  EXPECT_EQ(Region(withheld, 0, 0, 7, 349), Region(scored, 0, 0, 7, 349));
+  EXPECT_EQ(Region(withheld, 632, 0, 639, 349), Region(scored, 632, 0, 639, 349));
+  EXPECT_EQ(Region(withheld, 0, 342, 639, 349), Region(scored, 0, 342, 639, 349));
+  EXPECT_EQ(withheld.palette, scored.palette);
+  EXPECT_GT(ExpectPainted(withheld, 6, 38, 1411, participant.name), 0);
+  EXPECT_EQ(CellText(withheld, 8, 38, 4), " 26 ");
+
+  // The thanks on row 14 (pixel rows 180-195), columns 25-56 (pixels 192-447), and below the
+  // age line no other ink: no count, percentile, IQ, band line, marker or note.
+  const std::string thanks = Gb("测验完成，谢谢！");
+  EXPECT_GT(ExpectPainted(withheld, 14, 25, 1021, thanks), 0);
+  EXPECT_EQ(InkColours(withheld, 14, 25, 32), std::set<int>{10});
+  const InkMatch alone = PaintAlone(withheld, 14, 25, 1021, thanks);
+  long ink = 0;
+  for (int v : Region(withheld, 8, 124, 631, 341)) ink += v != 0 ? 1 : 0;
+  EXPECT_EQ(ink, alone.ink) << "ink below the age line besides the thanks";
 }
 
 TEST_F(ResultsScreenTest, WithoutNormsNoFiguresAreMadeUp) {

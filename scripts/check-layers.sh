@@ -53,6 +53,7 @@ done
 # stand above the whole order.
 platform_rows=(
   "Failure Cp437Font Gb2312 LocalSeconds Station FileSystemCalls DisplayState MediumState SharedFolder"
+  "OperatorText StartNotice"
   "FileErrors Numbers TextScreenDump"
   "Host"
   "Pacing IdleDelay MusicText"

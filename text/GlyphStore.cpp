@@ -137,13 +137,14 @@ void AbandonGlyphStore() {
   store = {};
 }
 
-std::vector<std::string> GlyphStoreGrowthProblems() {
-  std::vector<std::string> problems;
+std::vector<OperatorText> GlyphStoreGrowthProblems() {
+  std::vector<OperatorText> problems;
   for (const char* name : {kGlyphIndexFile, kGlyphBitmapFile}) {
     if (!NameTaken(name)) continue;
-    if (const std::optional<std::string> why = WhyNotWritable(name)) {
-      problems.push_back(std::string("the glyph store file ") + name +
-                         " cannot take new characters: " + *why);
+    if (const std::optional<OperatorText> why = WhyNotWritable(name)) {
+      problems.push_back({std::string("字库文件 ") + name + " 无法加入新的字：" + why->chinese,
+                          std::string("the glyph store file ") + name +
+                              " cannot take new characters: " + why->english});
     }
   }
   return problems;

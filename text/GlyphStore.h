@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/OperatorText.h"
 #include "text/GlyphStoreFormat.h"
 
 // The glyph store: "HZIDX.LIB" maps a GB2312 pair to a record of "HZSML.LIB", which holds its
@@ -35,7 +36,8 @@ void CloseGlyphStore();
 void AbandonGlyphStore();
 
 // For the start-up check of the run directory: why a store file that exists could not take new
-// characters (a link, a read-only file), in words for the operator. Changes nothing.
-std::vector<std::string> GlyphStoreGrowthProblems();
+// characters (a link, a read-only file), in words for the operator in both languages. Changes
+// nothing.
+std::vector<OperatorText> GlyphStoreGrowthProblems();
 
 }  // namespace peklar

@@ -100,21 +100,25 @@ bool ProbeSaveMedium() {
   return medium.writable && medium.freeUnits >= kLeastFreeUnits;
 }
 
-std::vector<std::string> TopTenSaveProblems() {
-  std::vector<std::string> problems;
+std::vector<OperatorText> TopTenSaveProblems() {
+  std::vector<OperatorText> problems;
   if (!ProbeSaveMedium()) {
     problems.push_back(
-        "the disk probe finds the medium write-protected or with fewer than 3 free allocation "
-        "units, so the top-ten list will not be saved");
+        {"磁盘检测发现介质有写保护或可用分配单元少于 3 个，所以排行榜不会保存",
+         "the disk probe finds the medium write-protected or with fewer than 3 free allocation "
+         "units, so the top-ten list will not be saved"});
   }
   const std::optional<std::string> existing = FindFileIgnoringCase(kTopTenFileName);
   const std::string target = existing.value_or(kSavedName);
   if (!existing && !NameTaken(target)) return problems;
-  if (const std::optional<std::string> why = WhyNotReplaceable(target)) {
-    problems.push_back("the top-ten list " + target + " will not be saved: " + *why);
-  } else if (const std::optional<std::string> unread = WhyNotReadable(target)) {
-    problems.push_back("the top-ten list " + target +
-                       " cannot be read, so it will be neither shown nor saved: " + *unread);
+  if (const std::optional<OperatorText> why = WhyNotReplaceable(target)) {
+    problems.push_back({"排行榜 " + target + " 不会保存：" + why->chinese,
+                        "the top-ten list " + target + " will not be saved: " + why->english});
+  } else if (const std::optional<OperatorText> unread = WhyNotReadable(target)) {
+    problems.push_back(
+        {"排行榜 " + target + " 无法读取，所以既不会显示也不会保存：" + unread->chinese,
+         "the top-ten list " + target +
+             " cannot be read, so it will be neither shown nor saved: " + unread->english});
   }
   return problems;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/OperatorText.h"
 #include "registration/Participant.h"
 
 // The top-ten list: the table, its file and its ranking.
@@ -62,8 +63,8 @@ void SaveTopTen();
 bool ProbeSaveMedium();
 // For the start-up check of the run directory: what would keep SaveTopTen from replacing the
 // list (the probe's answer, a list that may not be written or cannot be read), in words for the
-// operator. Changes nothing.
-std::vector<std::string> TopTenSaveProblems();
+// operator in both languages. Changes nothing.
+std::vector<OperatorText> TopTenSaveProblems();
 // The exchange ranking of rows 1-10 against rows r to 11; With fills empty names and dates.
 void RankRows(RankDefaults defaults);
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/Failure.h"
+#include "platform/OperatorText.h"
 #include "platform/RunDirectoryReasons.h"
 #include "platform/virtual/RunDirectoryTestSupport.h"
 #include "platform/virtual/VirtualHost.h"
@@ -60,9 +61,10 @@ class TopTenUnprivileged : public ::testing::Test {
 // and nothing is made. The start-up check says so beforehand.
 TEST_F(TopTenUnprivileged, AReadOnlyDirectoryKeepsTheOldListAndIsReported) {
   ASSERT_EQ(::chmod(".", 0555), 0);
-  const std::optional<std::string> why = WhyNoNewFile();
+  const std::optional<OperatorText> why = WhyNoNewFile();
   ASSERT_TRUE(why.has_value());
-  EXPECT_EQ(*why, "Permission denied");
+  EXPECT_EQ(why->english, "Permission denied");
+  EXPECT_EQ(why->chinese, "权限不够");
   EXPECT_TRUE(WhyNoLock().has_value());
   SaveTopTen();
   EXPECT_EQ(Contents("PEKLAR.B10"), kOldList);
@@ -81,9 +83,11 @@ TEST_F(TopTenUnprivileged, AListThisUserMayNotWriteIsNotReplaced) {
     ASSERT_EQ(::chmod("PEKLAR.B10", mode), 0);
     SaveTopTen();
     EXPECT_EQ(Contents("PEKLAR.B10"), kOldList) << std::oct << mode;
-    const std::vector<std::string> problems = TopTenSaveProblems();
+    const std::vector<OperatorText> problems = TopTenSaveProblems();
     ASSERT_EQ(problems.size(), 1u) << std::oct << mode;
-    EXPECT_NE(problems[0].find("the top-ten list PEKLAR.B10 will not be saved"), std::string::npos);
+    EXPECT_NE(problems[0].english.find("the top-ten list PEKLAR.B10 will not be saved"),
+              std::string::npos);
+    EXPECT_NE(problems[0].chinese.find("排行榜 PEKLAR.B10 不会保存"), std::string::npos);
   }
 }
 

@@ -1,11 +1,11 @@
 // The question the SDL host puts to the operator before the title when the run directory
-// cannot take everything the program writes there.
+// cannot take everything the program writes there, or lines of the settings file are not used.
 #include <SDL.h>
 
 #include <iostream>
 #include <string>
-#include <vector>
 
+#include "platform/StartNotice.h"
 #include "platform/sdl/SdlHost.h"
 
 namespace peklar {
@@ -17,36 +17,28 @@ constexpr int kGoOn = 1;
 
 }  // namespace
 
-bool SdlHost::GoOnWithoutSaving(const std::string& directory,
-                                const std::vector<std::string>& reasons) {
-  std::string message =
-      "PEKLAR cannot save everything it writes in its run directory\n\n    " + directory + "\n\n";
-  for (const std::string& reason : reasons) message += "  - " + reason + "\n";
-  message +=
-      "\nWhat cannot be written will be lost: a participant's result may not reach the "
-      "top-ten list or the results record.\nMend the directory and start again, or go on "
-      "without saving that.";
+bool SdlHost::GoOnAtStart(const StartNotice& notice) {
+  const StartNoticeBox words = StartNoticeBoxOf(notice);
   // Quit is the choice of Enter and of Esc, so that no key sends a participant into a test
-  // whose result will be lost.
+  // whose result will be lost, or that shows what the operator meant to keep from the screen.
   const SDL_MessageBoxButtonData buttons[] = {
       {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kQuit,
-       "Quit"},
-      {0, kGoOn, "Go on without saving"},
+       words.quit.c_str()},
+      {0, kGoOn, words.goOn.c_str()},
   };
   const SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING,
                                nullptr,
-                               "PEKLAR: results cannot be saved",
-                               message.c_str(),
+                               words.title.c_str(),
+                               words.text.c_str(),
                                SDL_arraysize(buttons),
                                buttons,
                                nullptr};
   int chosen = kQuit;
   if (SDL_ShowMessageBox(&box, &chosen) != 0) {
-    std::cerr << "peklar: the run directory " << directory
-              << " cannot take everything written there:";
-    for (std::size_t i = 0; i < reasons.size(); ++i)
-      std::cerr << (i > 0 ? ";" : "") << " " << reasons[i];
-    std::cerr << "; going on without saving that (no message box: " << SDL_GetError() << ")\n";
+    const std::string why = SDL_GetError();
+    for (const std::string& line : StartNoticeLines(notice))
+      std::cerr << "peklar: " << line << "\n";
+    std::cerr << "peklar: 无法显示消息框 / no message box: " << why << "\n";
     return true;
   }
   // A box closed without a button counts as Quit.

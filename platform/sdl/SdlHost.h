@@ -40,10 +40,9 @@ class SdlHost : public Host {
   int PendingNotes() override;
   void WaitForSound() override;
   MediumState ProbeMedium() override;
-  // A message box (RunDirectoryQuestion.cpp); where none can be shown, one line on standard
-  // error, and the run goes on.
-  bool GoOnWithoutSaving(const std::string& directory,
-                         const std::vector<std::string>& reasons) override;
+  // A message box (RunDirectoryQuestion.cpp); where none can be shown, the notice's lines on
+  // standard error, and the run goes on.
+  bool GoOnAtStart(const StartNotice& notice) override;
   // The window's title while the wait lasts, and a line on standard error for each state
   // (SdlLockWait.cpp).
   void TellLockWait(LockWait state, double seconds) override;

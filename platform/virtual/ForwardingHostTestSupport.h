@@ -31,10 +31,7 @@ class ForwardingHost : public Host {
   int PendingNotes() override { return inner_.PendingNotes(); }
   void WaitForSound() override { inner_.WaitForSound(); }
   MediumState ProbeMedium() override { return inner_.ProbeMedium(); }
-  bool GoOnWithoutSaving(const std::string& directory,
-                         const std::vector<std::string>& reasons) override {
-    return inner_.GoOnWithoutSaving(directory, reasons);
-  }
+  bool GoOnAtStart(const StartNotice& notice) override { return inner_.GoOnAtStart(notice); }
   void TellLockWait(LockWait state, double seconds) override {
     inner_.TellLockWait(state, seconds);
   }

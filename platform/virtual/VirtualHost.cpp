@@ -16,6 +16,7 @@
 #include "platform/Reset.h"
 #include "platform/RunDirectoryLock.h"
 #include "platform/Sound.h"
+#include "platform/StartNotice.h"
 #include "platform/TextScreenDump.h"
 
 namespace peklar {
@@ -334,13 +335,11 @@ MediumState VirtualHost::ProbeMedium() {
   return state_->options.medium;
 }
 
-bool VirtualHost::GoOnWithoutSaving(const std::string& directory,
-                                    const std::vector<std::string>& reasons) {
-  std::string line = "the run directory " + directory + " cannot take everything written there: ";
-  for (std::size_t i = 0; i < reasons.size(); ++i) line += (i > 0 ? "; " : "") + reasons[i];
-  line += "; going on without saving that";
-  state_->operatorLines.push_back(line);
-  std::cerr << "peklar-headless: " << line << "\n";
+bool VirtualHost::GoOnAtStart(const StartNotice& notice) {
+  for (const std::string& line : StartNoticeLines(notice)) {
+    state_->operatorLines.push_back(line);
+    std::cerr << "peklar-headless: " << line << "\n";
+  }
   return true;
 }
 

@@ -95,10 +95,9 @@ class VirtualHost : public Host {
   int PendingNotes() override;
   void WaitForSound() override;
   MediumState ProbeMedium() override;
-  // Writes "peklar-headless: " and the directory and the reasons on one line of standard error,
-  // keeps the line (OperatorLines), and goes on.
-  bool GoOnWithoutSaving(const std::string& directory,
-                         const std::vector<std::string>& reasons) override;
+  // Writes each line of the notice (StartNoticeLines: Chinese, then English) to standard error
+  // after "peklar-headless: ", keeps the lines (OperatorLines), and goes on.
+  bool GoOnAtStart(const StartNotice& notice) override;
   // Writes "peklar-headless: " and what LockWaitText says on one line of standard error and
   // keeps the line (OperatorLines).
   void TellLockWait(LockWait state, double seconds) override;
@@ -106,7 +105,7 @@ class VirtualHost : public Host {
   // sleeps a tenth of them for real, so that another program that holds the lock for a moment
   // (a save takes milliseconds) can let it go: a wait of 5 virtual seconds lasts half a second.
   void WaitOutside(double seconds) override;
-  // What GoOnWithoutSaving and TellLockWait told the operator, in order.
+  // What GoOnAtStart and TellLockWait told the operator, in order.
   const std::vector<std::string>& OperatorLines() const;
   // Writes the text screen to standard output when the display is in text mode; only the
   // first call of a run writes.

@@ -246,7 +246,7 @@ int Erase(const std::vector<std::string>& ids, std::ostream& out) {
     throw Refused(std::string("there is no results record ") + kResultsRecordFileName);
   }
   if (const auto why = WhyNotReplaceable(kResultsRecordFileName)) {
-    throw Refused(std::string(kResultsRecordFileName) + " may not be replaced: " + *why);
+    throw Refused(std::string(kResultsRecordFileName) + " may not be replaced: " + why->english);
   }
   // The list, when there is one, as lines; none when it is not as the program writes it.
   const std::optional<std::string> list = FindFileIgnoringCase(kTopTenFileName);
@@ -343,7 +343,7 @@ int Erase(const std::vector<std::string>& ids, std::ostream& out) {
   const bool listChanges = std::find(removed.begin(), removed.end(), true) != removed.end();
   if (listChanges) {
     if (const auto why = WhyNotReplaceable(*list)) {
-      throw Refused(*list + " may not be replaced: " + *why + "; nothing erased");
+      throw Refused(*list + " may not be replaced: " + why->english + "; nothing erased");
     }
   }
 
@@ -397,7 +397,7 @@ int Merge(const std::vector<std::string>& others, std::ostream& out, std::ostrea
   const bool exists = NameTaken(kResultsRecordFileName);
   if (exists) {
     if (const auto why = WhyNotReplaceable(kResultsRecordFileName)) {
-      throw Refused(std::string(kResultsRecordFileName) + " may not be replaced: " + *why);
+      throw Refused(std::string(kResultsRecordFileName) + " may not be replaced: " + why->english);
     }
   }
   record::SessionSet seen;

@@ -15,7 +15,8 @@ set -uo pipefail
 program=${1:?program}
 data=${2:?data directory}
 work=${3:?work directory}
-title='PEKLAR: results cannot be saved'
+# The box's title is in both languages; its English half finds it.
+title='results cannot be saved'
 
 [ -x "$program" ] || { echo "FAIL: no program $program"; exit 1; }
 program=$(realpath "$program")
@@ -65,7 +66,7 @@ start_and_find_box() {
   pids+=("$pid")
   box=
   for _ in $(seq 150); do
-    box=$(xwininfo -root -tree 2>/dev/null | awk -v t="\"$title\":" 'index($0, t) { print $1; exit }')
+    box=$(xwininfo -root -tree 2>/dev/null | awk -v t="$title" 'index($0, t) { print $1; exit }')
     [ -n "$box" ] && break
     kill -0 "$pid" 2>/dev/null || fail "peklar ended without asking"
     sleep 0.1
