@@ -12,6 +12,7 @@
 #include "platform/Display.h"
 #include "platform/Host.h"
 #include "platform/PairGlyphs.h"
+#include "platform/Sound.h"
 #include "platform/TextOutput.h"
 
 namespace peklar {
@@ -174,6 +175,9 @@ std::string EnterLine(std::size_t maxBytes) {
   while (true) {
     WaitUntilPending();
     const std::string key = TakeKey();
+    // A character the entry cannot collect is refused with the bell, as the form refuses an
+    // answer; the other keys without a character are passed over.
+    if (key == kUntypableKey) Beep();
     if (IsScanCodeKey(key)) continue;
     for (char c : key) {
       if (entry.Take(static_cast<std::uint8_t>(c))) return entry.Finish();

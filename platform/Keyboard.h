@@ -18,6 +18,10 @@ constexpr std::uint8_t kScanDown = 80;
 constexpr char kEnter = 13;
 constexpr char kEscape = 27;
 constexpr char kBackspace = 8;
+// The key text of a character typed through an input method that the program cannot take (one
+// GB2312 lacks, such as 喆): code 0 and a scan code no key has. Read by ReadKeyNoWait it is that
+// key text, by WaitKey code 0, as a key without a character; the line entry beeps at it.
+inline const std::string kUntypableKey{'\0', '\0'};
 
 // Host side: a key went down. `key` is the key text ("a", "\r", or "\0H" for Up); an empty key
 // text is a key that gives nothing to read (a shift key) but still ends a Pause.

@@ -139,6 +139,29 @@ TEST(KeyboardReadLine, IgnoresControlCharactersAndKeysWithoutACharacter) {
   EXPECT_EQ(TextRow(1), "? abc");
 }
 
+// A character the input method typed that GB2312 lacks arrives as kUntypableKey: the entry
+// sounds the bell for it, as the form does for a refused answer, and collects nothing; the
+// other keys without a character are passed over without a sound.
+TEST(KeyboardReadLine, AnUntypableCharacterBeepsAndIsNotCollected) {
+  ScopedVirtualHost scoped;
+  VirtualHost& host = scoped.host();
+  for (const std::string& key : {std::string("\xCD"), std::string("\xF5"), kUntypableKey, kUp,
+                                 std::string("a"), kUntypableKey, std::string("\r")}) {
+    host.ScheduleKey(key);
+  }
+  EXPECT_EQ(ReadLine(),
+            "\xCD\xF5"
+            "a");
+  EXPECT_EQ(TextRow(1),
+            "? \xCD\xF5"
+            "a");
+  ASSERT_EQ(host.SoundLog().size(), 2u);
+  for (const SoundLogEntry& sound : host.SoundLog()) EXPECT_TRUE(sound.bell);
+  // By WaitKey it is a key without a character.
+  host.ScheduleKey(kUntypableKey);
+  EXPECT_EQ(WaitKey(), std::string(1, '\0'));
+}
+
 TEST(KeyboardReadLine, Gb2312PairsAreCollectedAndErasedWhole) {
   struct Case {
     int column;  // where the entry starts

@@ -40,3 +40,7 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/keys-storm.sh)
 file(RELATIVE_PATH keys_storm_relative ${CMAKE_CURRENT_SOURCE_DIR} ${keys_storm_script})
 peklar_scenario(keys-storm SCRIPT ${keys_storm_relative} CHECK keys-storm.check)
+
+# A typed character that GB2312 lacks is refused with the bell. The test needs its figure files.
+peklar_scenario(form-untypable-character SCRIPT form-untypable-character.script
+  CHECK form-untypable-character.check REQUIRES A1.FIG)

@@ -170,10 +170,26 @@ std::optional<std::string> KeyTextFromKeyDown(const SDL_Keysym& key, bool repeat
 
 std::vector<std::string> KeyTextsFromTextInput(std::string_view utf8) {
   std::vector<std::string> keys;
-  for (char byte : Gb(utf8)) {
-    // Control characters never come as text; a stray one is not a key here either.
-    if (static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F) continue;
-    keys.push_back(OneByte(byte));
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    // One character: its lead byte and the continuation bytes after it.
+    std::size_t end = i + 1;
+    while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) ++end;
+    const std::string_view character = utf8.substr(i, end - i);
+    i = end;
+    const auto lead = static_cast<unsigned char>(character.front());
+    if (lead < 0x80) {
+      // Control characters never come as text; a stray one is not a key here either.
+      if (lead >= 0x20 && lead != 0x7F) keys.push_back(OneByte(character.front()));
+      continue;
+    }
+    const std::string gb = Gb(character);
+    if (gb.size() != 2) {
+      keys.push_back(kUntypableKey);
+      continue;
+    }
+    keys.push_back(OneByte(gb[0]));
+    keys.push_back(OneByte(gb[1]));
   }
   return keys;
 }

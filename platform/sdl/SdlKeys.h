@@ -18,7 +18,8 @@ namespace peklar {
 std::optional<std::string> KeyTextFromKeyDown(const SDL_Keysym& key, bool repeat, bool textInput);
 
 // The keys of one text-input event (UTF-8): one key per GB2312 byte, so a Chinese character
-// becomes its two bytes in order; a character GB2312 lacks gives no key.
+// becomes its two bytes in order; a character GB2312 lacks gives kUntypableKey, at which the line
+// entry beeps.
 std::vector<std::string> KeyTextsFromTextInput(std::string_view utf8);
 
 // Alt+Enter switches between the window and the full screen; it is not a key for the program.

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Keyboard.h"
+
 namespace peklar {
 namespace {
 
@@ -101,9 +103,13 @@ TEST(SdlKeys, TypedTextBecomesOneKeyPerGb2312Byte) {
   // 中 is D6 D0 in GB2312: the lead byte, then the trail byte.
   EXPECT_THAT(KeyTextsFromTextInput("中"), ElementsAre("\xD6", "\xD0"));
   EXPECT_THAT(KeyTextsFromTextInput("A中1"), ElementsAre("A", "\xD6", "\xD0", "1"));
-  // The euro sign is not in GB2312; the character after it still arrives.
-  EXPECT_THAT(KeyTextsFromTextInput("€"), IsEmpty());
-  EXPECT_THAT(KeyTextsFromTextInput("€x"), ElementsAre("x"));
+  // Characters GB2312 lacks (the euro sign, 喆, the traditional 張) each give the key the line
+  // entry beeps at; the characters around them still arrive.
+  EXPECT_THAT(KeyTextsFromTextInput("€"), ElementsAre(kUntypableKey));
+  EXPECT_THAT(KeyTextsFromTextInput("€x"), ElementsAre(kUntypableKey, "x"));
+  EXPECT_THAT(KeyTextsFromTextInput("王喆張"),
+              ElementsAre("\xCD", "\xF5", kUntypableKey, kUntypableKey));
+  EXPECT_THAT(KeyTextsFromTextInput("\x01\x7F"), IsEmpty());
 }
 
 TEST(SdlKeys, AltEnterTogglesTheFullScreen) {

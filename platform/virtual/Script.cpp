@@ -98,7 +98,8 @@ std::size_t Utf8Length(unsigned char lead) {
 }
 
 // The key presses that type `text`: each ASCII byte one key, each other character its two
-// GB2312 bytes, one key each.
+// GB2312 bytes, one key each, or, for a character GB2312 lacks, the key the window gives such a
+// character (kUntypableKey).
 std::vector<ScriptEvent> TypeKeys(std::string_view text, int line) {
   std::vector<ScriptEvent> keys;
   std::size_t i = 0;
@@ -120,7 +121,9 @@ std::vector<ScriptEvent> TypeKeys(std::string_view text, int line) {
     } else {
       bytes = Gb(character);
       if (bytes.size() != 2) {
-        throw ScriptError{line, "type: \"" + std::string(character) + "\" is not in GB2312"};
+        keys.push_back(ScriptEvent{ScriptEvent::Kind::Key, 0, kUntypableKey});
+        i += length;
+        continue;
       }
     }
     for (char b : bytes) keys.push_back(ScriptEvent{ScriptEvent::Kind::Key, 0, std::string(1, b)});

@@ -106,6 +106,10 @@ TEST(Script, TypePressesOneKeyPerByteWithChineseAsGb2312) {
     expected.push_back(Key(b));
   }
   EXPECT_EQ(events, expected);
+  // A character GB2312 lacks is the key the window gives it, at which the line entry beeps.
+  EXPECT_EQ(
+      ParseScript("type 王喆\xF0\x9F\x98\x80"),
+      (std::vector<ScriptEvent>{Key("\xCD"), Key("\xF5"), Key(kUntypableKey), Key(kUntypableKey)}));
   // Otherwise the text stands as it is: a leading blank, a `#` inside a word, trailing blanks.
   EXPECT_EQ(ParseScript("type  x"), (std::vector<ScriptEvent>{Key(" "), Key("x")}));
   EXPECT_EQ(ParseScript("type a#b "),
@@ -141,7 +145,6 @@ TEST(Script, ErrorsNameTheirLine) {
       {"type", 1, "type needs a text"},
       {"type ", 1, "type needs a text"},
       {"type # only a comment", 1, "type needs a text"},
-      {"wait 1\ntype \xF0\x9F\x98\x80", 2, "is not in GB2312"},
       {"type \xFF", 1, "not valid UTF-8"},
       {"type \xE7\x8E", 1, "not valid UTF-8"},
       {"type \xE7\x41\x41", 1, "not valid UTF-8"},
