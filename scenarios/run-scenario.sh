@@ -3,21 +3,23 @@
 # assembled run-time data, then the expected exit status and the scenario's check script.
 #
 #   run-scenario.sh --headless FILE --data DIR --work DIR [--script FILE] [--status N]
-#                   [--check FILE] [--requires NAME]... [-- ARG...]
+#                   [--check FILE] [--requires NAME]... [--put NAME=FILE]... [-- ARG...]
 #
 # WORK is emptied and then holds run/ (the run directory), shots/, stdout, stderr, status and
-# sound.log, kept for inspection after the test. The ARGs after -- go to peklar-headless.
+# sound.log, kept for inspection after the test. Each --put copies FILE into the run directory
+# as NAME, beside the run-time data. The ARGs after -- go to peklar-headless.
 # Exit status: 0 passed, 1 failed, 77 skipped (a file named by --requires is not in DATA).
 set -u
 
 usage() {
   echo "usage: $0 --headless FILE --data DIR --work DIR [--script FILE] [--status N]" >&2
-  echo "          [--check FILE] [--requires NAME]... [-- ARG...]" >&2
+  echo "          [--check FILE] [--requires NAME]... [--put NAME=FILE]... [-- ARG...]" >&2
   exit 1
 }
 
 headless="" data="" work="" script="" check="" expect_status=0
 requires=()
+puts=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --headless) headless=${2-}; shift 2 || usage ;;
@@ -27,6 +29,7 @@ while [ $# -gt 0 ]; do
     --status) expect_status=${2-}; shift 2 || usage ;;
     --check) check=${2-}; shift 2 || usage ;;
     --requires) requires+=("${2-}"); shift 2 || usage ;;
+    --put) puts+=("${2-}"); shift 2 || usage ;;
     --) shift; break ;;
     *) usage ;;
   esac
@@ -57,6 +60,13 @@ for f in "$data"/*; do
     CMakeFiles | Makefile | cmake_install.cmake | CTestTestfile.cmake | *.ninja) continue ;;
   esac
   [ -f "$f" ] && { cp "$f" "$work/run/" || exit 1; }
+done
+for put in "${puts[@]}"; do
+  name=${put%%=*} file=${put#*=}
+  case "$name" in
+    "" | */* | . | ..) echo "scenario: --put $put: not a file name" >&2; exit 1 ;;
+  esac
+  cp "$file" "$work/run/$name" || exit 1
 done
 # What the run directory holds before the run, for expect_run_dir_unchanged.
 (cd "$work/run" && find . -type f | LC_ALL=C sort | xargs -r md5sum) >"$work/run-before.md5"

@@ -182,13 +182,19 @@ TEST_F(ResultsScreenTest, ShippedNormsAreMarkedAsDemonstrationOnRow24Alone) {
   ASSERT_TRUE(in) << shipped;
   std::string norms{std::istreambuf_iterator<char>(in), {}};
   std::ofstream(kNormsFileName, std::ios::binary) << norms;
+  const double demoStart = host_.host().Elapsed();
   const DisplayState demo = Show();
+  const double demoDrawing = watching_->holdStart - demoStart;
   SaveShot(demo, "results-illustrative-norms.png");
 
   ASSERT_EQ(norms.substr(0, 1), "P");
   norms[0] = 'Q';  // anchors untouched
   std::ofstream(kNormsFileName, std::ios::binary | std::ios::trunc) << norms;
+  const double ownStart = host_.host().Elapsed();
   const DisplayState own = Show();
+  // The note's drawing time, by which everything after the screen comes later (docs/CHANGES.md).
+  RecordProperty("note_drawing_seconds",
+                 std::to_string(demoDrawing - (watching_->holdStart - ownStart)));
 
   // Row 24's glyphs cover pixel rows 320-335, columns 21-60 pixels 160-479.
   const std::string note = Gb("注：本结果所用常模仅供演示，并非真实常模");
@@ -294,8 +300,10 @@ TEST_F(ResultsScreenTest, AWithheldScoreLeavesTheNameTheAgeAndOneLineOfThanks) {
   const std::filesystem::path shipped = std::filesystem::path(PEKLAR_DATA_DIR) / kNormsFileName;
   std::filesystem::copy_file(shipped, kNormsFileName,
                              std::filesystem::copy_options::overwrite_existing);
+  const double scoredStart = host_.host().Elapsed();
   const DisplayState scored = Show(ScoreOnScreen::Shown);
   const double scoredHold = watching_->holdEnd - watching_->holdStart;
+  RecordProperty("scored_drawing_seconds", std::to_string(watching_->holdStart - scoredStart));
   const double start = host_.host().Elapsed();
   const DisplayState withheld = Show(ScoreOnScreen::Withheld);
   const double closing = host_.host().Elapsed() - watching_->holdEnd;
