@@ -63,5 +63,8 @@ field() {
 background() {
   convert "$1" -format '%[pixel:p{2,2}]' info:
 }
-# The top-ten list's background (colour value 3), behind its frames.
-list_background='srgb(0,170,170)'
+# shows_list SHOT: the screenshot has the top-ten list's background (colour value 3) behind its
+# frames.
+shows_list() {
+  [ "$(background "$1")" == 'srgb(0,170,170)' ]
+}
