@@ -103,9 +103,19 @@ done
 # The documents, the copyright file with the licences of the shapes taken from other packages,
 # the changelog, the icon.
 doc=$root/usr/share/doc/peklar
-for f in copyright changelog.gz README.md RESULTS-RECORD.md REPORTS.md DATA.md HEADLESS.md CHANGES.md; do
+for f in copyright changelog.gz README.md RESULTS-RECORD.md REPORTS.md DATA.md HEADLESS.md \
+  ARCHITECTURE.md CHANGES.md; do
   [ -s "$doc/$f" ] || fail "no usr/share/doc/peklar/$f"
 done
+# Every link of the installed README that is not a web address reaches an installed file.
+links=$(grep -o '\](\([^)]*\))' "$doc/README.md" | sed 's/^](//; s/)$//; s/#.*//' | grep -v '^[a-z]*:' || true)
+[ -n "$links" ] || fail "the installed README has no links to check"
+while read -r link; do
+  [ -f "$doc/$link" ] || fail "the installed README links to $link, which is not installed"
+done <<<"$links"
+# A document under docs/ that it names is one of the sources, and it says so.
+! grep 'docs/[A-Z]' "$doc/README.md" | grep -qv 'of the sources' ||
+  fail "the installed README names documents under docs/ as if they were installed"
 for text in "License: GPL-2+" "unifont" "console-data" "HZSML.LIB"; do
   grep -qF "$text" "$doc/copyright" || fail "the copyright file does not name $text"
 done
@@ -262,8 +272,9 @@ EOF2
   rm -f "$work/message-box.log"
   (cd "$t/cwd-nohome" && env -i PATH="$PATH" DISPLAY=:99 STAND_IN_LOG="$log" timeout 60 "$shell" \
     "$fake/usr/bin/peklar" >/dev/null 2>&1 </dev/null)
-  grep -q "^PEKLAR cannot start: HOME is not set" "$work/message-box.log" 2>/dev/null ||
-    fail "$shell: a failure without a terminal showed no message box"
+  grep -q "^PEKLAR cannot start: HOME is not set" "$work/message-box.log" 2>/dev/null &&
+    grep -q "^PEKLAR 无法启动：HOME 没有设为绝对路径" "$work/message-box.log" ||
+    fail "$shell: a failure without a terminal showed no message box in both languages"
   rm -f "$work/message-box.log"
   launch "$shell" - - "$t/cwd-nohome"
   [ ! -e "$work/message-box.log" ] || fail "$shell: a message box without a display"
@@ -281,8 +292,10 @@ EOF2
     [ "$(cat "$work/launcher.stdout")" = "  Error level is 61 " ] ||
       fail "$shell: the page did not reach standard output: $(cat "$work/launcher.stdout")"
     if [ "${case#*:}" = box ]; then
-      grep -q "Error level is 61" "$work/message-box.log" 2>/dev/null ||
-        fail "$shell: an error page without a terminal showed no message box"
+      grep -q "Error level is 61" "$work/message-box.log" 2>/dev/null &&
+        grep -q "^PEKLAR 因错误而停止" "$work/message-box.log" &&
+        grep -q "^PEKLAR stopped on an error" "$work/message-box.log" ||
+        fail "$shell: an error page without a terminal showed no message box, in both languages"
     else
       [ ! -e "$work/message-box.log" ] || fail "$shell: status ${case%%:*} showed a message box"
     fi
@@ -293,9 +306,20 @@ EOF2
   launch "$shell" "$t/home-opt" - "$t/cwd" --version
   [ $status -eq 0 ] && [ "$(cat "$work/launcher.stdout")" = "peklar $version" ] &&
     [ ! -f "$log" ] && [ ! -e "$t/home-opt" ] || fail "$shell: --version gave status $status: $(cat "$work/launcher.stdout")"
-  launch "$shell" "$t/home-opt" - "$t/cwd" --frobnicate
-  [ $status -eq 2 ] && [ ! -f "$log" ] && [ ! -e "$t/home-opt" ] ||
-    fail "$shell: an unknown option gave status $status"
+  # What it does not take is named, in both languages, before the usage; nothing is started.
+  for bad in "--frobnicate|unknown option: --frobnicate|无法识别的选项：--frobnicate" \
+    "extra|peklar takes no arguments: extra|不需要参数：extra" \
+    "--version x|nothing may follow --version: x|--version 后面不能再有参数：x"; do
+    IFS='|' read -r args english chinese <<<"$bad"
+    # shellcheck disable=SC2086 # the arguments of the case, split at the blank
+    launch "$shell" "$t/home-opt" - "$t/cwd" $args
+    [ $status -eq 2 ] && [ ! -f "$log" ] && [ ! -e "$t/home-opt" ] ||
+      fail "$shell: '$args' gave status $status"
+    grep -qxF "peklar: $english" "$work/launcher.stderr" &&
+      grep -qxF "peklar: $chinese" "$work/launcher.stderr" &&
+      grep -q "^用法 usage: peklar" "$work/launcher.stderr" ||
+      fail "$shell: '$args' was not named: $(cat "$work/launcher.stderr")"
+  done
 done
 
 # Started through a symbolic link elsewhere (as from a games directory), the launcher still
