@@ -14,7 +14,8 @@ program=${1:?program}
 holder=${2:?lock holder}
 data=${3:?data directory}
 work=${4:?work directory}
-box_title='PEKLAR: results cannot be saved'
+# The check's box has its title in both languages; its English half finds it.
+box_title='results cannot be saved'
 waiting_title='waiting for another program to let go of the folder'"'"'s lock peklar.lck'
 
 program=$(realpath "$program")
@@ -86,7 +87,7 @@ wait_for_window "$waiting_title" 80
 import -window "$found" "$work/waiting.png" 2>/dev/null || true
 echo "PASS: while waiting for the lock the window's title says so"
 
-wait_for_window "\"$box_title\":" 150
+wait_for_window "$box_title" 150
 box=$found
 [ -z "$(window_named "$waiting_title")" ] || fail "the title still tells the wait after it ended"
 sleep 0.5
