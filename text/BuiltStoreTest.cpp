@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -133,6 +135,26 @@ TEST(BuiltStore, SampleGlyphsMatchUnifontBitForBit) {
     const GlyphBitmap expected = UnifontGlyph(FirstCodePoint(character), found);
     ASSERT_TRUE(found) << character;
     EXPECT_EQ(store.Glyph(pair[0] & 0xFF, pair[1] & 0xFF), expected) << character;
+  }
+}
+
+// The options' numbers ① to ⑧ stand side by side on the test screen and a participant answers by
+// them: any two of them differ in at least seven pixels (Unifont's circled 3 and 8 differ in
+// three, so the store has a 3 of its own).
+TEST(BuiltStore, TheOptionNumbersDifferFromOneAnotherInSevenPixelsOrMore) {
+  const BuiltStore store;
+  const std::array<std::string, 8> numbers = {"①", "②", "③", "④", "⑤", "⑥", "⑦", "⑧"};
+  for (std::size_t a = 0; a < numbers.size(); ++a) {
+    for (std::size_t b = a + 1; b < numbers.size(); ++b) {
+      const std::string pa = Gb(numbers[a]), pb = Gb(numbers[b]);
+      const GlyphBitmap ga = store.Glyph(pa[0] & 0xFF, pa[1] & 0xFF);
+      const GlyphBitmap gb = store.Glyph(pb[0] & 0xFF, pb[1] & 0xFF);
+      int differing = 0;
+      for (std::size_t i = 0; i < ga.size(); ++i) {
+        differing += std::popcount(static_cast<unsigned>(ga[i] ^ gb[i]));
+      }
+      EXPECT_GE(differing, 7) << numbers[a] << " and " << numbers[b];
+    }
   }
 }
 

@@ -1,5 +1,5 @@
 // Builds the glyph store ("HZIDX.LIB" and "HZSML.LIB") from GNU Unifont for every GB2312
-// character plus the project's two marker glyphs.
+// character (one of them, the circled 3, redrawn) plus the project's two marker glyphs.
 //
 //   glyphstore UNIFONT_HEX OUTPUT_DIRECTORY
 //
@@ -95,6 +95,9 @@ int Build(const std::string& unifontPath, const std::string& outputDirectory) {
           return 1;
         }
         glyph = found->second;
+        for (const MarkerGlyph& redrawn : kRedrawnGlyphs) {
+          if (redrawn.lead == lead && redrawn.trail == trail) glyph = redrawn.bitmap;
+        }
         ++characters;
       }
       const int k = GlyphRecordNumber(lead, trail);
