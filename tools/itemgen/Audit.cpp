@@ -346,7 +346,7 @@ BankAudit SummariseAudit(const std::vector<int>& items, const std::vector<Shares
   for (std::size_t k = 0; k < audit.sets.size(); ++k) {
     SetAudit& set = audit.sets[k];
     for (double& r : set.rate) r /= counts[k];
-    for (int s = 0; s < kStrategyCount; ++s) {
+    for (std::size_t s = 0; s < kStrategyCount; ++s) {
       set.p[s] = 1;
       if (placements.size() != shares.size()) continue;
       std::vector<std::vector<double>> outcomes;

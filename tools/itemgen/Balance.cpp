@@ -31,7 +31,7 @@ Cost SetCost(const std::vector<const OptionChoice*>& choices, bool patterns, boo
   Shares rate{};
   std::vector<double> picks(choices.front()->pickShares.size(), 0.0);
   for (const OptionChoice* c : choices) {
-    for (int k = 0; k < kStrategyCount; ++k) rate[k] += c->shares[k] / n;
+    for (std::size_t k = 0; k < kStrategyCount; ++k) rate[k] += c->shares[k] / n;
     for (std::size_t k = 0; k < picks.size(); ++k) picks[k] += c->pickShares[k] / n;
   }
   Cost cost;
@@ -43,7 +43,7 @@ Cost SetCost(const std::vector<const OptionChoice*>& choices, bool patterns, boo
   };
   for (Strategy strategy : kStrategies) {
     if (patterns && ExemptForPatterns(strategy)) continue;
-    const int k = static_cast<int>(strategy);
+    const auto k = static_cast<std::size_t>(strategy);
     add(rate[k], arithmetic && strategy == Strategy::MedianInk ? chance : kAuditLimit * chance);
   }
   const std::size_t featurePicks = static_cast<std::size_t>(kFeatureCount) * kPicks.size();

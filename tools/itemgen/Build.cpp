@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <numeric>
 #include <stdexcept>
 
 #include "platform/DisplayState.h"
@@ -128,11 +129,11 @@ int AnswerPosition(int item) {
   // Each layout's items take the positions in blocks that hold every position once, each block
   // in its own shuffled order.
   const bool six = item < 25;
-  const int n = six ? 6 : 8;
-  const int index = six ? item - 1 : item - 25;
+  const std::size_t n = six ? 6 : 8;
+  const auto index = static_cast<std::size_t>(six ? item - 1 : item - 25);
   Lcg rng(static_cast<std::uint32_t>(1000 + index / n + (six ? 0 : 100)));
   std::vector<int> block(n);
-  for (int k = 0; k < n; ++k) block[k] = k + 1;
+  std::iota(block.begin(), block.end(), 1);
   Shuffle(block, rng);
   return block[index % n];
 }
@@ -145,7 +146,7 @@ Picture CellOutline(int width, int height) {
 
 Picture PatternPatch(const PatternArtist& artist, const Values& values, Layout layout) {
   const Rect hole = Shape(layout).answerCell;
-  const int n = static_cast<int>(values.size());
+  const std::size_t n = values.size();
   const bool mirrored = values[n - 3] != 0;
   const int dx = values[n - 2], dy = values[n - 1];
   const Rect panel = Inside(kPatternPanel);
@@ -181,7 +182,8 @@ Item MakeItem(const ItemDesign& design, const CellArtist& artist) {
   for (int r = 0; r < g; ++r) {
     for (int c = 0; c < g; ++c) {
       const Rect cell = MatrixCell(model.layout, r, c);
-      const Picture placed = Translated(cellPicture(model.cells[r * g + c]), cell.x1, cell.y1);
+      const Picture placed = Translated(
+          cellPicture(model.cells[static_cast<std::size_t>(r * g + c)]), cell.x1, cell.y1);
       item.completed.Add(placed);
       if (r == g - 1 && c == g - 1) continue;
       item.matrix.Add(placed);

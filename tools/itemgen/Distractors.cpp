@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <numeric>
 
 #include "tools/itemgen/Geometry.h"
 #include "tools/itemgen/ItemFeatures.h"
@@ -71,15 +72,17 @@ struct Search {
     double violations = 0;
     int minDifference = std::numeric_limits<int>::max();
     for (std::size_t i = 0; i < chosen.size(); ++i) {
+      const auto a = static_cast<std::size_t>(chosen[i]);
       for (std::size_t j = i + 1; j < chosen.size(); ++j) {
-        if (!compatible[chosen[i]][chosen[j]]) violations += 1;
-        minDifference = std::min(minDifference, difference[chosen[i]][chosen[j]]);
+        const auto b = static_cast<std::size_t>(chosen[j]);
+        if (!compatible[a][b]) violations += 1;
+        minDifference = std::min(minDifference, difference[a][b]);
       }
     }
     if (grid) {
       int copies = 0, plain = 0, clean = 0;
       for (int c : chosen) {
-        const OptionFeatures& f = table.options[c];
+        const OptionFeatures& f = table.options[static_cast<std::size_t>(c)];
         copies += f.copy;
         plain += !f.copy && !f.absent;
         clean += !f.copy && !f.foreign;
@@ -94,7 +97,8 @@ struct Search {
       if (plain < 3) violations += 3 - plain;
       if (clean < 3) violations += 3 - clean;
     } else if (std::count(variant.begin(), variant.end(), true) > 0 &&
-               std::none_of(chosen.begin(), chosen.end(), [&](int c) { return variant[c]; })) {
+               std::none_of(chosen.begin(), chosen.end(),
+                            [&](int c) { return variant[static_cast<std::size_t>(c)]; })) {
       violations += 1;
     }
     // The key is never alone the largest or the smallest in what can be counted or ordered.
@@ -266,30 +270,32 @@ std::vector<OptionChoice> ChooseOptions(const ItemModel& model, const MatrixPixe
     if (!fresh && r.minDifference > it->second.first.minDifference) it->second = {r, pool};
   };
   if (Choose(m, need) <= kExhaustiveLimit) {
-    std::vector<int> pool(need);
-    for (int i = 0; i < need; ++i) pool[i] = i + 1;
+    std::vector<int> pool(static_cast<std::size_t>(need));
+    std::iota(pool.begin(), pool.end(), 1);
     for (;;) {
       consider(pool, search.Evaluate(pool));
-      int i = need - 1;
-      while (i >= 0 && pool[i] == m - (need - 1 - i)) --i;
-      if (i < 0) break;
-      ++pool[i];
-      for (int j = i + 1; j < need; ++j) pool[j] = pool[j - 1] + 1;
+      // The next choice in order: the last place i - 1 not yet at its highest, m - need + i,
+      // goes up by one and the places after it follow it.
+      std::size_t i = pool.size();
+      while (i > 0 && pool[i - 1] == m - need + static_cast<int>(i)) --i;
+      if (i == 0) break;
+      ++pool[i - 1];
+      for (std::size_t j = i; j < pool.size(); ++j) pool[j] = pool[j - 1] + 1;
     }
   } else {
     // Hill climbing by exchanging one chosen candidate for one left out, from several starts;
     // every choice met on the way counts.
     Lcg rng(static_cast<std::uint32_t>(7919 * model.number));
     for (int start = 0; start < kStarts; ++start) {
-      std::vector<int> all(m);
-      for (int i = 0; i < m; ++i) all[i] = i + 1;
+      std::vector<int> all(static_cast<std::size_t>(m));
+      std::iota(all.begin(), all.end(), 1);
       Shuffle(all, rng);
       std::vector<int> pool(all.begin(), all.begin() + need);
       std::vector<int> rest(all.begin() + need, all.end());
       double score = search.Score(pool);
       for (bool improved = true; improved;) {
         improved = false;
-        for (int i = 0; i < need; ++i) {
+        for (std::size_t i = 0; i < pool.size(); ++i) {
           for (std::size_t j = 0; j < rest.size(); ++j) {
             std::swap(pool[i], rest[j]);
             std::vector<int> sorted = pool;
@@ -318,8 +324,8 @@ std::vector<OptionChoice> ChooseOptions(const ItemModel& model, const MatrixPixe
     std::vector<Values> wrong;
     std::vector<std::string> wrongNotes;
     for (int i : order) {
-      wrong.push_back(values[i]);
-      wrongNotes.push_back(notes[i]);
+      wrong.push_back(values[static_cast<std::size_t>(i)]);
+      wrongNotes.push_back(notes[static_cast<std::size_t>(i)]);
     }
     PlaceAmong(choice, key, answerPosition, wrong, wrongNotes);
     return choice;

@@ -129,12 +129,12 @@ TEST(Learners, FindAPlantedCueAndNoneWhereThereIsNone) {
   for (int i = 0; i < 40; ++i) {
     std::vector<FeatureRow> item;
     for (int k = 0; k < 6; ++k) item.push_back(RowOf(10 + (k * 7 + i * 3) % 11));
-    int most = 0;
-    for (int k = 1; k < 6; ++k) {
+    std::size_t most = 0;
+    for (std::size_t k = 1; k < item.size(); ++k) {
       if (item[k][0] > item[most][0]) most = k;
     }
     rows.push_back(item);
-    keys.push_back(most);
+    keys.push_back(static_cast<int>(most));
     blind.push_back((i * 5) % 6);
     train.push_back(i < 28);
   }

@@ -33,12 +33,17 @@ bool StrokeInside(const Stroke& s, const Rect& r) {
   return std::all_of(s.begin(), s.end(), [&](const Point& p) { return r.Contains(p.x, p.y); });
 }
 
+// The strokes the file draws for a slot (its sub-picture number).
+const std::vector<Stroke>& SlotStrokes(const DecodedFigure& figure, int slot) {
+  return figure.slots[static_cast<std::size_t>(slot)];
+}
+
 void CheckPoints(const Item& item, const DecodedFigure& figure, ItemCheck& check) {
   const ItemModel& m = item.model;
   const LayoutShape& shape = Shape(m.layout);
   for (int slot = 1; slot <= shape.options; ++slot) {
     const Rect box = OptionBox(m.layout, slot);
-    for (const Stroke& s : figure.slots[slot]) {
+    for (const Stroke& s : SlotStrokes(figure, slot)) {
       if (!StrokeInside(s, box)) {
         check.problems.push_back("option " + std::to_string(slot) + " draws outside its box");
         break;
@@ -55,7 +60,7 @@ void CheckPoints(const Item& item, const DecodedFigure& figure, ItemCheck& check
       }
     }
   }
-  for (const Stroke& s : figure.slots[shape.matrixSlot]) {
+  for (const Stroke& s : SlotStrokes(figure, shape.matrixSlot)) {
     // A stroke stays in one cell: a line between two points of a box stays in the box.
     if (std::none_of(cells.begin(), cells.end(),
                      [&](const Rect& r) { return StrokeInside(s, r); })) {
@@ -63,7 +68,7 @@ void CheckPoints(const Item& item, const DecodedFigure& figure, ItemCheck& check
       break;
     }
   }
-  const Bitmap matrix = ScreenBitmap(figure.slots[shape.matrixSlot]);
+  const Bitmap matrix = ScreenBitmap(SlotStrokes(figure, shape.matrixSlot));
   if (Crop(matrix, shape.answerCell).Count() != 0) {
     check.problems.push_back("the matrix draws in the answer cell");
   }
@@ -73,13 +78,14 @@ void CheckPoints(const Item& item, const DecodedFigure& figure, ItemCheck& check
 void CheckAgainstModel(const Item& item, const DecodedFigure& figure, ItemCheck& check) {
   const ItemModel& m = item.model;
   const LayoutShape& shape = Shape(m.layout);
-  if (!(ScreenBitmap(figure.slots[shape.matrixSlot]) == ScreenBitmap(item.matrix.strokes))) {
+  if (!(ScreenBitmap(SlotStrokes(figure, shape.matrixSlot)) == ScreenBitmap(item.matrix.strokes))) {
     check.problems.push_back("the file's matrix is not the model's");
   }
   for (int slot = 1; slot <= shape.options; ++slot) {
     const Rect box = OptionBox(m.layout, slot);
-    const Picture placed = Translated(item.options[slot - 1], box.x1, box.y1);
-    if (!(ScreenBitmap(figure.slots[slot]) == ScreenBitmap(placed.strokes))) {
+    const Picture placed =
+        Translated(item.options[static_cast<std::size_t>(slot - 1)], box.x1, box.y1);
+    if (!(ScreenBitmap(SlotStrokes(figure, slot)) == ScreenBitmap(placed.strokes))) {
       check.problems.push_back("the file's option " + std::to_string(slot) + " is not the model's");
     }
   }
@@ -162,7 +168,7 @@ std::vector<Bitmap> FileOptions(const ItemModel& m, const DecodedFigure& figure)
   const LayoutShape& shape = Shape(m.layout);
   std::vector<Bitmap> options;
   for (int slot = 1; slot <= shape.options; ++slot) {
-    options.push_back(Crop(ScreenBitmap(figure.slots[slot]), OptionBox(m.layout, slot)));
+    options.push_back(Crop(ScreenBitmap(SlotStrokes(figure, slot)), OptionBox(m.layout, slot)));
   }
   return options;
 }
@@ -173,7 +179,7 @@ std::vector<Bitmap> FileOptions(const ItemModel& m, const DecodedFigure& figure)
 void CheckDesign(const Item& item, const DecodedFigure& figure, ItemCheck& check) {
   const ItemModel& m = item.model;
   for (const std::string& p : item.problems) check.problems.push_back(p);
-  const MatrixPixels matrix = MatrixPixelsOf(m, figure.slots[Shape(m.layout).matrixSlot]);
+  const MatrixPixels matrix = MatrixPixelsOf(m, SlotStrokes(figure, Shape(m.layout).matrixSlot));
   const std::vector<Bitmap> options = FileOptions(m, figure);
   const FeatureTable table = FeatureTableOf(m, matrix, options, m.options);
   std::vector<int> all(options.size());
@@ -203,7 +209,7 @@ void CheckDesign(const Item& item, const DecodedFigure& figure, ItemCheck& check
     const std::vector<std::string> close = CloseParallels(p);
     if (!close.empty()) check.problems.push_back(where + ": " + close.front());
   };
-  parallels(figure.slots[Shape(m.layout).matrixSlot], "the matrix");
+  parallels(SlotStrokes(figure, Shape(m.layout).matrixSlot), "the matrix");
   for (std::size_t k = 0; k < options.size(); ++k) {
     parallels(figure.slots[k + 1], name(k));
   }
@@ -211,7 +217,7 @@ void CheckDesign(const Item& item, const DecodedFigure& figure, ItemCheck& check
     // A pattern's lines run up to the answer cell's frame and to the edges of the option boxes;
     // none may run along them.
     Picture matrixPicture;
-    matrixPicture.strokes = figure.slots[Shape(m.layout).matrixSlot];
+    matrixPicture.strokes = SlotStrokes(figure, Shape(m.layout).matrixSlot);
     for (const std::string& p :
          AlongFrame(matrixPicture, Shape(m.layout).answerCell, true, kMinParallelGap)) {
       check.problems.push_back("the matrix: " + p);
@@ -271,7 +277,7 @@ void CheckDesign(const Item& item, const DecodedFigure& figure, ItemCheck& check
     plain += !f.copy && !f.absent;
     clean += !f.copy && !f.foreign;
   }
-  const bool keyCopy = table.options[m.answer - 1].copy;
+  const bool keyCopy = table.options[static_cast<std::size_t>(m.answer - 1)].copy;
   if (keyCopy ? copies < 3 : copies > kMaxCopies) {
     check.problems.push_back(std::to_string(copies) + " options copy a shown cell" +
                              (keyCopy ? ", the answer among them" : ""));
@@ -317,9 +323,10 @@ void CheckFileAndModel(const Item& item, const Bytes& bytes, ItemCheck& check) {
     check.problems.push_back("record 1 names option " + std::to_string(figure.answer));
   }
   for (int slot = 1; slot <= shape.matrixSlot; ++slot) {
-    if (figure.selectsPerSlot[slot] != 1) {
+    const int selects = figure.selectsPerSlot[static_cast<std::size_t>(slot)];
+    if (selects != 1) {
       check.problems.push_back("sub-picture for slot " + std::to_string(slot) + " selected " +
-                               std::to_string(figure.selectsPerSlot[slot]) + " times");
+                               std::to_string(selects) + " times");
     }
   }
   for (const auto& r : DecodeRecords(bytes)) {

@@ -206,7 +206,7 @@ std::string AuditTable(const BankAudit& audit) {
   for (const SetAudit& s : audit.sets) md += " " + Fixed(s.chance, 3) + " |";
   md += "\n";
   for (Strategy strategy : kStrategies) {
-    const int i = static_cast<int>(strategy);
+    const auto i = static_cast<std::size_t>(strategy);
     md += std::string("| ") + StrategyName(strategy) +
           (LooksOnlyAtOptions(strategy) ? " (options only)" : "") + " |";
     for (const SetAudit& s : audit.sets) {

@@ -136,21 +136,22 @@ std::string PanelTables(const Panel& panel) {
     int scale = 1;
     for (const PanelAnswer& a : panel.answers) {
       if (a.reviewer != r) continue;
-      const int s = (a.item - 1) / kSetItems;
+      const auto s = static_cast<std::size_t>((a.item - 1) / kSetItems);
       scale = a.scale;
       ++seen[s];
       eye[s] += a.byEye == a.key;
       fin[s] += a.final == a.key;
       sure[s] += a.certainty;
     }
+    // A row's cells: set s, and all sets in the last (s = kSets).
     auto row = [&](const char* what, auto cell) {
       md += "| " + r + " (" + std::to_string(scale) + "x) | " + what + " |";
-      for (int s = 0; s < kSets; ++s) md += " " + cell(s) + " |";
-      md += " " + cell(-1) + " |\n";
+      for (std::size_t s = 0; s < kSets; ++s) md += " " + cell(s) + " |";
+      md += " " + cell(kSets) + " |\n";
     };
     auto count = [&](const std::array<int, kSets>& c) {
-      return [&](int s) {
-        if (s >= 0) return std::to_string(c[s]) + " of " + std::to_string(seen[s]);
+      return [&](std::size_t s) {
+        if (s < kSets) return std::to_string(c[s]) + " of " + std::to_string(seen[s]);
         const int t = std::accumulate(c.begin(), c.end(), 0);
         return std::to_string(t) + " of " +
                std::to_string(std::accumulate(seen.begin(), seen.end(), 0));
@@ -158,8 +159,8 @@ std::string PanelTables(const Panel& panel) {
     };
     row("by eye", count(eye));
     row("final", count(fin));
-    row("mean certainty", [&](int s) {
-      if (s >= 0) return seen[s] ? Fixed(sure[s] / seen[s], 2) : std::string("-");
+    row("mean certainty", [&](std::size_t s) {
+      if (s < kSets) return seen[s] ? Fixed(sure[s] / seen[s], 2) : std::string("-");
       const double t = std::accumulate(sure.begin(), sure.end(), 0.0);
       const int n = std::accumulate(seen.begin(), seen.end(), 0);
       return n ? Fixed(t / n, 2) : std::string("-");

@@ -30,8 +30,8 @@ CellArtist Dial(int turn, int radius, int shape) {
     FigureFields f;
     f.radius = radius, f.shape = shape;
     Picture p = DrawWith(f, v, w, h);
-    const double a = (90.0 - v[turn]) * std::numbers::pi / 180;
-    const double r = v[radius] * 0.6;
+    const double a = (90.0 - v[static_cast<std::size_t>(turn)]) * std::numbers::pi / 180;
+    const double r = v[static_cast<std::size_t>(radius)] * 0.6;
     p.Add(Place({{{{0, 0}, {r * std::cos(a), r * std::sin(a)}}, false}}, (w - 1) / 2.0,
                 (h - 1) / 2.0));
     return p;

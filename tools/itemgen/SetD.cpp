@@ -42,9 +42,8 @@ int Repeated(int r, int c) {
 CellArtist WithBar(FigureFields fields, int bar) {
   return [fields, bar](const Values& v, int w, int h) {
     Picture p = DrawWith(fields, v, w, h);
-    p.Add(DrawFigures(
-        {.shape = ShapeKind::Bar, .radius = 11, .rotation = static_cast<double>(v[bar]), .du = 23},
-        w, h));
+    const auto turn = static_cast<double>(v[static_cast<std::size_t>(bar)]);
+    p.Add(DrawFigures({.shape = ShapeKind::Bar, .radius = 11, .rotation = turn, .du = 23}, w, h));
     return p;
   };
 }

@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
       for (int y = 0; y < twice.height; ++y) {
         for (int x = 0; x < twice.width; ++x) {
           const std::uint8_t* p =
-              &screen.rgb[3 * (static_cast<std::size_t>(y / 2) * screen.width + x / 2)];
+              &screen.rgb[static_cast<std::size_t>(3 * (y / 2 * screen.width + x / 2))];
           twice.Set(x, y, static_cast<std::uint32_t>(p[0] << 16 | p[1] << 8 | p[2]));
         }
       }
