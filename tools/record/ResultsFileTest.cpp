@@ -362,7 +362,8 @@ TEST(SessionSet, KnowsEverySessionAndWhereItWasFirstRead) {
   const auto idKey = [](int n) {
     RecordRow row;
     char id[40];
-    std::snprintf(id, sizeof id, "%08x-0000-4000-8000-%012d", n * 2654435761u, n);
+    std::snprintf(id, sizeof id, "%08x-0000-4000-8000-%012d",
+                  static_cast<unsigned>(n) * 2654435761u, n);
     row.session.sessionId = id;
     return KeyOf(row);
   };

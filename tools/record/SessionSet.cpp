@@ -60,7 +60,7 @@ SessionKey KeyOfText(std::string_view text) {
 
 std::size_t SessionSet::IndexOf(const SessionKey& key) const {
   const std::size_t mask = slots_.size() - 1;
-  std::size_t i = static_cast<std::size_t>(Mixed(key.high ^ Mixed(key.low))) & mask;
+  std::size_t i = Mixed(key.high ^ Mixed(key.low)) & mask;
   while (slots_[i].used && (slots_[i].high != key.high || slots_[i].low != key.low)) {
     i = (i + 1) & mask;
   }
