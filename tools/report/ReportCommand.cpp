@@ -163,7 +163,7 @@ bool Run::ReadRecords(bool firstPass, Take&& take) {
       const record::SessionKey key = record::KeyOf(row);
       if (firstPass) {
         for (const std::string& why : row.mended) err_ << input << ": " << why << "\n";
-        reading_.mendedRows += row.mended.empty() ? 0 : 1;
+        if (!row.mended.empty()) ++reading_.mendedRows;
         if (const auto first = seen_.Insert(key, place)) {
           err_ << input << ": line " << row.line << ": session " << row.session.Key()
                << " is the session of " << o_.inputs[static_cast<std::size_t>(first->file)]
