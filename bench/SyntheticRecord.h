@@ -40,7 +40,8 @@ inline void WriteSyntheticRecord(long sessions, std::ostream& out) {
     const int answered = quit ? static_cast<int>(random() % kItemsPerTest) : kItemsPerTest;
     for (int n = 1; n <= answered; ++n) {
       ItemRecord& item = test.items[static_cast<std::size_t>(n)];
-      item.item = static_cast<std::int16_t>(12 * ((n - 1) / 3) + 1 + random() % 12);
+      item.item =
+          static_cast<std::int16_t>(12 * ((n - 1) / 3) + 1 + static_cast<int>(random() % 12));
       item.answerPosition = static_cast<std::int16_t>(1 + random() % 6);
       const bool right = static_cast<int>(random() % 15) < ability + 15 - n;
       item.choice =
@@ -50,8 +51,8 @@ inline void WriteSyntheticRecord(long sessions, std::ostream& out) {
     }
     test.elapsedSeconds = 300;
     char id[64];
-    std::snprintf(id, sizeof id, "%08lx-0000-4000-8000-%012ld",
-                  static_cast<unsigned long>(random()), s);
+    const unsigned long draw = random();
+    std::snprintf(id, sizeof id, "%08lx-0000-4000-8000-%012ld", draw, s);
     RecordContext context{id, "1.0.0", "bench", norms, "examiner", "site"};
     if (quit) {
       out << UnfinishedTestRow(who, test, RecordStatus::Abandoned, context);
