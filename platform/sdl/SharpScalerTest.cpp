@@ -146,7 +146,8 @@ TEST(SharpScaler, AFewChangedPixelsMakeASmallRectangle) {
   Picture picture = Scaled(scaler, page);
   SharpScaler::ChangedSpans changed{};
   for (int y = 82; y <= 87; ++y) {
-    for (int x = 300; x < 314; ++x) page[static_cast<std::size_t>(y) * kScreenWidth + x] = ~0u;
+    for (std::size_t x = 300; x < 314; ++x)
+      page[static_cast<std::size_t>(y) * kScreenWidth + x] = ~0u;
     changed[static_cast<std::size_t>(y)].Add(300, 313);
   }
   const std::vector<SharpScaler::Rect> rects =
