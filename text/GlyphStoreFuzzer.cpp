@@ -87,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const peklar::testing::ScopedRunDirectory directory;
   static ScopedVirtualHost host;
   if (size < 2) return 0;
-  const std::size_t indexLength = std::min<std::size_t>(data[0] | (data[1] << 8), size - 2);
+  const std::size_t indexLength =
+      std::min(std::size_t{data[0]} | std::size_t{data[1]} << 8, size - 2);
   if (indexLength > kMaxIndex || size - 2 - indexLength > kMaxBitmaps) return 0;
   Model model;
   model.index.assign(data + 2, data + 2 + indexLength);

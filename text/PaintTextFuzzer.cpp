@@ -37,8 +37,9 @@ void WriteFile(const char* name, const std::vector<std::uint8_t>& bytes) {
 void WriteDamagedStore() {
   std::vector<std::uint8_t> index(kShortIndexRecords * kIndexRecordLength, 0);
   const auto set = [&](long k, std::int16_t entry) {
-    index[2 * (k - 1)] = static_cast<std::uint8_t>(entry & 0xFF);
-    index[2 * (k - 1) + 1] = static_cast<std::uint8_t>((entry >> 8) & 0xFF);
+    const auto at = static_cast<std::size_t>(2 * (k - 1));
+    index[at] = static_cast<std::uint8_t>(entry & 0xFF);
+    index[at + 1] = static_cast<std::uint8_t>((entry >> 8) & 0xFF);
   };
   set(GlyphRecordNumber(0xA1, 0xA1), 1);
   set(GlyphRecordNumber(0xB0, 0xA1), 2);
