@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 
 #include "tools/itemgen/Rules.h"
@@ -65,7 +66,10 @@ TEST(CheckFileAndModel, CatchesBrokenFiles) {
       {"answer past the options",
        [](const Item& item, Bytes& b) { b[1] = item.model.layout == Layout::Six ? 7 : 9; },
        "record 1 names option"},
-      {"another option named", [](const Item& item, Bytes& b) { b[1] = item.model.answer % 6 + 1; },
+      {"another option named",
+       [](const Item& item, Bytes& b) {
+         b[1] = static_cast<std::uint8_t>(item.model.answer % 6 + 1);
+       },
        "does not name the model's answer"},
       {"a partial record", [](const Item&, Bytes& b) { b.pop_back(); }, "partial record"},
       {"a point far right in an option",
