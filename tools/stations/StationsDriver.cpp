@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
   unsigned seed = 1;
   long slow = 300;
   const std::vector<std::string> args(argv + 1, argv + argc);
-  for (std::size_t i = 0; i < args.size(); ++i) {
+  for (std::size_t i = 0; i < args.size(); i += 2) {
     if (i + 1 >= args.size()) return Usage();
     const std::string& value = args[i + 1];
     if (args[i] == "--child") {
@@ -138,7 +138,6 @@ int main(int argc, char** argv) {
     } else {
       return Usage();
     }
-    ++i;
   }
   if (program.empty() || work.empty() || stations < 2 || rounds < 1 || slow < 0) return Usage();
   program = fs::absolute(program).string();
