@@ -72,6 +72,30 @@ std::vector<const OptionChoice*> InUse(const std::vector<Item*>& items,
   return choices;
 }
 
+// Lowers `objective` one item's alternative at a time, taking each change that lowers it, pass
+// after pass until none does (or the passes run out).
+template <typename Objective>
+void Descend(const std::vector<Item*>& items, std::vector<std::size_t>& use,
+             const Objective& objective) {
+  double cost = objective(use);
+  for (int pass = 0; pass < kPasses; ++pass) {
+    bool changed = false;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      std::vector<std::size_t> trial = use;
+      for (std::size_t a = 0; a < items[i]->alternatives.size(); ++a) {
+        trial[i] = a;
+        const double c = objective(trial);
+        if (c < cost - 1e-12) {
+          cost = c;
+          use[i] = a;
+          changed = true;
+        }
+      }
+    }
+    if (!changed) break;
+  }
+}
+
 }  // namespace
 
 void BalanceSet(std::vector<Item>& items) {
@@ -83,24 +107,7 @@ void BalanceSet(std::vector<Item>& items) {
   auto objective = [&](const std::vector<std::size_t>& use) {
     return SetCost(InUse(pointers, use), shape.patterns, shape.arithmetic, shape.chance).cost;
   };
-  double cost = objective(in);
-  for (int pass = 0; pass < kPasses; ++pass) {
-    bool changed = false;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      std::vector<std::size_t> trial = in;
-      for (std::size_t a = 0; a < items[i].alternatives.size(); ++a) {
-        trial[i] = a;
-        const double c = objective(trial);
-        if (c < cost - 1e-12) {
-          cost = c;
-          in[i] = a;
-          changed = true;
-        }
-      }
-      trial[i] = in[i];
-    }
-    if (!changed) break;
-  }
+  Descend(pointers, in, objective);
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (in[i] != items[i].inUse) UseChoice(items[i], in[i]);
   }
@@ -143,35 +150,26 @@ void BalanceBank(std::vector<Item>& bank) {
       const double limit = kFeatureLimit * shape.chance * kAim * static_cast<double>(items.size());
       if (hitsLogistic <= limit && hitsTree <= limit) continue;
       clear = false;
-      // Item by item, the alternative that the learners find least often, among those that
-      // keep the set within its limits.
+      // The set's choices again, by the set's cost and a heavy price for the learners' hits
+      // above their limit, one item's alternative at a time while any change lowers it: the
+      // learners stay as trained on the other sets.
+      std::vector<std::vector<std::pair<double, double>>> found(items.size());
       for (std::size_t i = 0; i < items.size(); ++i) {
-        if (hitsLogistic <= limit && hitsTree <= limit) break;
-        const auto [l0, t0] = shares(i, use[i]);
-        if (l0 + t0 <= 0) continue;
-        std::size_t best = use[i];
-        double bestHits = l0 + t0;
-        double bestCost =
-            SetCost(InUse(items, use), shape.patterns, shape.arithmetic, shape.chance).cost;
-        for (std::size_t a = 0; a < items[i]->alternatives.size(); ++a) {
-          std::vector<std::size_t> trial = use;
-          trial[i] = a;
-          const Cost c =
-              SetCost(InUse(items, trial), shape.patterns, shape.arithmetic, shape.chance);
-          if (c.over > 0) continue;
-          const auto [l, t] = shares(i, a);
-          if (l + t < bestHits - 1e-9 || (l + t <= bestHits + 1e-9 && c.cost < bestCost - 1e-12)) {
-            best = a;
-            bestHits = l + t;
-            bestCost = c.cost;
-          }
+        for (std::size_t a = 0; a < items[i]->alternatives.size(); ++a)
+          found[i].push_back(shares(i, a));
+      }
+      auto objective = [&](const std::vector<std::size_t>& trial) {
+        double l = 0, t = 0;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+          l += found[i][trial[i]].first;
+          t += found[i][trial[i]].second;
         }
-        if (best == use[i]) continue;
-        const auto [l1, t1] = shares(i, best);
-        hitsLogistic += l1 - l0;
-        hitsTree += t1 - t0;
-        use[i] = best;
-        UseChoice(*items[i], best);
+        const Cost c = SetCost(InUse(items, trial), shape.patterns, shape.arithmetic, shape.chance);
+        return c.cost + kOverLimit * (std::max(0.0, l - limit) + std::max(0.0, t - limit));
+      };
+      Descend(items, use, objective);
+      for (std::size_t i = 0; i < items.size(); ++i) {
+        if (use[i] != items[i]->inUse) UseChoice(*items[i], use[i]);
       }
     }
     if (clear) return;

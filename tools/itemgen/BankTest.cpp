@@ -47,17 +47,27 @@ TEST(Bank, PutsTheAnswerAtEveryPositionAlike) {
   for (int k = 1; k <= 8; ++k) EXPECT_TRUE(eight[k] == 4 || eight[k] == 5) << k;
 }
 
-// The designed difficulty rises from item to item within each set, and no set's first item is
-// easier than the last item of the set before it.
+// Within each set the items come in the order of how hard they look (ItemModel::looks), the
+// designed difficulty not falling among items that look alike; every item of a set is designed
+// harder than every item of the set before it; and every item has a look on the panel's scale.
 TEST(Bank, RisesInDifficultyWithinAndAcrossSets) {
-  for (std::size_t i = 1; i < TheBank().size(); ++i) {
-    const ItemModel& before = TheBank()[i - 1].model;
+  double lastOfSet = 0, hardest = 0;
+  for (std::size_t i = 0; i < TheBank().size(); ++i) {
     const ItemModel& m = TheBank()[i].model;
+    EXPECT_GE(m.looks, 1.0) << m.number;
+    EXPECT_LE(m.looks, 5.0) << m.number;
     if (NumberInSet(m.number) == 1) {
-      EXPECT_GE(m.difficulty.score, before.difficulty.score) << m.number;
+      lastOfSet = hardest;
+      hardest = 0;
     } else {
-      EXPECT_GT(m.difficulty.score, before.difficulty.score) << m.number;
+      const ItemModel& before = TheBank()[i - 1].model;
+      EXPECT_GE(m.looks, before.looks) << m.number;
+      if (m.looks == before.looks) {
+        EXPECT_GE(m.difficulty.score, before.difficulty.score) << m.number;
+      }
     }
+    EXPECT_GT(m.difficulty.score, lastOfSet) << m.number;
+    hardest = std::max(hardest, m.difficulty.score);
   }
 }
 

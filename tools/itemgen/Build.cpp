@@ -125,6 +125,11 @@ void UseChoice(Item& item, std::size_t alternative) {
   m.difficulty = DesignedDifficulty(m);
 }
 
+void SetLooks(std::vector<Item>& items, const std::vector<double>& looks) {
+  if (looks.size() != items.size()) throw std::logic_error("a look for every item of the set");
+  for (std::size_t i = 0; i < items.size(); ++i) items[i].model.looks = looks[i];
+}
+
 int AnswerPosition(int item) {
   // Each layout's items take the positions in blocks that hold every position once, each block
   // in its own shuffled order.

@@ -56,6 +56,9 @@ struct ItemDesign {
 Item MakeItem(const ItemDesign& design, const CellArtist& artist);
 Item MakeItem(const ItemDesign& design, const PatternArtist& artist);
 
+// Sets ItemModel::looks of a set's items, given in the order the items were made.
+void SetLooks(std::vector<Item>& items, const std::vector<double>& looks);
+
 // Puts one of the item's alternative choices of options in use, and draws it.
 void UseChoice(Item& item, std::size_t alternative);
 

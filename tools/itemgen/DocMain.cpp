@@ -23,22 +23,26 @@ int main(int argc, char** argv) {
     std::array<int, 61> answers{};
     for (const Item& item : bank)
       answers[static_cast<std::size_t>(item.model.number)] = item.model.answer;
-    Panel panel;
+    std::vector<Panel> panels;
     if (argc == 3) {
       std::ifstream in(argv[2], std::ios::binary);
       if (!in) {
         std::fprintf(stderr, "itemdoc: cannot read %s\n", argv[2]);
         return 1;
       }
-      panel = ReadPanel(std::string(std::istreambuf_iterator<char>(in), {}));
-      for (const std::string& p : panel.problems) {
-        std::fprintf(stderr, "itemdoc: %s: %s\n", argv[2], p.c_str());
+      panels = ReadPanels(std::string(std::istreambuf_iterator<char>(in), {}));
+      bool bad = false;
+      for (const Panel& panel : panels) {
+        for (const std::string& p : panel.problems) {
+          std::fprintf(stderr, "itemdoc: %s: %s\n", argv[2], p.c_str());
+          bad = true;
+        }
       }
-      if (!panel.problems.empty()) return 1;
+      if (bad) return 1;
     }
     const PositionCounts positions = MeasureAnswerPositions(answers, kOpeningDraws);
     std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
-    out << ItemsMarkdown(bank, positions, panel);
+    out << ItemsMarkdown(bank, positions, panels);
     out.close();
     if (!out) {
       std::fprintf(stderr, "itemdoc: cannot write %s\n", argv[1]);

@@ -229,7 +229,8 @@ TEST(CheckFileAndModel, CatchesWrongOptionsThatBreakTheRulesOfTheBank) {
        [&] {
          // The lattice of diamonds: its options with a line family or the spacing changed
          // made pieces of the pattern.
-         Item item = bank[6];
+         Item item =
+             itemWith([](const ItemModel& m) { return m.title == "a lattice of large diamonds"; });
          const Values& panel = item.model.cells.front();
          for (std::size_t k = 0; k < item.model.options.size(); ++k) {
            if (item.model.options[k][0] != panel[0] || item.model.options[k][1] != panel[1]) {

@@ -221,7 +221,7 @@ std::string AuditTable(const BankAudit& audit) {
 }
 
 std::string ItemsMarkdown(const std::vector<Item>& bank, const PositionCounts& positions,
-                          const Panel& panel) {
+                          const std::vector<Panel>& panels) {
   std::vector<Shares> shares;
   std::vector<std::vector<Shares>> placements;
   std::vector<int> numbers;
@@ -449,13 +449,28 @@ std::string ItemsMarkdown(const std::vector<Item>& bank, const PositionCounts& p
       "rating must rise from set to set, and it must rank-correlate with the position within "
       "the sets (Spearman's rho at least 0.5, pooled).\n\n";
   const std::string digest = BankDigest(bank);
-  if (panel.answers.empty()) {
+  auto notes = [](const Panel& panel) {
+    std::string text;
+    for (const std::string& line : panel.notes) text += line + "\n";
+    return text.empty() ? text : text + "\n";
+  };
+  const Panel* own = nullptr;
+  for (const Panel& panel : panels) {
+    if (panel.bank == digest && !panel.answers.empty()) own = &panel;
+  }
+  if (own == nullptr) {
     md += "No panel has answered the screens of this bank (digest " + digest + ") yet.\n\n";
-  } else if (panel.bank != digest) {
-    md += "The answers in panel.csv are of another bank (digest " + panel.bank +
-          "); this bank's digest is " + digest + ", and no panel has answered its screens yet.\n\n";
   } else {
-    md += "The panel of this bank (digest " + digest + "):\n\n" + PanelTables(panel) + "\n";
+    md += "The panel of this bank (digest " + digest + "):\n\n" + notes(*own) + PanelTables(*own) +
+          "\n";
+  }
+  // Panels of earlier banks (a pilot): what they found is why the bank is as it is, but their
+  // item numbers are those of the bank they saw.
+  for (const Panel& panel : panels) {
+    if (&panel == own || panel.answers.empty()) continue;
+    md += "### A panel of an earlier bank (digest " +
+          (panel.bank.empty() ? std::string("not given") : panel.bank) + ")\n\n" + notes(panel) +
+          "Its answers, by the item numbers of the bank it saw:\n\n" + PanelTables(panel) + "\n";
   }
 
   md += "## Answer positions\n\n";
@@ -494,20 +509,24 @@ std::string ItemsMarkdown(const std::vector<Item>& bank, const PositionCounts& p
         "groups, figures or rows that change from row to row), 0.5 for wrong pieces shifted in "
         "two directions, and 0.5 for each step by which its wrong pieces are more like the "
         "answer (all of another kind; some half a repeat out of step as well; some with one "
-        "detail changed too; pieces from two directions with such details). Each set is numbered "
-        "in the order of this score, which rises within each set and does not fall from one set "
-        "to the next. Options are listed in file order with "
-        "what each gets wrong.\n";
+        "detail changed too; pieces from two directions with such details). Every item of a set "
+        "scores above every item of the set before it. Within a set the items are numbered in "
+        "the order of how hard they look to a person (Looks, on a panel's scale of 1, obvious at "
+        "a glance, to 5, very hard: the pilot panel's mean rating for an item it saw, kept where "
+        "the item was only mended since, the designer's estimate on the same scale for an item "
+        "made anew), the score breaking ties. Options are listed in file order with what each gets "
+        "wrong.\n";
   for (int set = 0; set < 5; ++set) {
     md += "\n### " + std::string(kSetTitles[set]) + "\n\n";
-    md += "| Item | File | Content | Rules | Difficulty | Answer | Options |\n";
-    md += "|---|---|---|---|---|---|---|\n";
+    md += "| Item | File | Content | Rules | Difficulty | Looks | Answer | Options |\n";
+    md += "|---|---|---|---|---|---|---|---|\n";
     for (const Item& item : bank) {
       const ItemModel& m = item.model;
       if ((m.number - 1) / 12 != set) continue;
       md += "| " + std::to_string(m.number) + " | " + FigureFileName(m.number) + " | " + m.title +
             " | " + Rules(m) + " | " + Fixed(m.difficulty.score, 2) + " (" + m.difficulty.reasons +
-            ") | " + std::to_string(m.answer) + " | " + Options(m) + " |\n";
+            ") | " + Fixed(m.looks, 2) + " | " + std::to_string(m.answer) + " | " + Options(m) +
+            " |\n";
     }
   }
   return md;

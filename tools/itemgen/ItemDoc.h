@@ -32,6 +32,6 @@ std::vector<Shares> ModelPlacements(const Item& item);
 std::string DrawnDifficultyTable(const std::vector<Item>& bank);
 
 std::string ItemsMarkdown(const std::vector<Item>& bank, const PositionCounts& positions,
-                          const Panel& panel);
+                          const std::vector<Panel>& panels);
 
 }  // namespace peklar::itemgen

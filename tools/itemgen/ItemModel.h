@@ -108,6 +108,12 @@ struct ItemModel {
   // unchanged (the checks confirm it on the picture).
   std::vector<Repeat> repeats;
   Difficulty difficulty;
+  // How hard the item looks to a person, on the panel's scale of 1 (obvious at a glance) to 5
+  // (very hard): the mean rating of the pilot panel for an item it saw, kept where the item was
+  // only mended since (larger steps, strokes kept apart); the designer's estimate, placed on the
+  // same scale, for one made anew. Each set is numbered in this order (Bank.cpp), the designed
+  // difficulty breaking ties.
+  double looks = 0;
   // Description for the contact sheets and docs/ITEMS.md.
   std::string title;
   std::string distractors;

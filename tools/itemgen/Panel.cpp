@@ -58,8 +58,12 @@ std::vector<double> Ranks(const std::vector<double>& v) {
 
 }  // namespace
 
-Panel ReadPanel(const std::string& text) {
-  Panel panel;
+std::vector<Panel> ReadPanels(const std::string& text) {
+  std::vector<Panel> panels;
+  auto current = [&]() -> Panel& {
+    if (panels.empty()) panels.emplace_back();
+    return panels.back();
+  };
   std::istringstream in(text);
   std::string line;
   int number = 0;
@@ -68,10 +72,19 @@ Panel ReadPanel(const std::string& text) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) continue;
     if (line.rfind("# bank ", 0) == 0) {
-      panel.bank = line.substr(7);
+      panels.emplace_back().bank = line.substr(7);
+      continue;
+    }
+    if (line == "#>") {
+      current().notes.emplace_back();
+      continue;
+    }
+    if (line.rfind("#> ", 0) == 0) {
+      current().notes.push_back(line.substr(3));
       continue;
     }
     if (line[0] == '#' || line.rfind("reviewer,", 0) == 0) continue;
+    Panel& panel = current();
     const std::vector<std::string> f = Fields(line);
     PanelAnswer a;
     bool ok = f.size() == 8;
@@ -88,7 +101,7 @@ Panel ReadPanel(const std::string& text) {
     }
     panel.answers.push_back(a);
   }
-  return panel;
+  return panels;
 }
 
 std::string BankDigest(const std::vector<Item>& bank) {

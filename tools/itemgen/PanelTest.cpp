@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace peklar::itemgen {
 namespace {
 
-TEST(ReadPanel, ReadsTheBankAndTheAnswersAndNamesBadLines) {
-  const Panel panel = ReadPanel(
+TEST(ReadPanels, ReadsTheBankAndTheAnswersAndNamesBadLines) {
+  const std::vector<Panel> panels = ReadPanels(
       "# comment\n# bank 00ff\nreviewer,scale,item,key,by_eye,final,certainty,difficulty\n"
       "r1,1,1,3,3,3,5,1\r\nr1,1,13,2,0,2,4,2\nr1,1,61,2,2,2,4,2\nr2,2,1,3,x,3,5,1\n"
       "r2,2,2,1,1,1,6,1\n");
+  ASSERT_EQ(panels.size(), 1u);
+  const Panel& panel = panels[0];
   EXPECT_EQ(panel.bank, "00ff");
   ASSERT_EQ(panel.answers.size(), 2u);
   EXPECT_EQ(panel.answers[1].item, 13);
@@ -19,6 +23,30 @@ TEST(ReadPanel, ReadsTheBankAndTheAnswersAndNamesBadLines) {
   EXPECT_EQ(panel.answers[1].final, 2);
   ASSERT_EQ(panel.problems.size(), 3u);  // item 61, a letter for a slot, certainty 6
   EXPECT_NE(panel.problems[0].find("line 6"), std::string::npos);
+}
+
+// A pilot on an earlier bank and the panel of the next one in one file: each answer and note
+// stays with the panel whose `# bank` line it follows, so the two are never mixed.
+TEST(ReadPanels, KeepsEachPanelWithItsBankAndNotes) {
+  const std::vector<Panel> panels = ReadPanels(
+      "# bank 00aa\n#> A pilot of two.\n#>\n#> It found set A hard.\n"
+      "reviewer,scale,item,key,by_eye,final,certainty,difficulty\nr1,1,1,3,3,3,5,1\n"
+      "r2,2,1,3,2,3,4,2\n# bank 00bb\nr3,1,2,1,1,1,5,1\n");
+  ASSERT_EQ(panels.size(), 2u);
+  EXPECT_EQ(panels[0].bank, "00aa");
+  EXPECT_EQ(panels[0].notes,
+            (std::vector<std::string>{"A pilot of two.", "", "It found set A hard."}));
+  ASSERT_EQ(panels[0].answers.size(), 2u);
+  EXPECT_EQ(panels[0].answers[1].reviewer, "r2");
+  EXPECT_EQ(panels[1].bank, "00bb");
+  EXPECT_TRUE(panels[1].notes.empty());
+  ASSERT_EQ(panels[1].answers.size(), 1u);
+  EXPECT_EQ(panels[1].answers[0].item, 2);
+  // Answers before any `# bank` line make a panel of no digest.
+  const std::vector<Panel> bare = ReadPanels("r1,1,1,3,3,3,5,1\n");
+  ASSERT_EQ(bare.size(), 1u);
+  EXPECT_TRUE(bare[0].bank.empty());
+  EXPECT_EQ(bare[0].answers.size(), 1u);
 }
 
 TEST(Spearman, RanksWithTiesAtTheirMeanRank) {

@@ -1,11 +1,13 @@
-// Set A: continuous patterns. One line pattern fills the whole panel and repeats across it; the
+// Set A: continuous patterns. One pattern fills the whole panel and repeats across it; the
 // answer cell is cut out of it, and the answer is the piece of the pattern that fills it, so
-// that every line runs on across the cell's edges. The wrong options differ from the answer in
-// kind in the first items (another orientation or spacing of the lines, a line or a family of
-// lines missing or added, another pattern), so that a child sees at a glance which piece
-// belongs; the later items add pieces of the same pattern taken half a repeat out of step and
-// pieces with one detail of the pattern changed. Difficulty rises with the pattern and with how
-// alike the wrong pieces are to the answer.
+// that every line and every figure runs on across the cell's edges. The set is the test's
+// entry: its patterns are coarse, few lines or figures widely spaced, and the wrong options
+// differ from the answer in kind (another orientation, figure or spacing, a line or a figure
+// missing or added, zig-zags flattened, rows twice as far apart), each from the others as
+// well, so that a child sees at a glance which piece belongs. Only the later items add pieces
+// of the pattern itself taken half a repeat out of step, which show in the rows or figures
+// that fail to run on across the edges. Difficulty rises with what the pattern holds and with
+// how alike the wrong pieces are to the answer.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -170,6 +172,73 @@ const std::vector<std::string> kLineParameters = {"orientation", "spacing", "mis
 const std::vector<std::string> kGridParameters = {"orientation", "spacing",      "missing",
                                                   "added",       "second lines", "second spacing"};
 
+// The figures of the figure patterns, 15 pixels across and 11 down (about as tall as wide on
+// the screen's tall pixels), drawn as lines round their centre.
+enum MotifKind { kRing, kBox, kCross, kSaltire, kPointRight, kPointLeft, kPointUp };
+
+void Motif(std::vector<Stroke>& out, int kind, int x, int y) {
+  switch (kind) {
+    case kRing: {
+      Stroke ring;
+      for (int i = 0; i <= 16; ++i) {
+        const double a = 2 * std::numbers::pi * i / 16;
+        ring.push_back({Round(x + 7 * std::cos(a)), Round(y + 5 * std::sin(a))});
+      }
+      out.push_back(ring);
+      break;
+    }
+    case kBox:
+      out.push_back(
+          {{x - 6, y - 5}, {x + 6, y - 5}, {x + 6, y + 5}, {x - 6, y + 5}, {x - 6, y - 5}});
+      break;
+    case kCross:
+      out.push_back({{x - 7, y}, {x + 7, y}});
+      out.push_back({{x, y - 5}, {x, y + 5}});
+      break;
+    case kSaltire:
+      out.push_back({{x - 6, y - 5}, {x + 6, y + 5}});
+      out.push_back({{x - 6, y + 5}, {x + 6, y - 5}});
+      break;
+    case kPointRight:
+      out.push_back({{x - 6, y - 5}, {x + 7, y}, {x - 6, y + 5}, {x - 6, y - 5}});
+      break;
+    case kPointLeft:
+      out.push_back({{x + 6, y - 5}, {x - 7, y}, {x + 6, y + 5}, {x + 6, y - 5}});
+      break;
+    default:  // pointing up
+      out.push_back({{x - 7, y + 5}, {x, y - 5}, {x + 7, y + 5}, {x - 7, y + 5}});
+      break;
+  }
+}
+
+// Rows of figures: values figure, spacing across, spacing of the rows, the figure of every
+// other row (-1: all alike), a figure missing, a figure added. The figures stand at
+// x = 34 + k * across, y = 163 + j * rows: the answer cell holds three of a row and two rows
+// whole, and no figure is cut by its edges or by the panel's. A figure missing is the one in
+// the middle of the cell's upper row; one added stands halfway between it and the next.
+const std::vector<std::string> kFigureParameters = {"figure",        "across",  "rows",
+                                                    "second figure", "missing", "added"};
+constexpr int kFigureX = 34, kFigureY = 163, kFigureAcross = 40, kFigureRows = 30;
+
+std::vector<Stroke> FigureRows(const Values& v) {
+  std::vector<Stroke> out;
+  const int across = v[1], rows = v[2];
+  for (int j = -8; kFigureY + j * rows <= kBottom; ++j) {
+    const int y = kFigureY + j * rows;
+    if (y < kTop) continue;
+    const int kind = v[3] >= 0 && (j % 2 + 2) % 2 == 1 ? v[3] : v[0];
+    for (int k = -8; kFigureX + k * across <= kRight; ++k) {
+      const int x = kFigureX + k * across;
+      if (x < kLeft) continue;
+      const bool middle = j == 0 && x == kHoleX + 1;
+      if (middle && v[4] != 0) continue;
+      Motif(out, kind, x, y);
+      if (middle && v[5] != 0) Motif(out, kind, x + across / 2, y);
+    }
+  }
+  return out;
+}
+
 Item A1() {
   constexpr int spacing = 38;
   return Make({1,
@@ -206,8 +275,9 @@ Item A2() {
 }
 
 Item A3() {
-  // A shift down moves the lines across as far: x + y is what a line keeps.
-  constexpr int spacing = 32;
+  // A shift down moves the lines across as far: x + y is what a line keeps. The lines are far
+  // enough apart that twice as close is plain at a glance.
+  constexpr int spacing = 44;
   return Make(
       {3,
        "slanting lines",
@@ -218,259 +288,220 @@ Item A3() {
                 {{{{{0, kFalling}}, "slanting the other way"}, {{{0, kVertical}}, "upright lines"}},
                  {{{{1, spacing / 2}}, "twice as close"}},
                  {{{{2, 1}}, "a line missing"},
-                  {{{4, kHorizontal}, {5, spacing}}, "crossed by lines across"}}}),
+                  {{{4, kHorizontal}, {5, 30}}, "crossed by lines across"}}}),
        {{Axis::Across, spacing, 1}},
        0,
        0},
-      [](const Values& v) { return LinePattern(v, 90, 4); });
+      [](const Values& v) { return LinePattern(v, 90, 12); });
 }
 
 Item A4() {
-  // The lines keep 3 pixels and more from the answer cell's frame and from the panel's.
-  constexpr int across = 32, down = 20;
-  return Make(
-      {4,
-       "a grid of lines",
-       kGridParameters,
-       {kVertical, across, 0, 0, kHorizontal, down},
-       {},
-       Combined({kVertical, across, 0, 0, kHorizontal, down},
-                {{{{{4, -1}}, "the lines across missing"},
-                  {{{4, kRising}, {5, across}}, "slanting lines in place of lines across"}},
-                 {{{{1, across / 2}}, "upright lines twice as close"}},
-                 {{{{2, 1}}, "an upright line missing"}, {{{3, 1}}, "an upright line added"}}}),
-       {{Axis::Across, across}, {Axis::Down, down}},
-       0,
-       1},
-      [](const Values& v) { return LinePattern(v, 22, 72); });
+  // Squares 40 pixels across and 30 down (about square on the screen); the lines keep 3 pixels
+  // and more from the answer cell's frame and from the panel's.
+  constexpr int across = 40, down = 30;
+  return Make({4,
+               "a grid of large squares",
+               kGridParameters,
+               {kVertical, across, 0, 0, kHorizontal, down},
+               {},
+               Combined({kVertical, across, 0, 0, kHorizontal, down},
+                        {{{{{4, -1}}, "the lines across missing"},
+                          {{{0, kHorizontal}, {1, down}, {4, -1}}, "the upright lines missing"},
+                          {{{4, kRising}, {5, across}}, "slanting lines in place of lines across"}},
+                         {{{{1, across / 2}, {5, down / 2}}, "squares half as big"}},
+                         {{{{3, 1}}, "an upright line added"}}}),
+               {{Axis::Across, across}, {Axis::Down, down}},
+               0,
+               1},
+              [](const Values& v) { return LinePattern(v, 22, 72); });
 }
 
 Item A5() {
-  // Groups of lines 4 pixels apart, a group every 40 pixels, the answer cell's sides between
-  // two groups. Values: lines a group, group spacing, orientation.
-  constexpr int spacing = 40;
+  return Make({5,
+               "rows of rings",
+               kFigureParameters,
+               {kRing, kFigureAcross, kFigureRows, -1, 0, 0},
+               {},
+               Combined({kRing, kFigureAcross, kFigureRows, -1, 0, 0},
+                        {{{{{0, kBox}}, "boxes in place of the rings"},
+                          {{{0, kCross}}, "crosses in place of the rings"}},
+                         {{{{1, kFigureAcross / 2}}, "twice as close"}},
+                         {{{{4, 1}}, "a ring missing"}, {{{5, 1}}, "a ring added"}},
+                         {{{{2, 2 * kFigureRows}}, "rows twice as far apart"}}}),
+               {{Axis::Across, kFigureAcross}, {Axis::Down, kFigureRows}},
+               0,
+               1},
+              FigureRows);
+}
+
+Item A6() {
+  return Make({6,
+               "rows of triangles pointing right",
+               kFigureParameters,
+               {kPointRight, kFigureAcross, kFigureRows, -1, 0, 0},
+               {},
+               Combined({kPointRight, kFigureAcross, kFigureRows, -1, 0, 0},
+                        {{{{{0, kPointLeft}}, "pointing left"},
+                          {{{0, kPointUp}}, "pointing up"},
+                          {{{0, kRing}}, "rings in place of the triangles"}},
+                         {{{{1, kFigureAcross / 2}}, "twice as close"}},
+                         {{{{4, 1}}, "a triangle missing"}},
+                         {{{{2, 2 * kFigureRows}}, "rows twice as far apart"}}}),
+               {{Axis::Across, kFigureAcross}, {Axis::Down, kFigureRows}},
+               0,
+               1},
+              FigureRows);
+}
+
+Item A7() {
+  // Rows of rings and rows of crosses in turn. A piece a row up has them the other way round:
+  // crosses run on from the rings beside the cell.
+  return Make({7,
+               "rows of rings and rows of crosses in turn",
+               kFigureParameters,
+               {kRing, kFigureAcross, kFigureRows, kCross, 0, 0},
+               {{0, -kFigureRows}},
+               Combined({kRing, kFigureAcross, kFigureRows, kCross, 0, 0},
+                        {{{{{3, -1}}, "rings only"},
+                          {{{0, kCross}}, "crosses only"},
+                          {{{0, kBox}}, "boxes in place of the rings"}},
+                         {{{{1, kFigureAcross / 2}}, "twice as close"}},
+                         {{{{4, 1}}, "a ring missing"}}}),
+               {{Axis::Across, kFigureAcross}, {Axis::Down, 2 * kFigureRows}},
+               1,
+               2},
+              FigureRows);
+}
+
+Item A8() {
+  // Rows of zig-zags 30 pixels apart: strokes of `half` pixels across rising and falling by
+  // twice `height`. Values: height, half a zig, row spacing, upright (1: columns of zig-zags).
+  constexpr int kHeight = 6, kHalf = 12, kRows = 30;
   return Make(
-      {5,
-       "upright lines in groups of three",
-       {"lines a group", "group spacing", "orientation"},
-       {3, spacing, kVertical},
+      {8,
+       "rows of zig-zag lines",
+       {"height", "half a zig", "row spacing", "upright"},
+       {kHeight, kHalf, kRows, 0},
        {},
-       Combined({3, spacing, kVertical}, {{{{{0, 1}}, "single lines"}, {{{0, 2}}, "groups of two"}},
-                                          {{{{2, kHorizontal}}, "lines across"}},
-                                          {{{{1, spacing / 2}}, "groups twice as close"}}}),
-       {{Axis::Across, spacing}},
+       Combined({kHeight, kHalf, kRows, 0},
+                {{{{{0, 0}}, "straight lines"}, {{{0, 2 * kHeight}}, "zig-zags twice as tall"}},
+                 {{{{1, 2 * kHalf}}, "zig-zags twice as long"}},
+                 {{{{2, 2 * kRows}}, "rows twice as far apart"}},
+                 {{{{3, 1}}, "upright zig-zags"}}}),
+       {{Axis::Across, 2 * kHalf}, {Axis::Down, kRows}},
        0,
        1},
       [](const Values& v) {
         std::vector<Stroke> out;
-        // Each group centred on the same line, whatever its number of lines.
-        for (int k = 0; k < v[0]; ++k) {
-          Lines(out, v[2], v[1], (v[2] == kVertical ? 38 : 67) + 4 * k - 2 * (v[0] - 1));
-        }
-        return out;
-      });
-}
-
-Item A6() {
-  // Rows of zig-zags of 45-degree strokes; a stroke spans `step` pixels across. The zig-zag
-  // repeats every four strokes across. Values: stroke, row spacing, height of a zig (in
-  // strokes: 1 or 0 for straight lines).
-  constexpr int kStroke = 6, kRows = 18;
-  return Make({6,
-               "rows of zig-zag lines",
-               {"stroke", "row spacing", "height"},
-               {kStroke, kRows, 1},
-               {{-12, 0}},
-               Combined({kStroke, kRows, 1},
-                        {{{{{2, 0}}, "straight lines"}, {{{2, 2}}, "zig-zags twice as tall"}},
-                         {{{{0, 2 * kStroke}}, "zig-zags twice as long"}},
-                         {{{{1, 2 * kRows}}, "rows twice as far apart"}}}),
-               {{Axis::Across, 4 * kStroke}, {Axis::Down, kRows}},
-               1,
-               1},
-              [](const Values& v) {
-                std::vector<Stroke> out;
-                const int a = v[0], rows = v[1], tall = v[2];
-                for (int centre = 40; centre <= 240; centre += rows) {
-                  Stroke z;
-                  for (int t = kLeft - 16; t <= kRight + 16; t += a) {
-                    const int step = ((t - kLeft + 16) / a) % 4;
-                    const int offset = step == 0 ? a * tall : step == 2 ? -a * tall : 0;
-                    z.push_back({t, centre + offset});
-                  }
-                  out.push_back(z);
-                }
-                return out;
-              });
-}
-
-Item A7() {
-  // Two families of diagonals (0: both, 1: the rising one only, 2: the falling one only).
-  constexpr int spacing = 24;
-  return Make({7,
-               "a lattice of diamonds",
-               {"spacing", "families"},
-               {spacing, 0},
-               {{-12, 0}, {0, -12}, {-6, -6}},
-               Combined({spacing, 0}, {{{{{1, 1}}, "the falling lines missing"},
-                                        {{{1, 2}}, "the rising lines missing"},
-                                        {{{1, 3}}, "upright lines in place of the falling ones"}},
-                                       {{{{0, spacing / 2}}, "diamonds half as big"}}}),
-               {{Axis::Across, spacing, 1}, {Axis::Across, spacing, -1}},
-               1,
-               1},
-              [](const Values& v) {
-                std::vector<Stroke> out;
-                if (v[1] != 2) Lines(out, kRising, v[0], 100);
-                if (v[1] == 0 || v[1] == 2) Lines(out, kFalling, v[0], 4);
-                if (v[1] == 3) Lines(out, kVertical, v[0], 22);
-                return out;
-              });
-}
-
-Item A8() {
-  // Rows of waves, each row a quarter wave on from the row above (`lean` 1), back (-1), or in
-  // step (0). A row down is the next row: moved on a quarter wave.
-  constexpr int kWave = 32, kRows = 11;
-  return Make({8,
-               "rows of waves, each row a step on",
-               {"wave length", "row spacing", "lean", "height"},
-               {kWave, kRows, 1, 32},
-               {{-16, 0}, {0, -5}, {-16, -5}},
-               Combined({kWave, kRows, 1, 32},
-                        {{{{{2, -1}}, "each row a step back"}, {{{2, 0}}, "the rows in step"}},
-                         {{{{0, 2 * kWave}}, "waves twice as long"}},
-                         {{{{1, 2 * kRows}}, "rows twice as far apart"}}}),
-               {{Axis::Down, kRows}, {Axis::Across, kWave, -kWave / 4, kRows}},
-               2,
-               2},
-              [](const Values& v) {
-                std::vector<Stroke> out;
-                const double wave = v[0];
-                int row = 0;
-                for (int centre = 60; centre <= 230; centre += v[1], ++row) {
-                  Stroke w;
-                  for (int x = kLeft; x <= kRight; x += 2) {
-                    const double phase = 2 * std::numbers::pi * (x - v[2] * row * wave / 4) / wave;
-                    w.push_back({x, Round(centre + v[3] / 10.0 * std::sin(phase))});
-                  }
-                  out.push_back(w);
-                }
-                return out;
-              });
-}
-
-// A small figure drawn as lines round (x, y): 0 a cross, 1 a ring, 2 a box, 3 a diagonal cross.
-void Motif(std::vector<Stroke>& out, int kind, int x, int y) {
-  switch (kind) {
-    case 0:
-      out.push_back({{x - 5, y}, {x + 5, y}});
-      out.push_back({{x, y - 4}, {x, y + 4}});
-      break;
-    case 1: {
-      Stroke ring;
-      for (int i = 0; i <= 16; ++i) {
-        const double a = 2 * std::numbers::pi * i / 16;
-        ring.push_back({Round(x + 5 * std::cos(a)), Round(y + 3.6 * std::sin(a))});
-      }
-      out.push_back(ring);
-      break;
-    }
-    case 2:
-      out.push_back(
-          {{x - 4, y - 3}, {x + 4, y - 3}, {x + 4, y + 3}, {x - 4, y + 3}, {x - 4, y - 3}});
-      break;
-    default:
-      out.push_back({{x - 4, y - 3}, {x + 4, y + 3}});
-      out.push_back({{x - 4, y + 3}, {x + 4, y - 3}});
-  }
-}
-
-Item A9() {
-  // Rows of small triangles 16 pixels apart pointing right; every other row points left and is
-  // moved on by half a step; the rows repeat every second row.
-  constexpr int kStep = 16, kRows = 12;
-  return Make({9,
-               "rows of pointers, every other row turned back",
-               {"step", "row spacing", "second rows"},
-               {kStep, kRows, 1},
-               {{-8, 0}, {0, -12}, {-8, -12}},
-               Combined({kStep, kRows, 1}, {{{{{2, 0}}, "every row pointing right"},
-                                             {{{2, 2}}, "the turned rows not moved on"}},
-                                            {{{{0, 2 * kStep}}, "pointers twice as far apart"}},
-                                            {{{{1, 2 * kRows}}, "rows twice as far apart"}}}),
-               {{Axis::Across, kStep}, {Axis::Down, 2 * kRows}},
-               2,
-               2},
-              [](const Values& v) {
-                std::vector<Stroke> out;
-                const int step = v[0], rows = v[1];
-                for (int k = 0, y = 46; y <= kBottom + 8; ++k, y += rows) {
-                  const bool back = k % 2 == 1 && v[2] != 0;
-                  const int shift = k % 2 == 1 && v[2] == 1 ? step / 2 : 0;
-                  for (int x = 2 + shift; x <= kRight + 8; x += step) {
-                    if (back) {
-                      out.push_back({{x + 4, y - 3}, {x - 4, y}, {x + 4, y + 3}, {x + 4, y - 3}});
-                    } else {
-                      out.push_back({{x - 4, y - 3}, {x + 4, y}, {x - 4, y + 3}, {x - 4, y - 3}});
-                    }
-                  }
-                }
-                return out;
-              });
-}
-
-Item A10() {
-  // Motifs at the points of a grid 20 x 15 pixels, two kinds in a chequer. A motif on, across
-  // or down, is of the other kind: a piece taken a motif across has the kinds swapped.
-  constexpr int kAcross = 20, kDown = 15;
-  return Make(
-      {10,
-       "crosses and rings in a chequer",
-       {"across", "down", "first motif", "second motif"},
-       {kAcross, kDown, 0, 1},
-       {{-20, 0}, {0, -15}, {-10, 0}, {-10, -7}},
-       Combined({kAcross, kDown, 0, 1},
-                {{{{{3, 2}}, "boxes in place of the rings"}, {{{3, 0}}, "crosses only"}},
-                 {{{{2, 3}}, "diagonal crosses in place of the upright ones"}}}),
-       {{Axis::Across, kAcross}, {Axis::Down, kDown}, {Axis::Across, 2 * kAcross, kAcross, kDown}},
-       3,
-       2},
-      [](const Values& v) {
-        std::vector<Stroke> out;
-        const int across = v[0], down = v[1];
-        // Rows of motifs clear of the panel's frame and of the answer cell's.
-        for (int j = 0; 80 + j * down <= 208; ++j) {
-          for (int i = -2; 28 + i * across <= kRight + 10; ++i) {
-            Motif(out, (i + j + 4) % 2 == 0 ? v[2] : v[3], 28 + i * across, 80 + j * down);
+        const int height = v[0], half = v[1], rows = v[2];
+        if (v[3] == 0) {
+          for (int centre = kFigureY - 4 * rows; centre <= kBottom; centre += rows) {
+            if (centre < kTop) continue;
+            Stroke z;
+            for (int k = -2; 13 + k * half <= kRight + half; ++k) {
+              z.push_back({13 + k * half, centre + ((k % 2 + 2) % 2 == 0 ? -height : height)});
+            }
+            out.push_back(z);
+          }
+        } else {
+          for (int centre = kFigureX - 4 * kFigureAcross; centre <= kRight;
+               centre += kFigureAcross) {
+            if (centre < kLeft) continue;
+            Stroke z;
+            for (int k = -2; 60 + k * half <= kBottom + half; ++k) {
+              z.push_back({centre + ((k % 2 + 2) % 2 == 0 ? -height : height), 60 + k * half});
+            }
+            out.push_back(z);
           }
         }
         return out;
       });
 }
 
+Item A9() {
+  // Two families of diagonals 48 apart (families 0: both, 1: the rising one only, 2: the
+  // falling one only, 3: upright lines in place of the falling ones, 4: lines across in place
+  // of the rising ones).
+  constexpr int spacing = 48;
+  return Make({9,
+               "a lattice of large diamonds",
+               {"spacing", "families"},
+               {spacing, 0},
+               {},
+               Combined({spacing, 0}, {{{{{1, 1}}, "the falling lines missing"},
+                                        {{{1, 2}}, "the rising lines missing"},
+                                        {{{1, 3}}, "upright lines in place of the falling ones"},
+                                        {{{1, 4}}, "lines across in place of the rising ones"}},
+                                       {{{{0, spacing / 2}}, "diamonds half as big"}}}),
+               {{Axis::Across, spacing, 1}, {Axis::Across, spacing, -1}},
+               0,
+               1},
+              [](const Values& v) {
+                std::vector<Stroke> out;
+                if (v[1] == 0 || v[1] == 1 || v[1] == 3) Lines(out, kRising, v[0], 100);
+                if (v[1] == 0 || v[1] == 2 || v[1] == 4) Lines(out, kFalling, v[0], 4);
+                if (v[1] == 3) Lines(out, kVertical, v[0], 26);
+                if (v[1] == 4) Lines(out, kHorizontal, v[0], 76);
+                return out;
+              });
+}
+
+Item A10() {
+  // Rows of triangles 38 pixels apart pointing right; every other row points left and is moved
+  // on by half a step (second rows 1; 0: pointing right as well, 3: pointing up); the rows
+  // repeat every second row. A piece a row up has the rows pointing the other way.
+  constexpr int kStep = 38, kRows = 28;
+  return Make({10,
+               "rows of triangles, every other row turned back",
+               {"step", "row spacing", "second rows"},
+               {kStep, kRows, 1},
+               {{0, -kRows}},
+               Combined({kStep, kRows, 1}, {{{{{2, 0}}, "every row pointing right"},
+                                             {{{2, 3}}, "every other row pointing up"}},
+                                            {{{{0, 2 * kStep}}, "triangles twice as far apart"}},
+                                            {{{{1, 2 * kRows}}, "rows twice as far apart"}}}),
+               {{Axis::Across, kStep}, {Axis::Down, 2 * kRows}},
+               1,
+               2},
+              [](const Values& v) {
+                std::vector<Stroke> out;
+                const int step = v[0], rows = v[1];
+                for (int k = -6; 81 + k * rows <= kBottom; ++k) {
+                  const int y = 81 + k * rows;
+                  if (y < kTop) continue;
+                  const bool turned = (k % 2 + 2) % 2 == 1 && v[2] != 0;
+                  const int kind = !turned ? kPointRight : v[2] == 3 ? kPointUp : kPointLeft;
+                  for (int x = 6 + (turned ? step / 2 : 0); x <= kRight + 8; x += step) {
+                    Motif(out, kind, x, y);
+                  }
+                }
+                return out;
+              });
+}
+
 Item A11() {
   // Courses `course` pixels high with a joint every `length` pixels; every other course moved on
   // by `stagger` pixels. A course down is the next course's joints: moved on by the stagger.
-  constexpr int kCourse = 10, kLength = 20, kStagger = 10;
+  constexpr int kCourse = 20, kLength = 40, kStagger = 20;
   return Make({11,
-               "a brick wall",
+               "a wall of large bricks",
                {"course height", "brick length", "stagger"},
                {kCourse, kLength, kStagger},
-               {{-10, 0}, {0, -5}, {-10, -5}},
+               {{-kLength / 2, 0}},
                Combined({kCourse, kLength, kStagger},
                         {{{{{2, 0}}, "the joints of all courses in line"},
-                          {{{2, 5}}, "every other course moved on a quarter brick"}},
-                         {{{{0, 2 * kCourse}}, "courses twice as high"}}}),
+                          {{{2, kStagger / 2}}, "every other course moved on a quarter brick"}},
+                         {{{{0, 2 * kCourse}}, "courses twice as high"}},
+                         {{{{1, 2 * kLength}}, "bricks twice as long"}}}),
                {{Axis::Down, kCourse}, {Axis::Across, kLength, -kStagger, kCourse}},
-               3,
+               1,
                2},
               [](const Values& v) {
                 std::vector<Stroke> out;
                 const int course = v[0], length = v[1], stagger = v[2];
-                Lines(out, kHorizontal, course, 73);
-                for (int top = 73 - 3 * course, k = 0; top <= kBottom; top += course, ++k) {
-                  const int x0 = 24 - 10 * length + (k % 2 == 1 ? stagger : 0);
+                Lines(out, kHorizontal, course, 153);
+                for (int top = 153 - 6 * course, k = 0; top <= kBottom; top += course, ++k) {
+                  const int x0 = 183 - 6 * length + (k % 2 == 1 ? stagger : 0);
                   for (int x = x0; x <= kRight; x += length) {
                     if (x >= kLeft) out.push_back({{x, top + 1}, {x, top + course - 1}});
                   }
@@ -480,56 +511,43 @@ Item A11() {
 }
 
 Item A12() {
-  // Squares 32 x 24 pixels, each hatched one way or the other in a chequer (hatching 0: the two
-  // diagonals, 1: across and down, 2: every square the same way). A square on, across or down,
-  // is hatched the other way: a piece taken a square across has the hatching swapped.
-  constexpr int width = 32, height = 24;
-  return Make(
-      {12,
-       "a chequerboard of hatching",
-       {"square width", "square height", "hatching"},
-       {width, height, 0},
-       {{-32, 0}, {0, -24}, {-16, 0}, {-16, -12}},
-       {{{width, height, 1}, "hatched across and down"},
-        {{width, height, 2}, "every square hatched the same way"}},
-       {{Axis::Across, width}, {Axis::Down, height}, {Axis::Across, 2 * width, width, height}},
-       3,
-       2},
-      [](const Values& v) {
-        std::vector<Stroke> out;
-        const int w = v[0], h = v[1], lo = 3;
-        Lines(out, kVertical, w, 22);
-        Lines(out, kHorizontal, h, 69);
-        for (int j = -4; 69 + j * h <= kBottom; ++j) {
-          for (int i = -4; 22 + i * w <= kRight; ++i) {
-            const int x0 = 22 + i * w, y0 = 69 + j * h;
-            const int kind = v[2] == 2 ? 0 : (i + j + 8) % 2;
-            const int hx = w - lo, hy = h - lo;
-            if (v[2] == 1) {
-              if (kind == 0) {
-                for (int y = lo + 2; y < hy; y += 5)
-                  out.push_back({{x0 + lo, y0 + y}, {x0 + hx, y0 + y}});
-              } else {
-                for (int x = lo + 2; x < hx; x += 5)
-                  out.push_back({{x0 + x, y0 + lo}, {x0 + x, y0 + hy}});
-              }
-              continue;
-            }
-            for (int c = -h; c < w + h; c += 7) {
-              if (kind == 0) {
-                const int first = std::max(lo, lo - c), last = std::min(hy, hx - c);
-                if (first < last)
-                  out.push_back({{x0 + c + first, y0 + first}, {x0 + c + last, y0 + last}});
-              } else {
-                const int first = std::max(lo, c - hx), last = std::min(hy, c - lo);
-                if (first < last)
-                  out.push_back({{x0 + c - first, y0 + first}, {x0 + c - last, y0 + last}});
-              }
-            }
-          }
-        }
-        return out;
-      });
+  // Rows of waves 20 pixels apart, each row a quarter wave on from the row above (`lean` 1),
+  // back (-1), or in step (0): the crests run in slanting lines. A row down is the next row:
+  // moved on a quarter wave. A piece half a wave across has its crests where the troughs
+  // should be.
+  constexpr int kWave = 48, kRows = 20;
+  return Make({12,
+               "rows of waves, each row a step on",
+               {"wave length", "row spacing", "lean", "height"},
+               {kWave, kRows, 1, 50},
+               {{-kWave / 2, 0}},
+               Combined({kWave, kRows, 1, 50},
+                        {{{{{2, -1}}, "each row a step back"}, {{{2, 0}}, "the rows in step"}},
+                         {{{{0, 2 * kWave}}, "waves twice as long"}},
+                         {{{{1, 2 * kRows}}, "rows twice as far apart"}}}),
+               {{Axis::Down, kRows}, {Axis::Across, kWave, -kWave / 4, kRows}},
+               2,
+               2},
+              [](const Values& v) {
+                std::vector<Stroke> out;
+                const int wave = v[0];
+                int row = 0;
+                for (int centre = 58; centre <= 236; centre += v[1], ++row) {
+                  // Rows that would reach the panel's frame are left out: a crest along it
+                  // would merge with it (the repeats are checked clear of the frame).
+                  if (centre - 8 < kPatternPanel.y1 || centre + 8 > kPatternPanel.y2) continue;
+                  Stroke w;
+                  for (int x = kLeft; x <= kRight; x += 2) {
+                    // The phase in whole pixels of the wave, so that a shift by whole waves
+                    // draws the very same points.
+                    const int t = ((x - v[2] * row * wave / 4) % wave + wave) % wave;
+                    const double phase = 2 * std::numbers::pi * t / wave;
+                    w.push_back({x, Round(centre + v[3] / 10.0 * std::sin(phase))});
+                  }
+                  out.push_back(w);
+                }
+                return out;
+              });
 }
 
 }  // namespace
@@ -537,6 +555,11 @@ Item A12() {
 std::vector<Item> SetA() {
   std::vector<Item> items = {A1(), A2(), A3(), A4(),  A5(),  A6(),
                              A7(), A8(), A9(), A10(), A11(), A12()};
+  // How hard each looks (ItemModel::looks), as designed, on the pilot panel's scale (which
+  // rated its plainest patterns of lines 1.33): coarse patterns with wrong pieces of another
+  // kind first, those whose wrong pieces differ only by a line missing or added after them, the
+  // patterns with pieces half a repeat out of step last.
+  SetLooks(items, {1.33, 1.5, 1.4, 1.5, 1.5, 1.6, 1.8, 1.8, 1.5, 2.2, 2.5, 2.8});
   BalanceSet(items);
   return items;
 }

@@ -230,6 +230,8 @@ std::vector<Item> SetB() {
                            {"line", kLine, kSolid, kDashed, Way::Column}},
                           f}));
   }
+  // How hard each looks (ItemModel::looks), as the pilot panel rated them.
+  SetLooks(items, {1.0, 1.0, 1.33, 1.0, 1.33, 1.67, 1.0, 1.0, 2.0, 1.0, 1.33, 1.0});
   BalanceSet(items);
   return items;
 }

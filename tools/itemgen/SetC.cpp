@@ -52,7 +52,7 @@ std::vector<Item> SetC() {
         "smaller; a shape for each row",
         {"place", "size", "shape"}, {kPosition, kSize, kShape},
         [&](int r, int c) {
-          return Values{7 * (c - r), 13 + 3 * (c - r), ValueAt(shapes, r)};
+          return Values{7 * (c - r), 13 + 4 * (c - r), ValueAt(shapes, r)};
         },
         {Along3(kProgression, 0), Along3(kProgression, 1), Along3(kConstant, 2)}, Drawn(f)));
   }
@@ -112,7 +112,7 @@ std::vector<Item> SetC() {
         "on; a shape a row",
         {"place", "size", "shape"}, {kPosition, kSize, kShape},
         [&](int r, int c) {
-          return Values{6 * (c - r), 14 + 4 * (r - c), ValueAt(shapes, r)};
+          return Values{7 * (c - r), 13 + 4 * (r - c), ValueAt(shapes, r)};
         },
         {Along3(kProgression, 0), Along3(kProgression, 1, kColumns), Along3(kConstant, 2)},
         Drawn(f)));
@@ -142,7 +142,7 @@ std::vector<Item> SetC() {
         "shape a row",
         {"horizontal place", "vertical place", "shape"}, {kPosition, kPosition, kShape},
         [&](int r, int c) {
-          return Values{11 * (c - r), 6 * (c - r), ValueAt(shapes, r)};
+          return Values{13 * (c - r), 7 * (c - r), ValueAt(shapes, r)};
         },
         {Along3(kProgression, 0), Along3(kProgression, 1, kColumns), Along3(kConstant, 2)},
         Drawn(f)));
@@ -202,18 +202,18 @@ std::vector<Item> SetC() {
   }
   {
     constexpr std::array<int, 3> shapes = {kHexagon, kSquare, kCircle};
+    constexpr std::array<int, 3> heights = {6, 0, -6};
     FigureFields f;
     f.du = 0, f.dw = 1, f.shape = 2, f.radius = 3;
     items.push_back(Make3x3(
         35,
-        "the figure moves right and grows along the row and moves down the column; a shape a "
-        "row",
-        {"horizontal place", "vertical place", "shape", "size"},
-        {kPosition, kPosition, kShape, kSize},
+        "the figure moves right and grows along the row, each row starting further left and "
+        "smaller; a shape and a height for each row",
+        {"place", "height", "shape", "size"}, {kPosition, kPosition, kShape, kSize},
         [&](int r, int c) {
-          return Values{7 * (c - r), 5 * (c - r), ValueAt(shapes, r), 10 + 3 * (c - r)};
+          return Values{8 * (c - r), ValueAt(heights, r), ValueAt(shapes, r), 11 + 3 * (c - r)};
         },
-        {Along3(kProgression, 0), Along3(kProgression, 1, kColumns), Along3(kConstant, 2),
+        {Along3(kProgression, 0), Along3(kConstant, 1), Along3(kConstant, 2),
          Along3(kProgression, 3)},
         Drawn(f)));
   }
@@ -232,6 +232,9 @@ std::vector<Item> SetC() {
          Along3(kProgression, 2, kColumns), Along3(kConstant, 3)},
         Drawn(f)));
   }
+  // How hard each looks (ItemModel::looks), as the pilot panel rated them (items 25, 29, 31
+  // and 35 were mended since: larger steps, one height a row in 35).
+  SetLooks(items, {3.0, 1.0, 2.33, 1.33, 2.67, 2.0, 2.33, 2.67, 1.33, 1.33, 1.67, 3.0});
   BalanceSet(items);
   return items;
 }

@@ -189,10 +189,10 @@ std::vector<Item> SetD() {
   {
     constexpr std::array<int, 3> shapes = {kTriangle, kCircle, kSquare};
     constexpr std::array<int, 3> heights = {8, 0, -8};
-    constexpr std::array<int, 3> places = {-6, 0, 6};
+    constexpr std::array<int, 3> places = {-10, 0, 10};
     FigureFields f;
-    f.base.radius = 8;
-    f.base.spacing = 20;
+    f.base.radius = 7;
+    f.base.spacing = 18;
     f.shape = 0, f.count = 1, f.dw = 2, f.du = 3;
     items.push_back(Make3x3(
         45,
@@ -209,7 +209,7 @@ std::vector<Item> SetD() {
     constexpr std::array<int, 3> outer = {kHexagon, kCircle, kSquare};
     constexpr std::array<int, 3> inner = {kTriangle, kPlus, kCircle};
     constexpr std::array<int, 3> lines = {kDoubled, kSolid, kDashed};
-    constexpr std::array<int, 3> sizes = {15, 19, 23};
+    constexpr std::array<int, 3> sizes = {13, 18, 23};
     FigureFields f;
     f.base.innerRatio = 0.32;
     f.shape = 0, f.inner = 1, f.line = 2, f.radius = 3;
@@ -265,6 +265,9 @@ std::vector<Item> SetD() {
         {Distributed(0, 360), Distributed(1), Distributed(2), Along3(kConstant, 3)},
         WithBar(f, 0)));
   }
+  // How hard each looks (ItemModel::looks), as the pilot panel rated them (items 45 and 46
+  // were mended since: places and sizes further apart).
+  SetLooks(items, {1.67, 2.0, 3.0, 2.67, 2.0, 2.33, 2.33, 2.33, 3.33, 3.33, 2.67, 2.33});
   BalanceSet(items);
   return items;
 }

@@ -33,6 +33,8 @@ const char* StrokeName(Stroke3 s) {
 }
 
 // Where the strokes sit: right of the cell's centre, clear of the small figure on the left.
+// The bars at the top and bottom keep 5 pixels and more from the cell's outline, and the large
+// ring keeps 3 pixels and more from them and from the box, so that no two run into one.
 constexpr double kStrokesAt = 11;  // visual units right of the cell's centre
 constexpr double kFigureAt = -26;  // the small figure's centre
 constexpr double kFigureRadius = 7;
@@ -45,7 +47,7 @@ Figure StrokeFigure(Stroke3 s) {
   };
   switch (s) {
     case kH:
-      return bar(-19, 0, 19, 0);
+      return bar(-17, 0, 17, 0);
     case kV:
       return bar(0, -15, 0, 15);
     case kRise:
@@ -57,15 +59,15 @@ Figure StrokeFigure(Stroke3 s) {
     case kBox:
       return Transformed(Square(), 10 / 0.78);
     case kTop:
-      return bar(-14, 23, 14, 23);
+      return bar(-14, 20, 14, 20);
     case kBottom:
-      return bar(-14, -23, 14, -23);
+      return bar(-14, -20, 14, -20);
     case kLeft:
-      return bar(-23, -13, -23, 13);
+      return bar(-21, -13, -21, 13);
     case kRight:
-      return bar(23, -13, 23, 13);
+      return bar(21, -13, 21, 13);
     case kLargeRing:
-      return Transformed(Circle(48), 17);
+      return Transformed(Circle(48), 15);
   }
   return {};
 }
@@ -345,57 +347,65 @@ std::vector<Item> SetE() {
                         {{kIntersect, {}}},
                         Side::Count,
                         kDots}));
-  items.push_back(
-      Make({58,
-            "the bars keep what the two share and the round figures add; one, two, "
-            "three dots along the row",
-            {kH, kV, kRise, kFall, kTop, kBottom, kRing, kLargeRing},
-            {{{kH, kV, kTop, kRing},
-              {kV, kTop, kBottom, kLargeRing},
-              {kV, kTop, kRing, kLargeRing},
-              {kRise, kFall, kBottom},
-              {kRise, kH, kBottom, kRing},
-              {kRise, kBottom, kRing},
-              {kFall, kH, kTop, kLargeRing},
-              {kFall, kV, kTop},
-              {kFall, kTop, kLargeRing}}},
-            {{kIntersect, {kH, kV, kRise, kFall, kTop, kBottom}}, {kAdd, {kRing, kLargeRing}}},
-            Side::Count,
-            kDots}));
+  // The last three: two groups of strokes, each with its rule, the groups plain apart: the
+  // lines through the middle, and the outlines round it or the bars round the edge. A cell
+  // holds at most four strokes, and no small ring among them.
+  items.push_back(Make({58,
+                        "the lines through the middle keep what the two share and the outlines "
+                        "add; one, two, three dots along the row",
+                        {kH, kV, kRise, kFall, kBox, kLargeRing},
+                        {{{kH, kV, kBox},
+                          {kV, kRise},
+                          {kV, kBox},
+                          {kRise, kFall},
+                          {kH, kFall, kLargeRing},
+                          {kFall, kLargeRing},
+                          {kH, kV, kFall, kLargeRing},
+                          {kH, kRise, kBox},
+                          {kH, kBox, kLargeRing}}},
+                        {{kIntersect, {kH, kV, kRise, kFall}}, {kAdd, {kBox, kLargeRing}}},
+                        Side::Count,
+                        kDots}));
   items.push_back(
       Make({59,
-            "the bars keep what the two share, the diagonals, the ring and the box are "
-            "taken away; one, two, three dots along the row",
-            {kH, kV, kTop, kBottom, kRise, kFall, kBox, kRing},
-            {{{kH, kV, kBottom, kRise, kBox, kRing},
-              {kV, kTop, kBottom, kBox},
-              {kV, kBottom, kRise, kRing},
-              {kTop, kH, kFall, kRing},
-              {kH, kBottom, kRise, kFall, kRing},
-              {kH},
-              {kV, kTop, kFall, kBox},
-              {kTop, kBottom, kRise, kBox},
-              {kTop, kFall}}},
-            {{kIntersect, {kH, kV, kTop, kBottom}}, {kSubtract, {kRise, kFall, kBox, kRing}}},
+            "the lines through the middle of the second cell are taken away from the "
+            "first's and the bars round the edge keep what the two share; one, two, "
+            "three dots along the row",
+            {kH, kV, kRise, kFall, kTop, kBottom, kLeft, kRight},
+            {{{kH, kV, kTop, kLeft},
+              {kV, kTop, kRight},
+              {kH, kTop},
+              {kRise, kFall, kBottom},
+              {kFall, kH, kBottom, kLeft},
+              {kRise, kBottom},
+              {kV, kFall, kLeft, kRight},
+              {kFall, kRight, kTop},
+              {kV, kRight}}},
+            {{kSubtract, {kH, kV, kRise, kFall}}, {kIntersect, {kTop, kBottom, kLeft, kRight}}},
             Side::Count,
             kDots}));
-  items.push_back(Make(
-      {60,
-       "the bars are taken away and the round figures kept where the two share "
-       "them; three small shapes in every row",
-       {kTop, kBottom, kLeft, kRight, kH, kRing, kBox, kLargeRing},
-       {{{kTop, kLeft, kH, kRing, kLargeRing},
-         {kLeft, kRing},
-         {kTop, kH, kRing},
-         {kBottom, kRight, kBox},
-         {kRight, kH, kBox, kLargeRing},
-         {kBottom, kBox},
-         {kTop, kBottom, kRight, kLargeRing, kRing},
-         {kBottom, kLargeRing},
-         {kTop, kRight, kLargeRing}}},
-       {{kSubtract, {kTop, kBottom, kLeft, kRight, kH}}, {kIntersect, {kRing, kBox, kLargeRing}}},
-       Side::Shapes,
-       kShapesRight}));
+  items.push_back(
+      Make({60,
+            "the lines through the middle keep what the two share and the bars round "
+            "the edge of the second cell are taken away from the first's; three "
+            "small shapes in every row",
+            {kH, kV, kRise, kFall, kTop, kBottom, kLeft, kRight},
+            {{{kH, kRise, kTop, kBottom},
+              {kH, kV, kBottom},
+              {kH, kTop},
+              {kV, kFall, kLeft},
+              {kRise, kFall, kLeft, kRight},
+              {kFall},
+              {kRise, kV, kRight, kTop},
+              {kV, kH, kTop},
+              {kV, kRight}}},
+            {{kIntersect, {kH, kV, kRise, kFall}}, {kSubtract, {kTop, kBottom, kLeft, kRight}}},
+            Side::Shapes,
+            kShapesRight}));
+  // How hard each looks (ItemModel::looks): items 49-57 as the pilot panel rated them, the
+  // last three as designed, after the others (the pilot rated the ones they replace 4.7 to 5,
+  // and found them illegible).
+  SetLooks(items, {2.33, 2.67, 3.0, 3.33, 3.0, 3.0, 3.0, 2.67, 2.67, 3.6, 3.8, 4.0});
   BalanceSet(items);
   return items;
 }

@@ -121,7 +121,7 @@ done
 percentile=${f[20]} program_iq=${f[21]} decimal=${f[17]}
 deviation=$(python3 -c "from statistics import NormalDist
 p = $percentile
-print('低于 65' if p <= 0 else '高于 135' if p >= 100 else round(100 + 15 * NormalDist().inv_cdf(p / 100)))")
+print('低于 65 below 65' if p <= 0 else '高于 135 above 135' if p >= 100 else round(100 + 15 * NormalDist().inv_cdf(p / 100)))")
 line=$(awk -v a="$decimal" 'BEGIN { a = int(a * 100 + 0.5) / 100
   print a < 5.5 ? 3 : a <= 17 ? int(2 * a) - 8 : a < 20 ? 26 : a < 70 ? int(a / 10) + 25 : 32 }')
 text=$(pdftotext -layout "$first" -)
