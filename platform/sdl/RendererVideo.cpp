@@ -35,6 +35,8 @@ class RendererVideo final : public SdlVideo {
   Path path() const override { return Path::Renderer; }
 
   void Redraw() override {
+    // Nothing drawn yet: the window system keeps the window black.
+    if (BlackByWindowSystem()) return;
     Compose();
     PlaceTextInputRect();
   }
@@ -58,7 +60,7 @@ class RendererVideo final : public SdlVideo {
       }
       SDL_UnlockTexture(page_.get());
     }
-    Compose();
+    if (!BlackByWindowSystem()) Compose();
   }
 
   void Send(const SharpScaler::ChangedSpans& changed) override {
