@@ -14,21 +14,17 @@
 # and the figures are printed: seconds, microseconds per session, peak resident megabytes.
 # Nothing is asserted; the figures vary with the machine and its load.
 set -euo pipefail
-top=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$top/build}" && pwd)
+# shellcheck source=bench/measure-lib.sh
+. "$(dirname "$0")/measure-lib.sh" "${1:-}"
 shift || true
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(1000 10000 100000 1000000)
 report="$build/tools/report/peklar-report"
 make="$build/bench/peklar-make-record"
 stats="$build/bench/peklar-run-stats"
-for f in "$report" "$make" "$stats"; do
-  [ -x "$f" ] || { echo "build the targets peklar-report, peklar-make-record and peklar-run-stats first: $f" >&2; exit 1; }
-done
-command -v python3 >/dev/null || { echo "python3 is not installed" >&2; exit 1; }
+need_built "$report" "$make" "$stats"
+need_tools python3
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 cat >"$work/sum.py" <<'EOF'
 import csv
 import sys

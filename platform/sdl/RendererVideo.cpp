@@ -35,6 +35,8 @@ class RendererVideo final : public SdlVideo {
   Path path() const override { return Path::Renderer; }
 
   void Redraw() override {
+    // Nothing drawn yet: the window system keeps the window black.
+    if (BlackByWindowSystem()) return;
     Compose();
     PlaceTextInputRect();
   }
@@ -58,7 +60,7 @@ class RendererVideo final : public SdlVideo {
       }
       SDL_UnlockTexture(page_.get());
     }
-    Compose();
+    if (!BlackByWindowSystem()) Compose();
   }
 
   void Send(const SharpScaler::ChangedSpans& changed) override {
@@ -66,8 +68,12 @@ class RendererVideo final : public SdlVideo {
     while (first < kScreenHeight && changed[static_cast<std::size_t>(first)].empty()) ++first;
     int last = kScreenHeight - 1;
     while (last > first && changed[static_cast<std::size_t>(last)].empty()) --last;
-    if (first < kScreenHeight) ConvertRows(first, last);
-    Compose();
+    if (first < kScreenHeight) {
+      ConvertRows(first, last);
+      Compose(first, last);
+    } else {
+      Compose(kScreenHeight, kScreenHeight - 1);
+    }
   }
 
  private:
@@ -107,7 +113,11 @@ class RendererVideo final : public SdlVideo {
     return true;
   }
 
-  void Compose() {
+  // The picture from the page texture, its rows `first` to `last` enlarged anew into the render
+  // target (the rest of the target still holds them enlarged; whole factors map each page row
+  // onto rows of its own, so a band enlarged alone is what the whole page would give there);
+  // all of them when the target is new.
+  void Compose(int first = 0, int last = kScreenHeight - 1) {
     SDL_Renderer* renderer = renderer_.get();
     int width = 0;
     int height = 0;
@@ -123,9 +133,16 @@ class RendererVideo final : public SdlVideo {
         if (intermediate_) SDL_SetTextureScaleMode(intermediate_.get(), SDL_ScaleModeLinear);
         intermediateScaleX_ = layout.scaleX;
         intermediateScaleY_ = layout.scaleY;
+        first = 0;
+        last = kScreenHeight - 1;
       }
       if (intermediate_ && SDL_SetRenderTarget(renderer, intermediate_.get()) == 0) {
-        SDL_RenderCopy(renderer, page_.get(), nullptr, nullptr);
+        if (first <= last) {
+          const SDL_Rect rows{0, first, kScreenWidth, last - first + 1};
+          const SDL_Rect enlarged{0, first * layout.scaleY, kScreenWidth * layout.scaleX,
+                                  (last - first + 1) * layout.scaleY};
+          SDL_RenderCopy(renderer, page_.get(), &rows, &enlarged);
+        }
         SDL_SetRenderTarget(renderer, nullptr);
         source = intermediate_.get();
       }

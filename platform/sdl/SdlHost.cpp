@@ -119,12 +119,15 @@ void SdlHost::Spend(double seconds) {
   const auto now = Clock::now();
   if (now - s.paceDeadline > kPacingSlack) s.paceDeadline = now;
   // An absolute deadline: the costs add up exactly and the time the drawing itself took is
-  // part of them. The process sleeps only once they add up to the present interval.
+  // part of them. The process sleeps only once they add up to the present interval, and the
+  // present that follows the operation shows the page (SdlPresent.cpp): one wake for the sleep
+  // and the picture.
   s.paceDeadline += State::Seconds(seconds);
   if (s.paceDeadline - now >= s.presentInterval) {
     s.PumpIfDue();
     s.CloseIdleAudio();
     std::this_thread::sleep_until(s.paceDeadline);
+    s.showAfterSleep = true;
   }
 }
 

@@ -49,6 +49,10 @@ class SdlHost : public Host {
   void WaitOutside(double seconds) override;
   void Finish(const DisplayState& display) override;
 
+  // Pictures sent to the window so far (each present that changed what it shows), for tests
+  // and measurements.
+  long PicturesShown() const;
+
  private:
   struct State;
   std::unique_ptr<State> state_;

@@ -26,8 +26,10 @@ struct SdlHost::State {
   // The window looks at the display at most once a refresh of the display it is on
   // (presentInterval), and never more often than this, while the program draws or polls keys;
   // a wait that blocks shows the display at once. Drawing costs are slept away once they add up
-  // to the same time, so that the process sleeps once between two looks; what is left when the
-  // program waits is part of the wait (the program's clock, Now(), counts the costs at once).
+  // to the same time, and the window looks at the page as soon as the sleep is over, so that
+  // the process wakes once for both and shows each picture once its drawing is due; what is
+  // left when the program waits is part of the wait (the program's clock, Now(), counts the
+  // costs at once).
   static constexpr Clock::duration kShortestPresentInterval =
       std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60));
 
@@ -57,6 +59,10 @@ struct SdlHost::State {
   const DisplayState* shown = nullptr;  // the display the window shows
   Clock::time_point lastLook{};
   Clock::duration presentInterval = kShortestPresentInterval;
+  // The process has just slept the paced drawing away: the next present shows the page.
+  bool showAfterSleep = false;
+  // Pictures sent to the window, for tests and measurements.
+  long picturesShown = 0;
   Clock::time_point lastPump{};
   // A present may have read window events into Xlib's queue, where the connection does not
   // show them: the next wait asks SDL first.
@@ -116,6 +122,10 @@ struct SdlHost::State {
   // Showing the page (SdlPresent.cpp).
   // Sleeps until the paced drawing is due, so that what it drew is not shown early.
   void CatchUpForShow();
+  // The paced drawing has caught up with the clock.
+  bool DrawingDue() const { return paceDeadline <= Clock::now(); }
+  // A present interval has passed since the window last looked at the page.
+  bool LookDue() const { return Clock::now() - lastLook >= presentInterval; }
   // Brings the window up to date with the display the program last presented; `waiting`: the
   // program is about to wait for a key or the end of a Pause.
   void ShowUnshown(bool waiting);

@@ -29,12 +29,16 @@ void SdlHost::State::CatchUpForShow() {
 }
 
 void SdlHost::State::ShowUnshown(bool waiting) {
+  showAfterSleep = false;
   if (!video) return;
   if (unshown) {
     lastLook = Clock::now();
     if (video->WouldChange(*unshown)) {
       CatchUpForShow();
-      if (video->Show(*unshown)) presentedSincePump = true;
+      if (video->Show(*unshown)) {
+        presentedSincePump = true;
+        ++picturesShown;
+      }
     }
     // Until the window has shown something other than black, every present looks: the first
     // picture comes as soon as it is drawn.
@@ -43,7 +47,10 @@ void SdlHost::State::ShowUnshown(bool waiting) {
     unshown = nullptr;
   } else if (shown && video->WouldChange(*shown)) {
     // The pre-edit text changed over the same page.
-    if (video->Show(*shown)) presentedSincePump = true;
+    if (video->Show(*shown)) {
+      presentedSincePump = true;
+      ++picturesShown;
+    }
   }
   // The first finished picture: the first one on the screen while the program waits.
   if (waiting && !held && options.holdFirstFrameSeconds > 0 && shown &&
@@ -73,10 +80,22 @@ void SdlHost::Present(const DisplayState& display, bool force) {
   s.CheckStop();
   if (!s.video) return;
   s.unshown = &display;
-  // Forced or not, the window looks at most every present interval; a forced present comes
-  // just before a wait, and the wait shows what is still unshown (WaitForInput).
-  if (!force && Clock::now() - s.lastLook >= s.presentInterval) s.ShowUnshown(false);
-  if (!force) s.PumpIfDue();
+  // A forced present comes just before a wait, and the wait shows what is still unshown
+  // (SdlWaits.cpp). Otherwise the page is shown when the process has just slept the paced
+  // drawing away (SdlHost::Spend), or when a present interval has passed since the window last
+  // looked and the drawing is not ahead of the clock (a change after a wait, drawing slower than
+  // its pace); drawing that is ahead is shown at its sleep, or at the wait that follows it.
+  // Until the window has shown something other than black every present looks, so that the
+  // first picture comes as soon as it is drawn.
+  if (force) return;
+  if (s.showAfterSleep || (s.video && s.video->Blank()) || (s.LookDue() && s.DrawingDue())) {
+    s.ShowUnshown(false);
+  }
+  s.PumpIfDue();
+}
+
+long SdlHost::PicturesShown() const {
+  return state_->picturesShown;
 }
 
 void SdlHost::Finish(const DisplayState& display) {

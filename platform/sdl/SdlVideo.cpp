@@ -143,6 +143,9 @@ std::unique_ptr<SdlVideo> SdlVideo::Open(Path path, std::string& whyNot) {
     if (!video) return nullptr;
   }
   video->connection_ = WindowSystemConnection(video->window());
+  // Black from the moment it is mapped, with nothing sent: the first picture is the first
+  // thing the program sends to the window.
+  video->blackByWindowSystem_ = PaintBackgroundBlack(video->window());
   SDL_ShowWindow(video->window());
   video->ShowBlank();
   return video;
@@ -240,6 +243,11 @@ bool SdlVideo::Show(const DisplayState& display) {
   }
   blank_ = false;
   Send(changed);
+  if (blackByWindowSystem_) {
+    // From now on the window shows what was sent, as SDL leaves it.
+    PaintNoBackground(window());
+    blackByWindowSystem_ = false;
+  }
   return true;
 }
 

@@ -107,8 +107,11 @@ class SdlVideo {
   // Sends the page to the window; `changed` marks the columns of each row that differ from
   // what was sent before (every column of every row after a mode change).
   virtual void Send(const SharpScaler::ChangedSpans& changed) = 0;
-  // Makes the window black, the page not yet drawn (the window has just opened).
+  // Makes the window black, the page not yet drawn (the window has just opened, or was
+  // uncovered or resized before the first page); where the window system paints it black by
+  // itself (BlackByWindowSystem), nothing needs to be sent.
   virtual void Clear() = 0;
+  bool BlackByWindowSystem() const { return blackByWindowSystem_; }
   // Shows the page of a display just started (text mode, nothing written: black).
   void ShowBlank();
   // The picture was resized: the text input rectangle follows it.
@@ -139,6 +142,8 @@ class SdlVideo {
   std::unique_ptr<DisplayState> shown_;
   ArgbTable shownTable_{};
   bool blank_ = true;
+  // Until the first picture, the window system paints the window black.
+  bool blackByWindowSystem_ = false;
   std::optional<TextEntryCell> entry_;
   std::string preeditText_;
   std::vector<PreeditCell> preedit_;

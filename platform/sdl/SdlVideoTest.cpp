@@ -1,6 +1,7 @@
 // The window-surface path on SDL's dummy video driver, which gives every window a 32-bit
 // surface in memory: what the window's surface holds after each Show, against the page scaled
-// afresh; and the input method's pre-edit text and candidate window at the entry cell.
+// afresh; the input method's pre-edit text and candidate window at the entry cell; and the
+// renderer path's picture after presents that change bands of the page.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -180,6 +181,63 @@ TEST_F(DummyWindow, PreeditTextShowsAtTheEntryCell) {
   EXPECT_EQ(Shown(), Expected(*display));
   video_->SetTextEntry(std::nullopt);
   EXPECT_FALSE(video_->TextInputRect());
+}
+
+// The renderer path (SDL's software renderer on the dummy driver) keeps the page enlarged in a
+// render target and enlarges anew only the rows that changed: after a run of presents that each
+// change a band (a dash's strokes, a text row, the last page row, a palette entry), the window
+// holds what a window that shows the last page straight away holds.
+TEST(RendererWindow, ChangedBandsGiveThePictureOfTheWholePage) {
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  auto picture = [](SdlVideo& video) {
+    SDL_Surface* surface = SDL_GetWindowSurface(SDL_GetWindowFromID(video.WindowId()));
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; surface != nullptr && y < surface->h; ++y) {
+      const auto* row =
+          reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
+                                                 static_cast<std::ptrdiff_t>(y) * surface->pitch);
+      pixels.insert(pixels.end(), row, row + surface->w);
+    }
+    return pixels;
+  };
+  auto fill = [](DisplayState& display, int x0, int y0, int x1, int y1, std::uint8_t colour) {
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = x0; x <= x1; ++x) {
+        display.pixels[static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)] =
+            colour;
+      }
+    }
+    TouchRows(display, y0, y1);
+  };
+  std::string whyNot;
+  std::unique_ptr<SdlVideo> video = SdlVideo::Open(SdlVideo::Path::Renderer, whyNot);
+  ASSERT_TRUE(video) << whyNot;
+  ASSERT_EQ(video->path(), SdlVideo::Path::Renderer);
+  auto display = Page();
+  EXPECT_TRUE(video->Show(*display));
+  const std::vector<std::uint32_t> first = picture(*video);
+  for (int x = 28; x < 200; x += 7) {
+    fill(*display, x, 82, x + 6, 87, 14);
+    fill(*display, x - 20, 82, x - 14, 87, 0);
+    EXPECT_TRUE(video->Show(*display));
+  }
+  fill(*display, 400, 14 * 23, 559, 14 * 24 - 1, 11);
+  EXPECT_TRUE(video->Show(*display));
+  fill(*display, 0, kScreenHeight - 1, kScreenWidth - 1, kScreenHeight - 1, 12);
+  EXPECT_TRUE(video->Show(*display));
+  display->palette[0] = 11;
+  EXPECT_TRUE(video->Show(*display));
+  const std::vector<std::uint32_t> afterBands = picture(*video);
+  EXPECT_NE(afterBands, first);
+  video.reset();
+
+  std::unique_ptr<SdlVideo> fresh = SdlVideo::Open(SdlVideo::Path::Renderer, whyNot);
+  ASSERT_TRUE(fresh) << whyNot;
+  EXPECT_TRUE(fresh->Show(*display));
+  EXPECT_EQ(afterBands, picture(*fresh));
+  fresh.reset();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ void SdlHost::WaitForInput(double until, Wait reason) {
   const bool polling = reason == Wait::Poll;
   // A program that blocks sees its picture at once; a polling one within the present interval,
   // so that a screen polling in a tight loop does not compare the page at every poll.
-  if (!polling || Clock::now() - s.lastLook >= s.presentInterval) s.ShowUnshown(true);
+  if (!polling || s.LookDue()) s.ShowUnshown(true);
   // The input method's pre-edit text may change while the program waits for the line.
   s.WaitForKey(s.ClockPoint(until), !polling);
   s.AfterWait();

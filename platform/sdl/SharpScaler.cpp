@@ -87,9 +87,11 @@ const SharpScaler::Across& SharpScaler::AcrossRow(const RowSource& source, int r
   const std::uint32_t* page = pageRow_.data();
   for (int x = first; x <= last; ++x) {
     const ScaleTap& tap = columns_[static_cast<std::size_t>(x)];
+    const std::uint32_t left = page[tap.first];
+    const std::uint32_t right = page[tap.second];
+    // Two equal pixels mix to the same pixel: most of a page is runs of one colour.
     a.pixels[static_cast<std::size_t>(x)] =
-        tap.weight == 0 ? page[tap.first]
-                        : MixPixels(page[tap.first], page[tap.second], tap.weight);
+        tap.weight == 0 || left == right ? left : MixPixels(left, right, tap.weight);
   }
   a.row = row;
   a.first = first;
@@ -111,6 +113,13 @@ void SharpScaler::WritePictureRow(const RowSource& source, int y, Span columns,
   // The upper row stays where it is while the lower one is worked out.
   const std::uint32_t* b =
       AcrossRow(source, tap.second, columns.first, columns.last, &upper, -1).pixels.data();
+  // Two equal rows mix to the same row (a page's rows are often alike).
+  const std::size_t bytes =
+      static_cast<std::size_t>(columns.last - columns.first + 1) * sizeof(std::uint32_t);
+  if (std::memcmp(a + columns.first, b + columns.first, bytes) == 0) {
+    std::memcpy(out + columns.first, a + columns.first, bytes);
+    return;
+  }
   for (int x = columns.first; x <= columns.last; ++x) out[x] = MixPixels(a[x], b[x], tap.weight);
 }
 

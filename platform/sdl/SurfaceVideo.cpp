@@ -3,6 +3,7 @@
 // the window system (with X11, shared-memory images; no graphics library).
 #include <SDL.h>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -34,6 +35,7 @@ class SurfaceVideo final : public SdlVideo {
  protected:
   void Clear() override {
     scaler_.reset();
+    if (BlackByWindowSystem()) return;
     SDL_Surface* surface = SDL_GetWindowSurface(window());
     if (surface == nullptr) return;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
@@ -85,8 +87,21 @@ class SurfaceVideo final : public SdlVideo {
     width_ = surface->w;
     height_ = surface->h;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    // The bars beside or above and below the picture are black.
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    // The bars beside or above and below the picture are black; the picture covers the rest.
+    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+    if (picture_.w > 0 && picture_.h > 0) {
+      const std::array<SDL_Rect, 4> bars{{
+          {0, 0, surface->w, picture_.y},
+          {0, picture_.y + picture_.h, surface->w, surface->h - picture_.y - picture_.h},
+          {0, picture_.y, picture_.x, picture_.h},
+          {picture_.x + picture_.w, picture_.y, surface->w - picture_.x - picture_.w, picture_.h},
+      }};
+      for (const SDL_Rect& bar : bars) {
+        if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
+      }
+    } else {
+      SDL_FillRect(surface, nullptr, black);
+    }
     if (picture_.w > 0 && picture_.h > 0) {
       scaler_->Full(RowSource(), PictureOrigin(surface), surface->pitch / 4);
     }
