@@ -265,9 +265,8 @@ Item A2() {
                {},
                Combined({kHorizontal, spacing, 0, 0},
                         {{{{{0, kVertical}}, "upright lines"}, {{{0, kRising}}, "slanting lines"}},
-                         {{{{1, spacing / 2}}, "twice as close"},
-                          {{{1, 2 * spacing}}, "twice as far apart"}},
-                         {{{{2, 1}}, "a line missing"}, {{{3, 1}}, "a line added"}}}),
+                         {{{{1, spacing / 2}}, "twice as close"}},
+                         {{{{2, 1}}, "a line missing"}}}),
                {{Axis::Down, spacing}},
                0,
                0},
@@ -489,8 +488,7 @@ Item A11() {
                {kCourse, kLength, kStagger},
                {{-kLength / 2, 0}},
                Combined({kCourse, kLength, kStagger},
-                        {{{{{2, 0}}, "the joints of all courses in line"},
-                          {{{2, kStagger / 2}}, "every other course moved on a quarter brick"}},
+                        {{{{{2, 0}}, "the joints of all courses in line"}},
                          {{{{0, 2 * kCourse}}, "courses twice as high"}},
                          {{{{1, 2 * kLength}}, "bricks twice as long"}}}),
                {{Axis::Down, kCourse}, {Axis::Across, kLength, -kStagger, kCourse}},
@@ -555,11 +553,10 @@ Item A12() {
 std::vector<Item> SetA() {
   std::vector<Item> items = {A1(), A2(), A3(), A4(),  A5(),  A6(),
                              A7(), A8(), A9(), A10(), A11(), A12()};
-  // How hard each looks (ItemModel::looks), as designed, on the pilot panel's scale (which
-  // rated its plainest patterns of lines 1.33): coarse patterns with wrong pieces of another
-  // kind first, those whose wrong pieces differ only by a line missing or added after them, the
-  // patterns with pieces half a repeat out of step last.
-  SetLooks(items, {1.33, 1.5, 1.4, 1.5, 1.5, 1.6, 1.8, 1.8, 1.5, 2.2, 2.5, 2.8});
+  // How hard each looks (ItemModel::looks), as the confirmation panel rated them; for items 2
+  // (lines across, wrong pieces now of another kind or spacing only) and 11 (bricks, no
+  // quarter stagger), remade since, as designed on the same scale.
+  SetLooks(items, {1.5, 1.5, 2.25, 2.0, 1.0, 1.0, 1.0, 2.0, 1.25, 1.25, 3.0, 3.75});
   BalanceSet(items);
   return items;
 }

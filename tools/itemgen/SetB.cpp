@@ -230,8 +230,8 @@ std::vector<Item> SetB() {
                            {"line", kLine, kSolid, kDashed, Way::Column}},
                           f}));
   }
-  // How hard each looks (ItemModel::looks), as the pilot panel rated them.
-  SetLooks(items, {1.0, 1.0, 1.33, 1.0, 1.33, 1.67, 1.0, 1.0, 2.0, 1.0, 1.33, 1.0});
+  // How hard each looks (ItemModel::looks), as the confirmation panel rated them.
+  SetLooks(items, {1.0, 1.0, 2.0, 2.25, 1.5, 2.5, 1.0, 1.25, 2.0, 1.0, 1.75, 1.0});
   BalanceSet(items);
   return items;
 }

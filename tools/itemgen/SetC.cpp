@@ -43,7 +43,8 @@ CellArtist Dial(int turn, int radius, int shape) {
 std::vector<Item> SetC() {
   std::vector<Item> items;
   {
-    constexpr std::array<int, 3> shapes = {kCircle, kTriangle, kDiamond};
+    // A square, not a diamond, in the answer's row: its size reads as plainly as the circle's.
+    constexpr std::array<int, 3> shapes = {kCircle, kTriangle, kSquare};
     FigureFields f;
     f.du = 0, f.radius = 1, f.shape = 2;
     items.push_back(Make3x3(
@@ -218,23 +219,26 @@ std::vector<Item> SetC() {
         Drawn(f)));
   }
   {
-    constexpr std::array<int, 3> shapes = {kSquare, kTriangle, kSquare};
+    // Triangles and arrows, which look different after every quarter turn, so that a wrong
+    // turn shows as plainly as a wrong size or place.
+    constexpr std::array<int, 3> shapes = {kTriangle, kArrow, kTriangle};
     FigureFields f;
     f.du = 0, f.turn = 1, f.radius = 2, f.shape = 3;
     items.push_back(Make3x3(
-        36, "the figure moves right and turns along the row and grows down the column",
+        36, "the figure moves right and turns a quarter along the row and grows down the column",
         {"place", "turn", "size", "shape"}, {kPosition, kTurn, kSize, kShape},
         [&](int r, int c) {
-          return Values{7 * (c - r), (360 + 30 * (c - r)) % 360, 13 + 4 * (r - c),
+          return Values{7 * (c - r), (360 + 90 * (c - r)) % 360, 13 + 4 * (r - c),
                         ValueAt(shapes, r)};
         },
         {Along3(kProgression, 0), Along3(kProgression, 1, kRows, 360),
          Along3(kProgression, 2, kColumns), Along3(kConstant, 3)},
         Drawn(f)));
   }
-  // How hard each looks (ItemModel::looks), as the pilot panel rated them (items 25, 29, 31
-  // and 35 were mended since: larger steps, one height a row in 35).
-  SetLooks(items, {3.0, 1.0, 2.33, 1.33, 2.67, 2.0, 2.33, 2.67, 1.33, 1.33, 1.67, 3.0});
+  // How hard each looks (ItemModel::looks), as the confirmation panel rated them; for items 25
+  // (a square in place of the diamond) and 36 (quarter turns of triangles and arrows), remade
+  // since, as designed on the same scale.
+  SetLooks(items, {2.25, 1.0, 2.0, 2.75, 3.25, 2.5, 2.25, 3.0, 1.0, 1.5, 2.5, 2.75});
   BalanceSet(items);
   return items;
 }

@@ -265,9 +265,8 @@ std::vector<Item> SetD() {
         {Distributed(0, 360), Distributed(1), Distributed(2), Along3(kConstant, 3)},
         WithBar(f, 0)));
   }
-  // How hard each looks (ItemModel::looks), as the pilot panel rated them (items 45 and 46
-  // were mended since: places and sizes further apart).
-  SetLooks(items, {1.67, 2.0, 3.0, 2.67, 2.0, 2.33, 2.33, 2.33, 3.33, 3.33, 2.67, 2.33});
+  // How hard each looks (ItemModel::looks), as the confirmation panel rated them.
+  SetLooks(items, {2.0, 2.25, 2.5, 3.0, 2.25, 2.5, 2.0, 2.5, 3.25, 3.0, 2.75, 2.0});
   BalanceSet(items);
   return items;
 }

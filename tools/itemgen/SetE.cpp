@@ -326,9 +326,9 @@ std::vector<Item> SetE() {
                           {kRing, kV},
                           {kV, kBox},
                           {kRing, kBox},
-                          {kBox, kTop, kBottom},
-                          {kTop, kRing},
-                          {kBox, kBottom, kRing}}},
+                          {kBox, kV, kTop},
+                          {kV, kRing},
+                          {kBox, kTop, kRing}}},
                         {{kExclusive, {}}},
                         Side::Count,
                         kDots}));
@@ -355,12 +355,12 @@ std::vector<Item> SetE() {
                         "add; one, two, three dots along the row",
                         {kH, kV, kRise, kFall, kBox, kLargeRing},
                         {{{kH, kV, kBox},
-                          {kV, kRise},
+                          {kV},
                           {kV, kBox},
                           {kRise, kFall},
-                          {kH, kFall, kLargeRing},
                           {kFall, kLargeRing},
-                          {kH, kV, kFall, kLargeRing},
+                          {kFall, kLargeRing},
+                          {kH, kFall, kLargeRing},
                           {kH, kRise, kBox},
                           {kH, kBox, kLargeRing}}},
                         {{kIntersect, {kH, kV, kRise, kFall}}, {kAdd, {kBox, kLargeRing}}},
@@ -372,14 +372,14 @@ std::vector<Item> SetE() {
             "first's and the bars round the edge keep what the two share; one, two, "
             "three dots along the row",
             {kH, kV, kRise, kFall, kTop, kBottom, kLeft, kRight},
-            {{{kH, kV, kTop, kLeft},
+            {{{kH, kV, kTop},
               {kV, kTop, kRight},
               {kH, kTop},
-              {kRise, kFall, kBottom},
-              {kFall, kH, kBottom, kLeft},
+              {kRise, kBottom, kLeft},
+              {kH, kBottom},
               {kRise, kBottom},
-              {kV, kFall, kLeft, kRight},
-              {kFall, kRight, kTop},
+              {kV, kFall, kRight},
+              {kFall, kRight, kLeft},
               {kV, kRight}}},
             {{kSubtract, {kH, kV, kRise, kFall}}, {kIntersect, {kTop, kBottom, kLeft, kRight}}},
             Side::Count,
@@ -390,22 +390,20 @@ std::vector<Item> SetE() {
             "the edge of the second cell are taken away from the first's; three "
             "small shapes in every row",
             {kH, kV, kRise, kFall, kTop, kBottom, kLeft, kRight},
-            {{{kH, kRise, kTop, kBottom},
-              {kH, kV, kBottom},
+            {{{kH, kV, kTop},
+              {kV, kTop},
+              {kV},
+              {kRise, kLeft},
+              {kRise, kH, kRight},
+              {kRise, kLeft},
+              {kFall, kH, kRight},
               {kH, kTop},
-              {kV, kFall, kLeft},
-              {kRise, kFall, kLeft, kRight},
-              {kFall},
-              {kRise, kV, kRight, kTop},
-              {kV, kH, kTop},
-              {kV, kRight}}},
+              {kH, kRight}}},
             {{kIntersect, {kH, kV, kRise, kFall}}, {kSubtract, {kTop, kBottom, kLeft, kRight}}},
             Side::Shapes,
             kShapesRight}));
-  // How hard each looks (ItemModel::looks): items 49-57 as the pilot panel rated them, the
-  // last three as designed, after the others (the pilot rated the ones they replace 4.7 to 5,
-  // and found them illegible).
-  SetLooks(items, {2.33, 2.67, 3.0, 3.33, 3.0, 3.0, 3.0, 2.67, 2.67, 3.6, 3.8, 4.0});
+  // How hard each looks (ItemModel::looks), as the confirmation panel rated them.
+  SetLooks(items, {2.0, 2.0, 3.0, 2.75, 3.5, 2.75, 2.5, 3.5, 2.5, 5.0, 4.25, 5.0});
   BalanceSet(items);
   return items;
 }
