@@ -211,7 +211,7 @@ TEST(CheckFileAndModel, CatchesWrongOptionsThatBreakTheRulesOfTheBank) {
       {"a piece of a pattern nearly in step",
        [&] {
          // Upright lines 38 pixels apart: a piece 5 pixels to the left is 5 short of 9.5.
-         Item item = bank[0];
+         Item item = itemWith([](const ItemModel& m) { return m.title == "upright lines"; });
          Values v = item.model.cells.front();
          v[v.size() - 2] = -5;
          redraw(item, wrong(item.model, 0), v);
@@ -220,7 +220,7 @@ TEST(CheckFileAndModel, CatchesWrongOptionsThatBreakTheRulesOfTheBank) {
        "is out of step by only 5 across"},
       {"a pattern's repeats misdescribed",
        [&] {
-         Item item = bank[0];
+         Item item = itemWith([](const ItemModel& m) { return m.title == "upright lines"; });
          item.model.repeats.front().period *= 2;
          return item;
        },

@@ -133,10 +133,10 @@ done
 # With a reliability given with the norms: IQ ± 1.645 × 15 × √(1 − 0.84), 9.87 points.
 "$report" --out "$work/band" --participants --reliability 0.84 --session "${ids[0]}" "$record" \
   >/dev/null 2>&1 || fail "--reliability failed"
-band=$(python3 -c "from statistics import NormalDist
+if [ "$percentile" -gt 0 ] && [ "$percentile" -lt 100 ]; then
+  band=$(python3 -c "from statistics import NormalDist
 z = 100 + 15 * NormalDist().inv_cdf($percentile / 100)
 print(f'{round(z - 9.87)}–{round(z + 9.87)}')")
-if [ "$percentile" -gt 0 ] && [ "$percentile" -lt 100 ]; then
   has "$(participant_pdf "$work/band" "${ids[0]}")" "离差智商 IQ $band" "given with the norms"
 fi
 "$report" --out "$work/band" --reliability 1.5 "$record" >/dev/null 2>&1
@@ -187,6 +187,9 @@ grep -q "离差智商 Deviation IQ" <<<"$glance" || fail "the sessions sheet lac
 # The old header and an old row, then the run's two rows of version 3, a row cut short and a row
 # whose count does not match its answers: the two are named by line and skipped.
 hand=$work/hand.csv
+# The miscounted row claims a number correct other than the one its answers give.
+counted=$(tail -n 1 "$record" | cut -d, -f19)
+claimed=$((counted == 3 ? 4 : 3))
 old="1996-01-02,10:00:00,ZHANG,1980-01-01,16,0,1,16.00,15,60,110,141,超优,300"
 for n in $(seq 1 15); do old+=",$n,1,1,2.00"; done
 {
@@ -195,11 +198,11 @@ for n in $(seq 1 15); do old+=",$n,1,1,2.00"; done
   printf '\r\n%s\r\n' "$old"
   tail -n +2 "$record"
   head -c 200 <(tail -n 1 "$record"); printf '\r\n'
-  tail -n 1 "$record" | sed 's/^\(\([^,]*,\)\{18\}\)[0-9]*,/\1 3,/' | sed 's/f73fc270/f73fc271/'
+  tail -n 1 "$record" | sed "s/^\(\([^,]*,\)\{18\}\)[0-9]*,/\1 $claimed,/" | sed 's/f73fc270/f73fc271/'
 } >"$hand"
 "$report" --out "$work/hand" "$hand" >"$work/hand.stdout" 2>"$work/hand.stderr" || fail "peklar-report failed on $hand"
 grep -q "line 5: .*fields.*skipped" "$work/hand.stderr" || fail "the cut row is not named: $(cat "$work/hand.stderr")"
-grep -q "line 6: number correct is 3.*skipped" "$work/hand.stderr" || fail "the miscounted row is not named: $(cat "$work/hand.stderr")"
+grep -q "line 6: number correct is $claimed.*skipped" "$work/hand.stderr" || fail "the miscounted row is not named: $(cat "$work/hand.stderr")"
 [ "$(wc -l <"$work/hand.stderr")" -eq 2 ] || fail "other complaints: $(cat "$work/hand.stderr")"
 v1=$(find "$work/hand" -name 'participant-1996-01-02-100000-line-2.pdf')
 [ -n "$v1" ] || fail "no report of the version 1 row: $(ls "$work/hand")"
