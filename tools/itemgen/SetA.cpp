@@ -482,30 +482,30 @@ Item A11() {
   // Courses `course` pixels high with a joint every `length` pixels; every other course moved on
   // by `stagger` pixels. A course down is the next course's joints: moved on by the stagger.
   constexpr int kCourse = 20, kLength = 40, kStagger = 20;
-  return Make({11,
-               "a wall of large bricks",
-               {"course height", "brick length", "stagger"},
-               {kCourse, kLength, kStagger},
-               {{-kLength / 2, 0}},
-               Combined({kCourse, kLength, kStagger},
-                        {{{{{2, 0}}, "the joints of all courses in line"}},
-                         {{{{0, 2 * kCourse}}, "courses twice as high"}},
-                         {{{{1, 2 * kLength}}, "bricks twice as long"}}}),
-               {{Axis::Down, kCourse}, {Axis::Across, kLength, -kStagger, kCourse}},
-               1,
-               2},
-              [](const Values& v) {
-                std::vector<Stroke> out;
-                const int course = v[0], length = v[1], stagger = v[2];
-                Lines(out, kHorizontal, course, 153);
-                for (int top = 153 - 6 * course, k = 0; top <= kBottom; top += course, ++k) {
-                  const int x0 = 183 - 6 * length + (k % 2 == 1 ? stagger : 0);
-                  for (int x = x0; x <= kRight; x += length) {
-                    if (x >= kLeft) out.push_back({{x, top + 1}, {x, top + course - 1}});
-                  }
-                }
-                return out;
-              });
+  return Make(
+      {11,
+       "a wall of large bricks",
+       {"course height", "brick length", "stagger"},
+       {kCourse, kLength, kStagger},
+       {{-kLength / 2, 0}},
+       Combined({kCourse, kLength, kStagger}, {{{{{2, 0}}, "the joints of all courses in line"}},
+                                               {{{{0, 2 * kCourse}}, "courses twice as high"}},
+                                               {{{{1, 2 * kLength}}, "bricks twice as long"}}}),
+       {{Axis::Down, kCourse}, {Axis::Across, kLength, -kStagger, kCourse}},
+       1,
+       2},
+      [](const Values& v) {
+        std::vector<Stroke> out;
+        const int course = v[0], length = v[1], stagger = v[2];
+        Lines(out, kHorizontal, course, 153);
+        for (int top = 153 - 6 * course, k = 0; top <= kBottom; top += course, ++k) {
+          const int x0 = 183 - 6 * length + (k % 2 == 1 ? stagger : 0);
+          for (int x = x0; x <= kRight; x += length) {
+            if (x >= kLeft) out.push_back({{x, top + 1}, {x, top + course - 1}});
+          }
+        }
+        return out;
+      });
 }
 
 Item A12() {
