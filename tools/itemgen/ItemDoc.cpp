@@ -138,8 +138,11 @@ std::string DrawnDifficultyTable(const std::vector<Item>& bank) {
       }
     }
     const double m = sum / draws;
-    md += std::string("| ") + static_cast<char>('A' + set) + " | " + Fixed(d.front(), 2) + " to " +
-          Fixed(d.back(), 2) + " | " + Fixed(least, 2) + " | " + Fixed(most, 2) + " | " +
+    // The items of a set are numbered by how hard they look, so the first and the last are not
+    // always the easiest and the hardest by design: the range is the set's least to its greatest.
+    const auto [lowest, highest] = std::minmax_element(d.begin(), d.end());
+    md += std::string("| ") + static_cast<char>('A' + set) + " | " + Fixed(*lowest, 2) + " to " +
+          Fixed(*highest, 2) + " | " + Fixed(least, 2) + " | " + Fixed(most, 2) + " | " +
           Fixed(std::sqrt(squares / draws - m * m), 2) + " | " + Fixed(spread / draws, 2) + " |\n";
   }
   return md;
